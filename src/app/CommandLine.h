@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The options of the `sideways` executable.
+struct CommandLine {
+    bool headless = false;
+    std::optional<std::string> script;      // --script FILE, "-" for standard input
+    std::optional<std::string> dataDir;     // --data DIR
+    std::optional<std::string> assetDir;    // --assets DIR
+    std::optional<std::string> screen;      // --screen NAME: first screen to show
+    std::optional<std::string> screenshot;  // --screenshot FILE
+    float screenshotAfter = 0.5f;           // --after SECONDS
+    bool fullscreen = false;
+    bool help = false;
+
+    // Parses argv; on a bad option returns nullopt and sets `error` to a plain message.
+    static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
+    static std::string usage();
+};

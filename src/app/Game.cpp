@@ -1,0 +1,50 @@
+#include "app/Game.h"
+
+#include <cstdlib>
+
+#include "engine/store/DataFolder.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteStore.h"
+#include "platform/headless/DirectoryFileSystem.h"
+#include "platform/headless/SilentAudio.h"
+#include "screens/GameScreens.h"
+
+std::filesystem::path Game::defaultAssetDir() {
+    if (const char* env = std::getenv("SIDEWAYS_ASSETS"); env != nullptr && *env != '\0') return env;
+    return SIDEWAYS_ASSET_DIR;
+}
+
+Game::Game(Options options) {
+    std::vector<std::string> storeNotices;
+    if (options.inMemory) {
+        store_ = std::make_unique<engine::MemoryStore>();
+    } else {
+        auto sqlite = engine::SqliteStore::open(engine::dataFolder(options.dataDir) / engine::kProgressFileName);
+        while (auto notice = sqlite->takeNotice()) storeNotices.push_back(*notice);
+        store_ = std::move(sqlite);
+    }
+    const auto assets = options.assetDir.empty() ? defaultAssetDir() : options.assetDir;
+    engine::FileSystem* files = options.files;
+    if (files == nullptr) {
+        ownFiles_ = std::make_unique<DirectoryFileSystem>(assets);
+        files = ownFiles_.get();
+    }
+    engine::AudioBackend* audio = options.audio;
+    if (audio == nullptr) {
+        ownAudio_ = std::make_unique<SilentAudio>();
+        audio = ownAudio_.get();
+    }
+    engine::Services services;
+    services.files = files;
+    services.audio = audio;
+    services.store = store_.get();
+    engine_ = std::make_unique<engine::Engine>(services);
+    engine_->notices().setEcho(options.echoNotices);
+    for (auto& n : storeNotices) engine_->notices().post(std::move(n));
+    registerGameScreens(*engine_);
+    runner_ = std::make_unique<AutomationRunner>(*engine_);
+}
+
+Game::~Game() = default;
+
+void Game::start(const std::string& firstScreen) { engine_->loadScreenNow(firstScreen); }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/AutomationRunner.h"
+#include "engine/Engine.h"
+
+namespace engine {
+class KeyValueStore;
+}
+
+// The whole game wired together: store, platform services, engine, screens and the
+// automation runner. Tests make one with an in-memory store; the executable with the
+// SQLite store in the player's data folder.
+class Game {
+public:
+    struct Options {
+        // Where progress.db lives; empty with `inMemory` false: the player's data folder.
+        std::filesystem::path dataDir;
+        bool inMemory = false;
+        // Asset root; empty: the build's asset folder (or $SIDEWAYS_ASSETS).
+        std::filesystem::path assetDir;
+        // Platform services provided from outside (the SDL window); null: headless ones.
+        engine::AudioBackend* audio = nullptr;
+        engine::FileSystem* files = nullptr;
+        bool echoNotices = true;
+    };
+
+    explicit Game(Options options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    engine::Engine& engine() { return *engine_; }
+    AutomationRunner& runner() { return *runner_; }
+    engine::KeyValueStore& store() { return *store_; }
+    // Loads the game's first screen, as the game does at start.
+    void start(const std::string& firstScreen = kFirstScreen);
+
+    static constexpr const char* kFirstScreen = "Home_Screen";
+    static std::filesystem::path defaultAssetDir();
+
+private:
+    std::unique_ptr<engine::KeyValueStore> store_;
+    std::unique_ptr<engine::FileSystem> ownFiles_;
+    std::unique_ptr<engine::AudioBackend> ownAudio_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<AutomationRunner> runner_;
+};

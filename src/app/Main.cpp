@@ -1,0 +1,52 @@
+#include "app/Main.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "app/WindowMain.h"
+
+namespace {
+
+int runHeadless(const CommandLine& cl) {
+    Game::Options options;
+    if (cl.dataDir) options.dataDir = *cl.dataDir;
+    if (cl.assetDir) options.assetDir = *cl.assetDir;
+    Game game(options);
+    game.start(cl.screen.value_or(Game::kFirstScreen));
+    if (!cl.script) {
+        // Headless without a script: run a few seconds of the first screen and stop.
+        game.runner().runFrames(180, 1.0f / 60.0f);
+        return 0;
+    }
+    if (*cl.script == "-") {
+        game.runner().run(std::cin, std::cout);
+        return 0;
+    }
+    std::ifstream file(*cl.script);
+    if (!file) {
+        std::cerr << "sideways: cannot read the script " << *cl.script << "\n";
+        return 2;
+    }
+    game.runner().run(file, std::cout);
+    return 0;
+}
+
+}  // namespace
+
+int runSideways(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto cl = CommandLine::parse(args, error);
+    if (!cl) {
+        std::cerr << "sideways: " << error << "\n" << CommandLine::usage();
+        return 2;
+    }
+    if (cl->help) {
+        std::cout << CommandLine::usage();
+        return 0;
+    }
+    if (cl->headless) return runHeadless(*cl);
+    return runWindowed(*cl);
+}

@@ -1,0 +1,130 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+
+#include "engine/Component.h"
+#include "engine/media/SpriteLibrary.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+Engine::Engine(Services services)
+    : services_(services),
+      ui_(std::make_unique<UiSystem>(*this)),
+      sprites_(std::make_unique<SpriteLibrary>(*services.files)) {}
+
+Engine::~Engine() { destroyScreen(); }
+
+void Engine::registerScreen(std::string name, ScreenBuilder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
+
+bool Engine::hasScreen(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+
+void Engine::loadScreen(std::string name) {
+    pendingLoad_ = std::move(name);
+    hasPendingLoad_ = true;
+}
+
+void Engine::destroyScreen() {
+    if (!screen_) return;
+    routines_.stopAll();
+    ui_->reset();
+    screen_->destroyAll();
+    screen_.reset();
+}
+
+bool Engine::loadScreenNow(const std::string& name) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        notices_.post("There is no screen called \"" + name + "\".");
+        return false;
+    }
+    // Build the new screen aside first: a broken track file must leave the player on the
+    // screen they came from, untouched.
+    auto next = std::make_unique<Screen>(*this, name);
+    try {
+        it->second(*next);
+    } catch (const std::exception& error) {
+        notices_.post(error.what());
+        return false;
+    }
+    destroyScreen();
+    screen_ = std::move(next);
+    accumulator_ = 0.0f;
+    for (std::size_t i = 0; i < screen_->objects().size(); ++i) {
+        // Creation hooks may add objects; index so the list may grow.
+        GameObject& object = *screen_->objects()[i];
+        for (std::size_t c = 0; c < object.components().size(); ++c) object.components()[c]->onCreate();
+    }
+    for (const auto& o : screen_->objects()) o->rememberPreviousTransform();
+    // Whatever set-up wrote belongs with the screen's first state.
+    if (services_.store != nullptr) services_.store->commit();
+    return true;
+}
+
+GameObject* Engine::find(std::string_view name) const { return screen_ ? screen_->find(name) : nullptr; }
+
+void Engine::runPhysicsStep() {
+    Screen& screen = *screen_;
+    for (std::size_t i = 0; i < screen.objects().size(); ++i) {
+        GameObject& object = *screen.objects()[i];
+        if (!object.activeInHierarchy()) continue;
+        for (std::size_t c = 0; c < object.components().size(); ++c)
+            object.components()[c]->onPhysicsStep(kPhysicsStep);
+    }
+    if (physicsHook_) physicsHook_();
+    PhysicsWorld& world = screen.physics();
+    world.rememberPreviousTransforms();
+    world.step(kPhysicsStep);
+    world.dispatchZoneEvents();
+    ++physicsSteps_;
+}
+
+void Engine::runPosted() {
+    if (posted_.empty()) return;
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(posted_);
+    for (auto& task : tasks) task();
+}
+
+void Engine::frame(float dt) {
+    dt = std::clamp(dt, 0.0f, kMaxFrameStep);
+    ++frameCount_;
+    frameDt_ = dt;
+    time_ += dt;
+
+    runPosted();  // outside notifications land between frames, before this frame's input
+    auto pointers = input_.takeQueued(frameCount_);
+    if (screen_) {
+        for (const PointerInput& p : pointers)
+            if (!p.tapOnly) ui_->route(p);
+
+        accumulator_ += dt;
+        while (accumulator_ + 1e-6f >= kPhysicsStep && screen_) {
+            accumulator_ -= kPhysicsStep;
+            runPhysicsStep();
+        }
+        if (accumulator_ < 0.0f) accumulator_ = 0.0f;
+
+        for (std::size_t i = 0; i < screen_->objects().size(); ++i) {
+            GameObject& object = *screen_->objects()[i];
+            if (!object.activeInHierarchy()) continue;
+            for (std::size_t c = 0; c < object.components().size(); ++c)
+                object.components()[c]->onFrame(dt);
+        }
+        routines_.tick(time_);
+    }
+    if (services_.store != nullptr) services_.store->commit();
+    if (screen_ && services_.renderer != nullptr)
+        services_.renderer->render(*screen_, std::clamp(accumulator_ / kPhysicsStep, 0.0f, 1.0f));
+    input_.endFrame();
+    if (hasPendingLoad_) {
+        hasPendingLoad_ = false;
+        loadScreenNow(pendingLoad_);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Component.h"
+#include "engine/Screen.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+GameObject::GameObject(Screen& screen, std::string name) : screen_(screen), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o != nullptr; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void GameObject::setParent(GameObject* parent) {
+    if (parent_ != nullptr) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_ != nullptr) parent_->children_.push_back(this);
+}
+
+void GameObject::setPosition(Vec2 position) {
+    position_ = position;
+    if (body_ != nullptr) body_->teleport(position_, rotation_);
+}
+
+void GameObject::setRotation(float degrees) {
+    rotation_ = degrees;
+    if (body_ != nullptr) body_->teleport(position_, rotation_);
+}
+
+Vec2 GameObject::up() const {
+    const float r = rotation_ * std::numbers::pi_v<float> / 180.0f;
+    return {-std::sin(r), std::cos(r)};
+}
+
+Vec2 GameObject::right() const {
+    const float r = rotation_ * std::numbers::pi_v<float> / 180.0f;
+    return {std::cos(r), std::sin(r)};
+}
+
+Engine& GameObject::engine() const { return screen_.engine(); }
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+    component->owner_ = this;
+    Component& ref = *component;
+    components_.push_back(std::move(component));
+    ref.onAttached();
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The saved progress as the game sees it: integer and text entries under text keys.
+// The game uses exactly these four operations; it never deletes, tests or flushes.
+// A read of an absent key, of a key stored with the other kind, returns the default.
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+
+    virtual int readInt(std::string_view key, int defaultValue) = 0;
+    virtual void writeInt(std::string_view key, int value) = 0;
+    virtual std::string readText(std::string_view key, std::string_view defaultValue) = 0;
+    virtual void writeText(std::string_view key, std::string_view value) = 0;
+
+    // Engine side only: makes every write since the last commit durable, all together or
+    // not at all. The engine calls it once a frame, before the frame is drawn; a frame
+    // without writes must cost (next to) nothing.
+    virtual void commit() = 0;
+};
+
+}  // namespace engine
