@@ -184,6 +184,7 @@ TEST_F(EngineTest, PointerUpReachesTheControlThatGotTheDownAfterSlidingOff) {
         addButton(s, "brake", {300, 0});
     });
     ASSERT_TRUE(e().loadScreenNow("U"));
+    events.clear();
     int clicks = 0;
     e().find("accel")->getComponent<engine::Button>()->onClick = [&] { ++clicks; };
     using engine::PointerPhase;

@@ -26,12 +26,12 @@ Game::Game(Options options) {
     const auto assets = options.assetDir.empty() ? defaultAssetDir() : options.assetDir;
     engine::FileSystem* files = options.files;
     if (files == nullptr) {
-        ownFiles_ = std::make_unique<DirectoryFileSystem>(assets);
+        ownFiles_ = std::make_unique<engine::DirectoryFileSystem>(assets);
         files = ownFiles_.get();
     }
     engine::AudioBackend* audio = options.audio;
     if (audio == nullptr) {
-        ownAudio_ = std::make_unique<SilentAudio>();
+        ownAudio_ = std::make_unique<engine::SilentAudio>();
         audio = ownAudio_.get();
     }
     engine::Services services;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Vec2.h"
+
+namespace engine {
+
+// A filled shape drawn under the cars: track surfaces, kerbs, decorations. Points are in
+// the object's frame (relative to its position, turned with it); the triangulation is
+// made once when they are set, so drawing costs no work per frame.
+class FilledPolygon : public Component {
+public:
+    FilledPolygon() = default;
+    explicit FilledPolygon(std::vector<Vec2> points) { setPoints(std::move(points)); }
+
+    void setPoints(std::vector<Vec2> points);
+    const std::vector<Vec2>& points() const { return points_; }
+    // Indices into points(), three per counter-clockwise triangle.
+    const std::vector<int>& triangles() const { return triangles_; }
+
+    Color color() const { return color_; }
+    void setColor(Color color) { color_ = color; }
+    // Optional repeating texture ("asphalt" -> sprites/asphalt.png), tinted by color();
+    // empty draws the plain colour. The scale is world units per repeat of the image.
+    const std::string& texture() const { return texture_; }
+    void setTexture(std::string name) { texture_ = std::move(name); }
+    float textureScale() const { return textureScale_; }
+    void setTextureScale(float worldUnits) { textureScale_ = worldUnits; }
+    // Draw order among world drawables: higher on top.
+    int order() const { return order_; }
+    void setOrder(int order) { order_ = order; }
+    bool visible() const { return visible_; }
+    void setVisible(bool visible) { visible_ = visible; }
+
+private:
+    std::vector<Vec2> points_;
+    std::vector<int> triangles_;
+    Color color_;
+    std::string texture_;
+    float textureScale_ = 4.0f;
+    int order_ = -100;  // surfaces lie under sprites unless told otherwise
+    bool visible_ = true;
+};
+
+}  // namespace engine

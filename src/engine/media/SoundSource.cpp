@@ -1,0 +1,39 @@
+#include "engine/media/SoundSource.h"
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+void SoundSource::start() {
+    AudioBackend& audio = engine().audio();
+    if (!loaded_) {
+        loaded_ = true;
+        clipHandle_ = audio.loadClip(clip_);
+        if (clipHandle_ < 0)
+            engine().notices().post("Sound \"" + clip_ + "\" could not be loaded; the game goes on without it.");
+    }
+    if (voice_ >= 0) audio.stop(voice_);
+    voice_ = clipHandle_ >= 0 ? audio.play(clipHandle_, loop_, volume_) : -1;
+    playing_ = true;
+}
+
+void SoundSource::stop() {
+    if (voice_ >= 0) engine().audio().stop(voice_);
+    voice_ = -1;
+    playing_ = false;
+}
+
+bool SoundSource::isPlaying() const {
+    if (!playing_) return false;
+    return voice_ < 0 || engine().audio().isPlaying(voice_);
+}
+
+void SoundSource::setClip(std::string clip) {
+    if (clip == clip_) return;
+    stop();
+    clip_ = std::move(clip);
+    loaded_ = false;
+    clipHandle_ = -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/StoredValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The saved progress in one SQLite file. Reads come from a cache loaded at open, so the
+// game may read every frame; writes go to the cache at once and to the file at the next
+// commit, all of a frame's writes in one transaction.
+//
+// Opening never fails: when the file cannot be used the store keeps this run's progress in
+// memory only, and says why through takeNotice(). A damaged file is moved aside, never
+// deleted, and the game starts from its defaults.
+class SqliteStore : public KeyValueStore {
+public:
+    // Opens or creates the file (and its folder). Ask takeNotice() right after: a trouble
+    // found while opening is the first notice.
+    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file);
+
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    int readInt(std::string_view key, int defaultValue) override;
+    void writeInt(std::string_view key, int value) override;
+    std::string readText(std::string_view key, std::string_view defaultValue) override;
+    void writeText(std::string_view key, std::string_view value) override;
+    // A commit that fails (a full disk, a locked file) keeps its writes for the next one
+    // and says so once, until a commit succeeds again.
+    void commit() override;
+
+    // The next message for the player, oldest first; each is handed out once.
+    std::optional<std::string> takeNotice();
+    // False while playing without saving: nothing written now outlives the run.
+    bool savesToDisk() const { return db_ != nullptr; }
+    // Inspection for tests and the automation runner; the game itself never asks.
+    std::optional<StoredValue> find(std::string_view key) const { return cache_.find(key); }
+
+private:
+    enum class Outcome { Ready, Damaged, Unwritable };
+
+    explicit SqliteStore(std::filesystem::path file);
+    void openFile();
+    Outcome tryOpen();
+    Outcome prepareStatements();
+    Outcome loadCache();
+    void loadSnapshot();
+    std::optional<std::filesystem::path> moveAside();
+    bool writePending();
+    void closeFile();
+    void remember(std::string_view key, StoredValue value);
+    void say(std::string message) { notices_.push_back(std::move(message)); }
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    MemoryStore cache_;
+    std::map<std::string, StoredValue, std::less<>> pending_;
+    std::deque<std::string> notices_;
+    bool failing_ = false;
+};
+
+}  // namespace engine

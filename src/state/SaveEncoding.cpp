@@ -1,0 +1,84 @@
+#include "state/SaveEncoding.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+#include "state/TimeString.h"
+
+namespace {
+
+// to_chars with a precision is printf's %g, but never reads the locale.
+std::string generalText(float value, int significantDigits) {
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general,
+                                significantDigits);
+    return std::string(text, result.ptr);
+}
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsIgnoringCase(std::string_view text, std::string_view word) {
+    if (text.size() != word.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (lower(text[i]) != word[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SaveEncoding::truthText(bool value) { return value ? "True" : "False"; }
+
+bool SaveEncoding::parseTruth(std::string_view text, bool fallback) {
+    if (equalsIgnoringCase(text, "true")) return true;
+    if (equalsIgnoringCase(text, "false")) return false;
+    return fallback;
+}
+
+std::string SaveEncoding::decimalText(int32_t value) { return std::to_string(value); }
+
+int32_t SaveEncoding::parseDecimal(std::string_view text, int32_t fallback) {
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end) return fallback;
+    return value;
+}
+
+std::string SaveEncoding::roundTripFloatText(float value) {
+    std::string text = generalText(value, 7);
+    std::optional<float> back = tryParseFloat(text);
+    if (back && *back == value) return text;
+    return generalText(value, 9);
+}
+
+std::string SaveEncoding::generalFloatText(float value) { return generalText(value, 7); }
+
+float SaveEncoding::parseFloat(std::string_view text, float fallback) {
+    return tryParseFloat(text).value_or(fallback);
+}
+
+std::optional<float> SaveEncoding::tryParseFloat(std::string_view text) {
+    float value = 0;
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string SaveEncoding::parseTimeString(std::string_view text, std::string_view fallback) {
+    return std::string(TimeString::parse(text) ? text : fallback);
+}
+
+int SaveEncoding::roundHalfEven(double value) {
+    // nearbyint rounds halves to even under the default rounding mode; std::round would
+    // send them away from zero.
+    double rounded = std::nearbyint(value);
+    if (std::isnan(rounded)) return 0;
+    if (rounded >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (rounded <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(rounded);
+}
