@@ -19,9 +19,9 @@ Game::Game(Options options) {
     if (options.inMemory) {
         store_ = std::make_unique<engine::MemoryStore>();
     } else {
-        auto sqlite = engine::SqliteStore::open(engine::dataFolder(options.dataDir) / engine::kProgressFileName);
-        while (auto notice = sqlite->takeNotice()) storeNotices.push_back(*notice);
-        store_ = std::move(sqlite);
+        store_ = engine::SqliteStore::open(engine::dataFolder(options.dataDir) / engine::kProgressFileName);
+        // What opening found is said before the first screen, in the order it was found.
+        while (auto notice = store_->takeNotice()) storeNotices.push_back(*notice);
     }
     const auto assets = options.assetDir.empty() ? defaultAssetDir() : options.assetDir;
     engine::FileSystem* files = options.files;

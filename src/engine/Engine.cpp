@@ -61,8 +61,15 @@ bool Engine::loadScreenNow(const std::string& name) {
     }
     for (const auto& o : screen_->objects()) o->rememberPreviousTransform();
     // Whatever set-up wrote belongs with the screen's first state.
-    if (services_.store != nullptr) services_.store->commit();
+    commitStore();
     return true;
+}
+
+void Engine::commitStore() {
+    if (services_.store == nullptr) return;
+    services_.store->commit();
+    // A commit that could not save says so once; the player should hear it.
+    while (auto notice = services_.store->takeNotice()) notices_.post(std::move(*notice));
 }
 
 GameObject* Engine::find(std::string_view name) const { return screen_ ? screen_->find(name) : nullptr; }
@@ -117,7 +124,7 @@ void Engine::frame(float dt) {
         }
         routines_.tick(time_);
     }
-    if (services_.store != nullptr) services_.store->commit();
+    commitStore();
     if (screen_ && services_.renderer != nullptr)
         services_.renderer->render(*screen_, std::clamp(accumulator_ / kPhysicsStep, 0.0f, 1.0f));
     input_.endFrame();

@@ -90,6 +90,7 @@ public:
 private:
     void runPhysicsStep();
     void runPosted();
+    void commitStore();
     void destroyScreen();
 
     Services services_;

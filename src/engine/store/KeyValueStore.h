@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ public:
     // not at all. The engine calls it once a frame, before the frame is drawn; a frame
     // without writes must cost (next to) nothing.
     virtual void commit() = 0;
+    // Engine side only: the next message for the player about the store itself (a damaged
+    // file kept aside, playing without saving), oldest first, each handed out once.
+    virtual std::optional<std::string> takeNotice() { return std::nullopt; }
 };
 
 }  // namespace engine

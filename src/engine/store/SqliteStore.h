@@ -44,7 +44,7 @@ public:
     void commit() override;
 
     // The next message for the player, oldest first; each is handed out once.
-    std::optional<std::string> takeNotice();
+    std::optional<std::string> takeNotice() override;
     // False while playing without saving: nothing written now outlives the run.
     bool savesToDisk() const { return db_ != nullptr; }
     // Inspection for tests and the automation runner; the game itself never asks.
