@@ -1,6 +1,6 @@
 #pragma once
 
-// The seam between the race and the advert component (design Part 5.1), free of the
+// The seam between the race and the advert component, free of the
 // engine so that either side can be built and tested alone.
 //
 // For the advert engineer: the `admob` component (src/ads/admob.h) derives from both
@@ -23,8 +23,8 @@
 // does nothing when no race screen (no object "Car") is loaded.
 struct RaceAdverts {
     virtual ~RaceAdverts() = default;
-    // Called by FinishRace (Part 2.9) and Max_Damage_Reached (Part 2.5).
+    // Called by FinishRace and Max_Damage_Reached.
     virtual void requestBanner() = 0;
-    // Called by DoublePointsClicked (Part 2.9).
+    // Called by DoublePointsClicked.
     virtual void ShowRewardAd() = 0;
 };

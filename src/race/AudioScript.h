@@ -6,7 +6,7 @@ namespace engine {
 class SoundSource;
 }
 
-// The car's six sound sources (Part 2.4), set on the race screen. Does nothing itself:
+// The car's six sound sources, set on the race screen. Does nothing itself:
 // CarController starts Startup and Idle at set-up and sorts the others every running
 // physics step (SortSounds). Accel is held but never played or stopped.
 class AudioScript : public engine::Component {

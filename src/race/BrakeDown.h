@@ -2,7 +2,7 @@
 
 #include "engine/Component.h"
 
-// A touch pedal (Part 2.3): pointer down on its control sets `CarController::brakeDown` of the
+// A touch pedal: pointer down on its control sets `CarController::brakeDown` of the
 // object named "Car" (looked up at each event), pointer up clears it. No fields; nothing
 // on creation or per frame. Does nothing when the screen has no "Car".
 class BrakeDown : public engine::Component {

@@ -6,7 +6,7 @@ namespace engine {
 class GameObject;
 }
 
-// The follow camera (Part 2.3), on the race screen's camera object. Every frame it puts its
+// The follow camera, on the race screen's camera object. Every frame it puts its
 // object at (target x, target y) with depth -10, and points the screen's camera there: no
 // smoothing, no lag, no rotation. Nothing on creation.
 class Camera : public engine::Component {

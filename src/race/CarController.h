@@ -24,16 +24,15 @@ class PolygonCollider;
 class AudioScript;
 struct RaceAdverts;
 
-// The race's single controller (design Parts 2.1 to 2.10), a component of the object named
-// "Car". It holds all per-race state and the references to the race screen's labels,
+// The race's single controller, a component of the object named "Car". It holds all per-race state and the references to the race screen's labels,
 // panels, bars and images, sets the race up from `passingData` when the screen's objects
 // are created, and drives the race from the frame step and the physics step while
 // `Game_Playing` is true.
 //
-// Fields are in the design's declared order with their creation values. They are all
-// public so the screen builder can wire them and tests can read them; the design calls
-// Checkpoint1..4, CheckpointsCompleted, started, driftTopScore, lapTopScore,
-// lapCurrentScore, totalscore, driftRate and driftTotal private: no screen sets them.
+// Fields are in their declared order with their creation values. They are all public so
+// the screen builder can wire them and tests can read them; no screen sets Checkpoint1..4,
+// CheckpointsCompleted, started, driftTopScore, lapTopScore, lapCurrentScore, totalscore,
+// driftRate or driftTotal: those are the race's own state.
 // References are raw pointers to components (or objects) of the same screen; a panel is a
 // GameObject shown and hidden with setActive, a label is shown and hidden through its
 // object.
@@ -45,7 +44,7 @@ struct RaceAdverts;
 // (race/AdvertHooks.h); they skip the call when there is none.
 class CarController : public engine::Component, public engine::Describable {
 public:
-    // ---- fields, in declared order (Part 2.1)
+    // ---- fields, in declared order
     AudioScript* AudioS = nullptr;
     bool Sounds_On = false;
     // race clock: whole minutes, seconds 0..59, hundredths counting up to 100
@@ -126,44 +125,44 @@ public:
     engine::Animator* fire = nullptr;
     engine::PolygonCollider* polyCar = nullptr;
 
-    // ---- operations, in declared order (Part 2.1)
+    // ---- operations, in declared order
 
-    // Set-up (Part 2.1), once when the race screen's objects are created.
+    // Set-up, once when the race screen's objects are created.
     void onCreate() override;
     // Frame step: Timer() while Game_Playing.
     void onFrame(float dt) override;
     // Physics step: updateScores, SortSounds, the handling step and its labels, while
     // Game_Playing.
     void onPhysicsStep(float dt) override;
-    // Engine and skid sounds (Part 2.4).
+    // Engine and skid sounds.
     void SortSounds();
-    // "Best Drift Score: " label (Part 2.8).
+    // "Best Drift Score: " label.
     void updateScores();
-    // Parts of the body's velocity along the car's forward (up) and right axes (Part 2.2).
+    // The components of the body's velocity along the car's forward (up) and right axes.
     engine::Vec2 ForwardVelocity() const;
     engine::Vec2 RightVelocity() const;
-    // Finish-line crossing (Part 2.7) on the controller of "Car".
+    // Finish-line crossing on the controller of "Car".
     static void finish_line(engine::Engine& engine);
     void check_lap_time();
-    // Ends the race (Part 2.9).
+    // Ends the race: best time, stars, cash, results panel.
     void FinishRace();
     // Counting routine: adds x to the cash at its first step, then counts the label up.
     engine::Routine updateTotalCash(int x);
-    // Clears the lap state of "Car"'s controller after the finish (Part 2.7).
+    // Clears the lap state of "Car"'s controller after the finish.
     static void reset_timer(engine::Engine& engine);
     void Check_Top_Scores();
     void check_final_time();
     engine::Routine flash_lap();
     engine::Routine flash_drift();
-    // One tick of the race and lap clocks (Part 2.6), with the frame's time step.
+    // One tick of the race and lap clocks, with the frame's time step.
     void Timer();
     void Load();
-    // The countdown (Part 2.10).
+    // The countdown.
     engine::Routine start_race();
     void Save();
     void Checkpoint(int i);
     void updateCarCollider();
-    // One hit of damage to "Car" (Part 2.5).
+    // One hit of damage to "Car".
     static void IncurrDamage(engine::Engine& engine);
     void Max_Damage_Reached();
     engine::Routine Crashed_Race();
@@ -173,18 +172,18 @@ public:
     void trackSelectScreen();
     void PitStop();
     static void InSand(engine::Engine& engine, bool isit);
-    // The rewarded video's reward (Part 2.9): dblepnts() on "Car"'s controller.
+    // The rewarded video's reward: dblepnts() on "Car"'s controller.
     static void DoublePoints(engine::Engine& engine);
     void dblepnts();
     void DoublePointsClicked();
     void ResumeClicked();
     void PauseClicked();
 
-    // ---- helpers (not in the design's list)
+    // ---- helpers
 
     // The CarController of the object named "Car" on the engine's active screen, or null.
     static CarController* find(engine::Engine& engine);
-    // Steps 1 to 6 of the handling step (Part 2.2), as the physics step runs them; public
+    // Steps 1 to 6 of the handling step (force factors, drift, pedals, grip, turning), as the physics step runs them; public
     // so tests can drive it on a controlled body.
     void applyHandling();
     // Step 7 of the handling step: the speed, lap and race-time labels.
@@ -198,4 +197,8 @@ public:
 private:
     // The track index of the saved keys: passingData.currentLevel - 1.
     static int trackIndex();
+    // The car body's velocity; zero when the car has no body.
+    engine::Vec2 bodyVelocity() const;
+    void refreshSpeedLabel();
+    void refreshLapLabel();
 };

@@ -2,7 +2,7 @@
 
 #include "engine/Component.h"
 
-// A sand zone (Part 2.5): a collider of an object tagged "Car" entering it calls
+// A sand zone: a collider of an object tagged "Car" entering it calls
 // CarController::InSand(true), leaving it InSand(false). A plain flag, not a count: with
 // two overlapping zones, leaving either clears it.
 class in_sand : public engine::Component {
