@@ -258,9 +258,9 @@ void CarController::SortSounds() {
 
 // ---------------------------------------------------------------- race clock
 
-void CarController::Timer() {
-    const float step = engine().frameDeltaTime();
+void CarController::Timer() { Timer(engine().frameDeltaTime()); }
 
+void CarController::Timer(float step) {
     carry(minutes, seconds, milliseconds);
     milliseconds += step * 100.0f;
     minutesS = TimeString::wholeField(minutes);

@@ -188,6 +188,9 @@ public:
     void applyHandling();
     // Step 7 of the handling step: the speed, lap and race-time labels.
     void refreshLabels();
+    // One tick of the clocks with a given time step in seconds (Timer() passes the frame's);
+    // tests use it for steps longer than the engine lets a frame be.
+    void Timer(float step);
     // The advert component on "adObject", or null.
     RaceAdverts* adverts() const;
 
