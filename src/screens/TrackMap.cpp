@@ -1,0 +1,479 @@
+#include "screens/TrackMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/Platform.h"
+
+using engine::Vec2;
+using nlohmann::json;
+
+namespace trackgeom {
+
+float signedArea(const std::vector<Vec2>& polygon) {
+    double sum = 0;
+    for (std::size_t i = 0, n = polygon.size(); i < n; ++i) {
+        const Vec2 a = polygon[i], b = polygon[(i + 1) % n];
+        sum += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    return float(sum / 2);
+}
+
+Vec2 centroid(const std::vector<Vec2>& polygon) {
+    // Relative to the first point, so large coordinates lose no precision.
+    double cx = 0, cy = 0, area = 0;
+    const Vec2 o = polygon.empty() ? Vec2{} : polygon[0];
+    for (std::size_t i = 0, n = polygon.size(); i < n; ++i) {
+        const Vec2 a = polygon[i] - o, b = polygon[(i + 1) % n] - o;
+        const double cross = double(a.x) * b.y - double(b.x) * a.y;
+        area += cross;
+        cx += (a.x + b.x) * cross;
+        cy += (a.y + b.y) * cross;
+    }
+    if (std::abs(area) < 1e-12) return o;
+    return {float(o.x + cx / (3 * area)), float(o.y + cy / (3 * area))};
+}
+
+bool contains(const std::vector<Vec2>& polygon, Vec2 p) {
+    bool inside = false;
+    for (std::size_t i = 0, n = polygon.size(), j = n - 1; i < n; j = i++) {
+        const Vec2 a = polygon[i], b = polygon[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
+}
+
+namespace {
+double cross(Vec2 o, Vec2 a, Vec2 b) { return double(a.x - o.x) * (b.y - o.y) - double(a.y - o.y) * (b.x - o.x); }
+}  // namespace
+
+bool segmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+    const double d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = b - a;
+    const float len2 = ab.dot(ab);
+    float t = len2 > 0 ? (p - a).dot(ab) / len2 : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return (a + ab * t - p).length();
+}
+
+std::optional<std::pair<int, int>> selfCrossing(const std::vector<Vec2>& polygon) {
+    const int n = int(polygon.size());
+    for (int i = 0; i < n; ++i) {
+        const Vec2 a = polygon[i], b = polygon[(i + 1) % n];
+        const float minX = std::min(a.x, b.x), maxX = std::max(a.x, b.x);
+        for (int j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;  // neighbours through the closing edge
+            const Vec2 c = polygon[j], d = polygon[(j + 1) % n];
+            if (std::max(c.x, d.x) < minX || std::min(c.x, d.x) > maxX) continue;
+            if (segmentsCross(a, b, c, d)) return std::pair{i, j};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace trackgeom
+
+const TrackZone* TrackMap::zone(std::string_view name) const {
+    for (const auto& z : zones)
+        if (z.name == name) return &z;
+    return nullptr;
+}
+
+namespace {
+
+[[noreturn]] void fail(const std::string& file, const std::string& what) {
+    throw engine::ScreenLoadError(file + ": " + what);
+}
+
+// JSON nested deeper than any Tiled map is refused before parsing.
+void checkNesting(std::string_view text, const std::string& file) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > 64) fail(file, "is nested too deeply to be a Tiled map");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
+enum class Shape { Point, Rectangle, Polygon, Polyline };
+
+struct RawObject {
+    std::string label;
+    std::string name;
+    std::string type;
+    Shape shape = Shape::Point;
+    Vec2 position;                // world position of the object's origin
+    float rotation = 0;           // degrees, counter-clockwise in the world
+    Vec2 size;                    // rectangles: width and height in world units
+    std::vector<Vec2> points;     // absolute world points (rectangles: four corners)
+    const json* properties = nullptr;
+};
+
+const char* shapeName(Shape s) {
+    switch (s) {
+        case Shape::Point: return "a point";
+        case Shape::Rectangle: return "a rectangle";
+        case Shape::Polygon: return "a polygon";
+        case Shape::Polyline: return "a polyline";
+    }
+    return "?";
+}
+
+class Reader {
+public:
+    Reader(std::string file) : file_(std::move(file)) {}
+
+    TrackMap read(const json& root);
+
+private:
+    [[noreturn]] void failAt(const RawObject& o, const std::string& what) const { fail(file_, o.label + ": " + what); }
+    float number(const json& object, const char* key, const std::string& where) const;
+    void readLayers(const json& layers, const std::string& path);
+    RawObject readObject(const json& object, const std::string& layerName);
+    Vec2 toWorld(double px, double py) const;
+    const json* property(const json* properties, std::string_view name) const;
+    float floatProperty(const RawObject& o, std::string_view name, float fallback) const;
+    std::optional<engine::Color> colorProperty(const RawObject& o, std::string_view name) const;
+    void requireShape(const RawObject& o, std::initializer_list<Shape> allowed) const;
+    std::vector<Vec2> areaShape(const RawObject& o) const;
+    void place(TrackMap& map, const RawObject& o);
+
+    std::string file_;
+    float tile_ = 1;
+    float mapHeight_ = 0;
+    std::vector<RawObject> objects_;
+};
+
+float Reader::number(const json& object, const char* key, const std::string& where) const {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_number()) fail(file_, where + ": \"" + key + "\" must be a number");
+    return it->get<float>();
+}
+
+Vec2 Reader::toWorld(double px, double py) const {
+    return {float(px / tile_), float(mapHeight_ - py / tile_)};
+}
+
+const json* Reader::property(const json* properties, std::string_view name) const {
+    if (properties == nullptr) return nullptr;
+    if (properties->is_array()) {
+        for (const auto& p : *properties)
+            if (p.is_object() && p.value("name", "") == name && p.contains("value")) return &p["value"];
+        return nullptr;
+    }
+    if (properties->is_object()) {  // the form of old Tiled versions: {"name": value}
+        auto it = properties->find(std::string(name));
+        return it == properties->end() ? nullptr : &*it;
+    }
+    return nullptr;
+}
+
+float Reader::floatProperty(const RawObject& o, std::string_view name, float fallback) const {
+    const json* v = property(o.properties, name);
+    if (v == nullptr) return fallback;
+    if (!v->is_number()) failAt(o, "property \"" + std::string(name) + "\" must be a number");
+    return v->get<float>();
+}
+
+std::optional<engine::Color> parseColor(const std::string& text) {
+    // Tiled writes "#RRGGBB" or "#AARRGGBB".
+    if (text.size() != 7 && text.size() != 9) return std::nullopt;
+    if (text[0] != '#') return std::nullopt;
+    unsigned value = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                          : (c >= 'a' && c <= 'f')                     ? c - 'a' + 10
+                          : (c >= 'A' && c <= 'F')                     ? c - 'A' + 10
+                                                                       : -1;
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + unsigned(digit);
+    }
+    const float a = text.size() == 9 ? float((value >> 24) & 0xff) / 255 : 1.0f;
+    return engine::Color{float((value >> 16) & 0xff) / 255, float((value >> 8) & 0xff) / 255,
+                         float(value & 0xff) / 255, a};
+}
+
+std::optional<engine::Color> Reader::colorProperty(const RawObject& o, std::string_view name) const {
+    const json* v = property(o.properties, name);
+    if (v == nullptr) return std::nullopt;
+    auto color = v->is_string() ? parseColor(v->get<std::string>()) : std::nullopt;
+    if (!color) failAt(o, "property \"" + std::string(name) + "\" must be a colour like \"#ff80c040\"");
+    return color;
+}
+
+void Reader::requireShape(const RawObject& o, std::initializer_list<Shape> allowed) const {
+    if (std::find(allowed.begin(), allowed.end(), o.shape) != allowed.end()) return;
+    std::string want;
+    for (Shape s : allowed) want += (want.empty() ? "" : " or ") + std::string(shapeName(s));
+    failAt(o, "a \"" + o.type + "\" must be " + want + ", not " + shapeName(o.shape));
+}
+
+// A simple polygon with area: surfaces and zones.
+std::vector<Vec2> Reader::areaShape(const RawObject& o) const {
+    requireShape(o, {Shape::Polygon, Shape::Rectangle});
+    if (o.points.size() < 3)
+        failAt(o, "a polygon needs at least 3 points, this one has " + std::to_string(o.points.size()));
+    if (std::abs(trackgeom::signedArea(o.points)) < 1e-3f) failAt(o, "the polygon has no area");
+    if (auto crossing = trackgeom::selfCrossing(o.points))
+        failAt(o, "the polygon crosses itself (edges " + std::to_string(crossing->first) + " and " +
+                      std::to_string(crossing->second) + ")");
+    return o.points;
+}
+
+RawObject Reader::readObject(const json& object, const std::string& layerName) {
+    if (!object.is_object()) fail(file_, "layer \"" + layerName + "\": an object entry is not a JSON object");
+    RawObject o;
+    const std::string id = object.contains("id") && object["id"].is_number_integer()
+                               ? std::to_string(object["id"].get<long long>())
+                               : std::string("?");
+    o.name = object.value("name", std::string());
+    o.type = object.value("type", std::string());
+    if (o.type.empty()) o.type = object.value("class", std::string());  // Tiled 1.9 calls it class
+    o.label = "object " + id + (o.name.empty() ? "" : " \"" + o.name + "\"") + " in layer \"" + layerName + "\"";
+    if (object.contains("gid")) failAt(o, "tile objects are not used: draw a polygon or a point");
+    if (object.contains("text")) failAt(o, "text objects are not used");
+    if (object.value("ellipse", false)) failAt(o, "ellipses are not used: draw a polygon");
+    if (o.type.empty()) failAt(o, "has no type (set its Class in Tiled)");
+    const double x = number(object, "x", o.label), y = number(object, "y", o.label);
+    const double rotation = object.contains("rotation") ? number(object, "rotation", o.label) : 0.0;
+    o.position = toWorld(x, y);
+    o.rotation = float(-rotation);  // Tiled turns clockwise on screen
+    if (object.contains("properties")) o.properties = &object["properties"];
+
+    // Points relative to the origin in Tiled's pixels (y down), turned about the origin.
+    std::vector<std::pair<double, double>> local;
+    if (object.contains("polygon") || object.contains("polyline")) {
+        const bool polygon = object.contains("polygon");
+        o.shape = polygon ? Shape::Polygon : Shape::Polyline;
+        const json& list = object[polygon ? "polygon" : "polyline"];
+        if (!list.is_array()) failAt(o, "its points are not a list");
+        if (list.size() > TrackMapLimits::kMaxPointsPerShape)
+            failAt(o, "has " + std::to_string(list.size()) + " points; at most " +
+                          std::to_string(TrackMapLimits::kMaxPointsPerShape) + " are read");
+        for (const auto& p : list) {
+            if (!p.is_object() || !p.contains("x") || !p.contains("y") || !p["x"].is_number() || !p["y"].is_number())
+                failAt(o, "a point must have numbers \"x\" and \"y\"");
+            local.emplace_back(p["x"].get<double>(), p["y"].get<double>());
+        }
+    } else if (object.value("point", false)) {
+        o.shape = Shape::Point;
+    } else {
+        const double w = object.contains("width") ? number(object, "width", o.label) : 0.0;
+        const double h = object.contains("height") ? number(object, "height", o.label) : 0.0;
+        if (w <= 0 && h <= 0) {
+            o.shape = Shape::Point;  // an empty rectangle is what a click in Tiled makes
+        } else {
+            if (w <= 0 || h <= 0) failAt(o, "a rectangle needs a positive width and height");
+            o.shape = Shape::Rectangle;
+            o.size = {float(w / tile_), float(h / tile_)};
+            local = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        }
+    }
+    const double radians = rotation * std::numbers::pi / 180.0;
+    const double c = std::cos(radians), s = std::sin(radians);
+    for (auto [lx, ly] : local) o.points.push_back(toWorld(x + lx * c - ly * s, y + lx * s + ly * c));
+    auto tooFar = [](Vec2 p) {
+        return !(std::abs(p.x) <= TrackMapLimits::kMaxCoordinate && std::abs(p.y) <= TrackMapLimits::kMaxCoordinate);
+    };
+    if (tooFar(o.position) || std::any_of(o.points.begin(), o.points.end(), tooFar))
+        failAt(o, "lies too far out (more than 100000 world units from the origin)");
+    return o;
+}
+
+void Reader::readLayers(const json& layers, const std::string& path) {
+    if (!layers.is_array()) fail(file_, path + "\"layers\" must be a list");
+    for (const auto& layer : layers) {
+        if (!layer.is_object()) fail(file_, path + "a layer is not a JSON object");
+        const std::string name = path + layer.value("name", std::string("(unnamed)"));
+        const std::string type = layer.value("type", std::string());
+        if (type == "group") {
+            readLayers(layer.contains("layers") ? layer["layers"] : json::array(), name + "/");
+        } else if (type == "objectgroup") {
+            if (!layer.contains("objects") || !layer["objects"].is_array())
+                fail(file_, "layer \"" + name + "\" has no list of objects");
+            for (const auto& object : layer["objects"]) {
+                if (objects_.size() >= TrackMapLimits::kMaxObjects)
+                    fail(file_, "has more than " + std::to_string(TrackMapLimits::kMaxObjects) + " objects");
+                objects_.push_back(readObject(object, name));
+            }
+        } else {
+            fail(file_, "layer \"" + name + "\" is a \"" + type +
+                            "\" layer; tracks are drawn from object layers only");
+        }
+    }
+}
+
+bool isNumberedZone(const std::string& name, std::string_view prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    if (name[prefix.size()] == '0') return false;
+    return std::all_of(name.begin() + long(prefix.size()), name.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+const std::set<std::string, std::less<>> kSurfaceTextures = {"asphalt", "grass", "sand", "kerb", "pit", "checker"};
+const std::set<std::string, std::less<>> kPropSprites = {"tree", "tyres", "stand", "cone"};
+
+float defaultTextureScale(const std::string& texture) {
+    if (texture == "kerb" || texture == "checker") return 2;
+    if (texture == "sand") return 6;
+    return 8;
+}
+
+void Reader::place(TrackMap& map, const RawObject& o) {
+    if (kSurfaceTextures.count(o.type) != 0) {
+        TrackSurface s;
+        s.label = o.label;
+        s.texture = o.type;
+        s.points = areaShape(o);
+        s.textureScale = floatProperty(o, "textureScale", defaultTextureScale(o.type));
+        if (!(s.textureScale > 0)) failAt(o, "property \"textureScale\" must be above 0");
+        if (auto tint = colorProperty(o, "tint")) s.tint = *tint;
+        map.surfaces.push_back(std::move(s));
+    } else if (o.type == "wall") {
+        requireShape(o, {Shape::Polyline, Shape::Polygon, Shape::Rectangle});
+        TrackWall w{o.label, o.points, o.shape != Shape::Polyline};
+        if (w.points.size() < (w.loop ? 3u : 2u))
+            failAt(o, std::string("a wall needs at least ") + (w.loop ? "3" : "2") + " points");
+        map.walls.push_back(std::move(w));
+    } else if (o.type == "zone") {
+        TrackZone z;
+        z.label = o.label;
+        z.name = o.name;
+        const bool gate = std::find(std::begin(kTrackGateNames), std::end(kTrackGateNames), o.name) !=
+                          std::end(kTrackGateNames);
+        if (gate) z.kind = TrackZoneKind::Gate;
+        else if (isNumberedZone(o.name, "damage_")) z.kind = TrackZoneKind::Damage;
+        else if (isNumberedZone(o.name, "sand_")) z.kind = TrackZoneKind::Sand;
+        else
+            failAt(o, "a zone must be named finishLine, CheckPoint_1 to CheckPoint_4, pitstop, damage_N or sand_N");
+        z.points = areaShape(o);
+        z.centre = trackgeom::centroid(z.points);
+        if (!trackgeom::contains(z.points, z.centre))
+            failAt(o, "the zone's centre lies outside its shape; make it convex or split it");
+        if (map.zone(z.name) != nullptr) failAt(o, "there is a second zone named \"" + z.name + "\"");
+        map.zones.push_back(std::move(z));
+    } else if (kPropSprites.count(o.type) != 0) {
+        requireShape(o, {Shape::Point, Shape::Rectangle});
+        TrackProp p;
+        p.label = o.label;
+        p.sprite = o.type;
+        p.rotation = o.rotation;
+        if (o.shape == Shape::Rectangle) {
+            p.position = trackgeom::centroid(o.points);
+            p.size = std::max(o.size.x, o.size.y);
+        } else {
+            p.position = o.position;
+        }
+        p.size = floatProperty(o, "size", p.size);
+        if (p.size < 0) failAt(o, "property \"size\" must not be negative");
+        map.props.push_back(std::move(p));
+    } else if (o.type == "start") {
+        requireShape(o, {Shape::Polyline});
+        if (o.points.size() != 2) failAt(o, "the start is a polyline of two points: where the car stands, then where it faces");
+        const Vec2 d = o.points[1] - o.points[0];
+        if (d.length() < 1e-3f) failAt(o, "the start's two points are the same");
+        map.startPosition = o.points[0];
+        // Counter-clockwise from +y: the nose (0, 1) turned by a is (-sin a, cos a).
+        map.startAngle = float(std::atan2(-d.x, d.y) * 180.0 / std::numbers::pi);
+    } else if (o.type == "racingline") {
+        requireShape(o, {Shape::Polygon, Shape::Polyline});
+        if (o.points.size() < 3) failAt(o, "the racing line needs at least 3 points");
+        map.racingLine = o.points;
+    } else {
+        failAt(o, "unknown type \"" + o.type + "\"");
+    }
+}
+
+TrackMap Reader::read(const json& root) {
+    if (!root.is_object()) fail(file_, "is not a Tiled map (the top level is not a JSON object)");
+    if (root.value("type", std::string()) != "map") fail(file_, "is not a Tiled map (no \"type\": \"map\")");
+    if (root.value("orientation", std::string("orthogonal")) != "orthogonal")
+        fail(file_, "must be an orthogonal map");
+    const float tw = number(root, "tilewidth", "the map"), th = number(root, "tileheight", "the map");
+    if (!(tw > 0) || tw != th || tw > 4096) fail(file_, "tiles must be square, between 1 and 4096 pixels");
+    tile_ = tw;
+    mapHeight_ = number(root, "height", "the map");
+    if (!(mapHeight_ >= 0) || mapHeight_ > TrackMapLimits::kMaxCoordinate) fail(file_, "the map's height is out of range");
+    if (!root.contains("layers")) fail(file_, "has no layers");
+    readLayers(root["layers"], "");
+
+    TrackMap map;
+    map.file = file_;
+    RawObject mapProps;
+    mapProps.label = "the map";
+    if (root.contains("properties")) mapProps.properties = &root["properties"];
+    if (const json* title = property(mapProps.properties, "title"); title != nullptr && title->is_string())
+        map.title = title->get<std::string>();
+    map.cameraZoom = floatProperty(mapProps, "cameraZoom", 1.0f);
+    if (!(map.cameraZoom >= 0.1f && map.cameraZoom <= 10.0f)) fail(file_, "cameraZoom must lie between 0.1 and 10");
+    if (root.contains("backgroundcolor")) {
+        auto c = root["backgroundcolor"].is_string() ? parseColor(root["backgroundcolor"].get<std::string>()) : std::nullopt;
+        if (!c) fail(file_, "the map's background colour is not a colour");
+        map.background = c;
+    }
+
+    int starts = 0, lines = 0;
+    for (const auto& o : objects_) {
+        starts += o.type == "start";
+        lines += o.type == "racingline";
+        if (starts > 1 && o.type == "start") failAt(o, "there is a second start");
+        if (lines > 1 && o.type == "racingline") failAt(o, "there is a second racing line");
+        place(map, o);
+    }
+    if (starts == 0) fail(file_, "has no start (a polyline of type \"start\")");
+    if (lines == 0) fail(file_, "has no racing line (a polygon of type \"racingline\")");
+    for (const char* name : kTrackGateNames)
+        if (map.zone(name) == nullptr) fail(file_, std::string("has no zone named \"") + name + "\"");
+    if (map.walls.empty()) fail(file_, "has no walls");
+    if (map.surfaces.empty()) fail(file_, "has no surfaces to drive on");
+    return map;
+}
+
+}  // namespace
+
+TrackMap parseTrackMap(std::string_view text, const std::string& file) {
+    if (text.size() > TrackMapLimits::kMaxFileBytes)
+        fail(file, "is too large (" + std::to_string(text.size()) + " bytes; a track may have at most " +
+                       std::to_string(TrackMapLimits::kMaxFileBytes >> 20) + " MiB)");
+    checkNesting(text, file);
+    json root;
+    try {
+        root = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        if (auto cut = what.find("] "); cut != std::string::npos) what = what.substr(cut + 2);
+        fail(file, "is not valid JSON: " + what);
+    }
+    try {
+        return Reader(file).read(root);
+    } catch (const json::exception& e) {  // a value of the wrong kind deep inside
+        fail(file, std::string("has a value of the wrong kind: ") + e.what());
+    }
+}
+
+TrackMap loadTrackMap(engine::FileSystem& files, const std::string& file) {
+    std::string error;
+    auto text = files.readFile(file, error);
+    if (!text) fail(file, "cannot be read (" + (error.empty() ? std::string("no such file") : error) + ")");
+    return parseTrackMap(*text, file);
+}
