@@ -1,0 +1,386 @@
+#include "frontend/Car_Select.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Bar.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "frontend/CarRoster.h"
+#include "frontend/TrackRoster.h"
+#include "state/ProgressKeys.h"
+#include "state/SaveEncoding.h"
+#include "state/TimeString.h"
+#include "state/passingData.h"
+
+namespace {
+
+constexpr const char* kCarScreen = "Home_Screen";
+constexpr const char* kTrackScreen = "Level_Select";
+constexpr const char* kTrackButtonPrefix = "Button_Level_";
+
+constexpr engine::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr engine::Color kYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+
+// The largest limits among the cars: the best car's bars span the whole of `slideleft`.
+constexpr float kHandlingReference = 60.0f;
+constexpr float kSpeedReference = 65.0f;
+constexpr float kTractionReference = 50.0f;
+constexpr float kDamageReference = 100.0f;
+
+float worldX(const engine::Component* c) {
+    auto* rect = c->gameObject().getComponent<engine::RectTransform>();
+    return rect != nullptr ? rect->worldPosition().x : c->gameObject().position().x;
+}
+
+void setText(const std::vector<engine::Label*>& labels, std::size_t i, std::string text) {
+    if (i < labels.size()) labels[i]->setText(std::move(text));
+}
+
+void showImage(const std::vector<engine::Image*>& images, std::size_t i, bool shown) {
+    if (i < images.size()) images[i]->gameObject().setActive(shown);
+}
+
+void tintImage(const std::vector<engine::Image*>& images, std::size_t i, engine::Color color) {
+    if (i < images.size()) images[i]->color = color;
+}
+
+void sizeBar(engine::Bar* bar, float reference, const engine::RectTransform* fullLength) {
+    if (bar == nullptr || fullLength == nullptr) return;
+    if (auto* rect = bar->gameObject().getComponent<engine::RectTransform>())
+        rect->setWidthKeepingAnchors(bar->maxValue() / reference * fullLength->width());
+}
+
+// The number a track button's name ends in, or nothing when the name is not one.
+std::optional<int32_t> trackNumberOf(std::string name) {
+    const std::string prefix = kTrackButtonPrefix;
+    for (auto at = name.find(prefix); at != std::string::npos; at = name.find(prefix))
+        name.erase(at, prefix.size());
+    constexpr int32_t kNotANumber = INT32_MIN;
+    const int32_t n = SaveEncoding::parseDecimal(name, kNotANumber);
+    if (n == kNotANumber) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+bool Car_Select::onCarScreen() const { return engine().activeScreenName() == kCarScreen; }
+bool Car_Select::onTrackScreen() const { return engine().activeScreenName() == kTrackScreen; }
+
+void Car_Select::onCreate() {
+    if (onCarScreen()) {
+        // The strip reopens where the player left it.
+        const std::string stored =
+            engine().store().readText(ProgressKeys::lastCarSelectPosition(), "0");
+        lastposition = SaveEncoding::parseFloat(stored, 0.0f);
+        if (panel != nullptr) panel->anchoredPosition.x = lastposition;
+        load_cars();
+        bttnLength = static_cast<int32_t>(bttn.size());
+        distance.assign(bttn.size(), 0.0f);
+        distReposition.assign(bttn.size(), 0.0f);
+    } else if (onTrackScreen()) {
+        Load_Levels();
+    }
+}
+
+void Car_Select::onFrame(float /*dt*/) {
+    if (onCarScreen() && cash != nullptr)
+        cash->setText("Cash: $" + SaveEncoding::generalFloatText(passingData::Cash));
+    if (onTrackScreen()) {
+        if (Starstxt != nullptr) Starstxt->setText(std::to_string(passingData::Stars));
+        Check_Buttons_For_Stars();
+    }
+    if (onCarScreen() || onTrackScreen()) stripStep();
+}
+
+// ---------------------------------------------------------------- rosters
+
+void Car_Select::load_cars() {
+    engine::KeyValueStore& store = engine().store();
+    passingData::Cash = SaveEncoding::parseFloat(store.readText(ProgressKeys::cash(), "15000"), 15000.0f);
+    passingData::lastusedCar =
+        SaveEncoding::parseDecimal(store.readText(ProgressKeys::lastCarUsed(), "0"), 0);
+    cars = CarRoster::load(store);
+}
+
+void Car_Select::load_stats(int index) {
+    if (onCarScreen() && index >= 0 && index < static_cast<int>(cars.size())) {
+        const Cars_1& car = cars[static_cast<std::size_t>(index)];
+        if (accelBar != nullptr) accelBar->setValue(static_cast<float>(car.handling));
+        if (speedBar != nullptr) speedBar->setValue(static_cast<float>(car.speed));
+        if (tractBar != nullptr) tractBar->setValue(static_cast<float>(car.traction));
+        if (damageBar != nullptr) damageBar->setValue(static_cast<float>(car.damage));
+        if (accelBar != nullptr) accelBar->setMaxValue(static_cast<float>(car.max_handling));
+        if (speedBar != nullptr) speedBar->setMaxValue(static_cast<float>(car.max_speed));
+        if (tractBar != nullptr) tractBar->setMaxValue(static_cast<float>(car.max_traction));
+        if (damageBar != nullptr) damageBar->setMaxValue(static_cast<float>(car.max_damage));
+        sizeBar(accelBar, kHandlingReference, slideleft);
+        sizeBar(speedBar, kSpeedReference, slideleft);
+        sizeBar(tractBar, kTractionReference, slideleft);
+        sizeBar(damageBar, kDamageReference, slideleft);
+        current_car_index = index;
+        Sort_Buttons();
+    }
+    if (onTrackScreen() && index >= 0 && index < static_cast<int>(levels.size())) {
+        current_level_index = index;
+        Sort_Buttons();
+    }
+}
+
+void Car_Select::Load_Levels() {
+    engine::KeyValueStore& store = engine().store();
+    passingData::Stars = store.readInt(ProgressKeys::stars(), 0);
+    levels = TrackRoster::load(store);
+    for (int index = 0; index < static_cast<int>(levels.size()); ++index) OrganizeButtons(index);
+}
+
+void Car_Select::Sort_Buttons() {
+    if (raceButton == nullptr) return;
+    engine::GameObject& button = raceButton->gameObject();
+    button.setTag("Start_Race");
+    engine::Label* label = nullptr;
+    for (auto* child : button.children())
+        if ((label = child->getComponentInChildren<engine::Label>()) != nullptr) break;
+    if (onCarScreen() && current_car_index >= 0 &&
+        current_car_index < static_cast<int32_t>(cars.size())) {
+        const Cars_1& car = cars[static_cast<std::size_t>(current_car_index)];
+        if (car.unlocked) {
+            if (label != nullptr) label->setText("Level Select");
+            if (upgradeButton != nullptr) upgradeButton->gameObject().setActive(true);
+            button.setTag("Level_Select");
+        } else {
+            if (label != nullptr) label->setText("Unlock\n$" + std::to_string(car.unlockcost));
+            if (upgradeButton != nullptr) upgradeButton->gameObject().setActive(false);
+            button.setTag("Buy_Car");
+        }
+    } else if (onTrackScreen() && current_level_index >= 0 &&
+               current_level_index < static_cast<int32_t>(levels.size())) {
+        const levels_record& track = levels[static_cast<std::size_t>(current_level_index)];
+        if (!track.unlocked) {
+            if (label != nullptr) label->setText("Unlock\n$" + std::to_string(track.unlockCost()));
+            button.setTag("Buy_Level");
+        } else if (label != nullptr) {
+            // Without this the button would go on offering the last locked track's price.
+            label->setText("Race");
+        }
+    }
+}
+
+// ---------------------------------------------------------------- buttons
+
+void Car_Select::copyCar(const Cars_1& car) const {
+    passingData::currentcarTopSpeed = static_cast<float>(car.speed);
+    passingData::currentcarHandling = static_cast<float>(car.handling);
+    passingData::currentcarTraction = static_cast<float>(car.traction);
+    passingData::currentcarDamage = static_cast<float>(car.damage);
+    passingData::currentcarMaxSpeed = static_cast<float>(car.max_speed);
+    passingData::currentcarMaxHandling = static_cast<float>(car.max_handling);
+    passingData::currentcarMaxTraction = static_cast<float>(car.max_traction);
+    passingData::currentcarMaxDamage = static_cast<float>(car.max_damage);
+    passingData::car_index = current_car_index;
+}
+
+void Car_Select::copyTrack(const levels_record& track, int index) const {
+    passingData::lapstodo = track.laps;
+    passingData::best_lap_time = track.best_lap_time;
+    passingData::best_track_time = track.best_track_time;
+    passingData::best_drift_score = track.best_drift_score;
+    passingData::currentLevel = index + 1;
+    passingData::currentlevelstar1 = track.star1;
+    passingData::currentlevelstar2 = track.star2;
+    passingData::currentlevelstar3 = track.star3;
+    passingData::scoretobeat1 = track.time_to_beat_track_b;
+    passingData::scoretobeat2 = track.time_to_beat_track_s;
+    passingData::scoretobeat3 = track.time_to_beat_track_g;
+}
+
+void Car_Select::start_race() {
+    if (raceButton == nullptr) return;
+    engine::KeyValueStore& store = engine().store();
+    const std::string tag = raceButton->gameObject().tag();
+    if (onTrackScreen() && current_level_index >= 0 &&
+        current_level_index < static_cast<int32_t>(levels.size())) {
+        levels_record& track = levels[static_cast<std::size_t>(current_level_index)];
+        if (tag == "Start_Race") {
+            copyTrack(track, current_level_index);
+            engine().loadScreen("Level " + std::to_string(current_level_index + 1));
+        } else if (tag == "Buy_Level" &&
+                   passingData::Cash >= static_cast<float>(track.unlockCost())) {
+            track.unlocked = true;
+            passingData::Cash -= static_cast<float>(track.unlockCost());
+            store.writeText(ProgressKeys::cash(), SaveEncoding::roundTripFloatText(passingData::Cash));
+            store.writeText(ProgressKeys::levelUnlocked(current_level_index), SaveEncoding::truthText(true));
+            store.writeText(ProgressKeys::lastLevelUsed(), SaveEncoding::decimalText(current_level_index));
+            // The card shows the bought track as open at once, as a star unlock does.
+            OrganizeButtons(current_level_index);
+        }
+    }
+    if (onCarScreen() && current_car_index >= 0 &&
+        current_car_index < static_cast<int32_t>(cars.size())) {
+        Cars_1& car = cars[static_cast<std::size_t>(current_car_index)];
+        if (tag == "Level_Select") {
+            copyCar(car);
+            engine().loadScreen(kTrackScreen);
+        } else if (tag == "Buy_Car" && passingData::Cash >= static_cast<float>(car.unlockcost)) {
+            car.unlocked = true;
+            passingData::Cash -= static_cast<float>(car.unlockcost);
+            store.writeText(ProgressKeys::cash(), SaveEncoding::roundTripFloatText(passingData::Cash));
+            store.writeText(ProgressKeys::carUnlocked(current_car_index), SaveEncoding::truthText(true));
+            store.writeText(ProgressKeys::lastCarUsed(), SaveEncoding::decimalText(current_car_index));
+        }
+    }
+}
+
+void Car_Select::open_Upgrade_Screen() {
+    if (current_car_index < 0 || current_car_index >= static_cast<int32_t>(cars.size())) return;
+    copyCar(cars[static_cast<std::size_t>(current_car_index)]);
+    engine().loadScreen("upgrade_car");
+}
+
+void Car_Select::Level_Clicked() {
+    engine::GameObject* pressed = engine().ui().selected();
+    if (pressed == nullptr) return;
+    const std::optional<int32_t> n = trackNumberOf(pressed->name());
+    if (!n || *n < 1 || *n > static_cast<int32_t>(levels.size())) return;
+    const int32_t i = *n - 1;
+    levels_record& track = levels[static_cast<std::size_t>(i)];
+    engine::KeyValueStore& store = engine().store();
+    if (track.unlocked) {
+        current_level_index = i;
+        copyTrack(track, i);
+        engine().loadScreen("Level " + std::to_string(*n));
+    } else {
+        // The button is pressable only while the player holds enough stars.
+        passingData::Stars -= track.unlockCost();
+        store.writeInt(ProgressKeys::stars(), passingData::Stars);
+        track.unlocked = true;
+        store.writeText(ProgressKeys::levelUnlocked(i), SaveEncoding::truthText(true));
+        OrganizeButtons(i);
+    }
+}
+
+void Car_Select::up_stars() {
+    passingData::Stars += 1;
+    engine().store().writeInt(ProgressKeys::stars(), passingData::Stars);
+}
+
+void Car_Select::Settings_Clicked() {
+    passingData::Cash += 1000.0f;
+    engine().store().writeText(ProgressKeys::cash(), SaveEncoding::roundTripFloatText(passingData::Cash));
+}
+
+void Car_Select::backClicked() { engine().loadScreen(kCarScreen); }
+
+// ---------------------------------------------------------------- strip
+
+void Car_Select::StartDrag() { dragging = true; }
+void Car_Select::EndDrag() { dragging = false; }
+
+void Car_Select::stripStep() {
+    // The track screen's design supplies these; never index past them.
+    if (distance.size() < bttn.size()) distance.resize(bttn.size(), 0.0f);
+    if (distReposition.size() < bttn.size()) distReposition.resize(bttn.size(), 0.0f);
+    if (center == nullptr) return;
+    const float centerX = worldX(center);
+    for (std::size_t i = 0; i < bttn.size(); ++i) {
+        distReposition[i] = centerX - worldX(bttn[i]);
+        distance[i] = std::fabs(distReposition[i]);
+    }
+    float nearest = 0.0f;
+    if (!bttn.empty()) nearest = *std::min_element(distance.begin(), distance.begin() + static_cast<std::ptrdiff_t>(bttn.size()));
+    // Of equally near buttons the last one wins.
+    for (std::size_t i = 0; i < bttn.size(); ++i)
+        if (distance[i] == nearest) minButtonNum = static_cast<int32_t>(i);
+    if (dragging || bttn.empty()) return;
+    load_stats(minButtonNum);
+    auto* rect = bttn[static_cast<std::size_t>(minButtonNum)]->gameObject().getComponent<engine::RectTransform>();
+    if (rect != nullptr) LerpToBttn(-rect->anchoredPosition.x);
+}
+
+void Car_Select::LerpToBttn(float position) {
+    if (panel == nullptr) return;
+    const float x = panel->anchoredPosition.x;
+    const float t = std::clamp(engine().frameDeltaTime() * 10.0f, 0.0f, 1.0f);
+    const float next = x + (position - x) * t;
+    if (position != lastposition) {
+        lastposition = position;
+        if (onCarScreen())
+            engine().store().writeText(ProgressKeys::lastCarSelectPosition(),
+                                       SaveEncoding::generalFloatText(position));
+    }
+    panel->anchoredPosition.x = next;
+}
+
+engine::GameObject* Car_Select::trackButton(int index) const {
+    return engine().find(kTrackButtonPrefix + std::to_string(index + 1));
+}
+
+void Car_Select::OrganizeButtons(int ind) {
+    if (ind < 0 || ind >= static_cast<int>(levels.size())) return;
+    engine::GameObject* object = trackButton(ind);
+    if (object == nullptr) return;
+    const levels_record& track = levels[static_cast<std::size_t>(ind)];
+    const int n = ind + 1;
+    if (auto* button = object->getComponent<engine::Button>()) button->pressable = track.unlocked;
+    std::vector<engine::Label*> labels;
+    std::vector<engine::Image*> images;
+    object->collectInHierarchy(labels);
+    object->collectInHierarchy(images);
+    for (std::size_t i = 1; i <= 3; ++i) showImage(images, i, track.unlocked);
+    showImage(images, 4, !track.unlocked);
+    if (!track.unlocked) {
+        for (std::size_t i = 0; i <= 3; ++i) setText(labels, i, "");
+        setText(labels, 4, "Stars to unlock: " + std::to_string(track.unlockCost()));
+        setText(labels, 5, "");
+        return;
+    }
+    setText(labels, 0, "Level " + std::to_string(n));
+    setText(labels, 1, "Laps: " + std::to_string(track.laps));
+    setText(labels, 2, "Fastest Lap: " + track.best_lap_time);
+    setText(labels, 3, "Fastest Track Time: " + track.best_track_time);
+    setText(labels, 4, "");
+    for (std::size_t i = 1; i <= 3; ++i) tintImage(images, i, kBlack);
+    if (track.best_track_time == TimeString::kNoTime) {
+        setText(labels, 5, "Next Star: " + track.time_To_beat_track_b());
+        return;
+    }
+    if (track.star1) {
+        tintImage(images, 1, kYellow);
+        tintImage(images, 2, kBlack);
+        tintImage(images, 3, kBlack);
+        setText(labels, 5, "Next Star: " + track.time_To_beat_track_s());
+    }
+    if (track.star2) {
+        tintImage(images, 1, kYellow);
+        tintImage(images, 2, kYellow);
+        tintImage(images, 3, kBlack);
+        setText(labels, 5, "Next Star: " + track.time_To_beat_track_g());
+    }
+    if (track.star3) {
+        for (std::size_t i = 1; i <= 3; ++i) tintImage(images, i, kYellow);
+        setText(labels, 5, "");
+    }
+}
+
+void Car_Select::Check_Buttons_For_Stars() {
+    for (int i = 0; i < levelCount && i < static_cast<int>(levels.size()); ++i) {
+        engine::GameObject* object = trackButton(i);
+        engine::Button* button = object != nullptr ? object->getComponent<engine::Button>() : nullptr;
+        if (button == nullptr) continue;
+        const levels_record& track = levels[static_cast<std::size_t>(i)];
+        if (track.unlocked) {
+            button->pressable = true;
+            continue;
+        }
+        if (i >= 1 && levels[static_cast<std::size_t>(i - 1)].unlocked) button->pressable = true;
+        if (track.unlockcost > passingData::Stars) button->pressable = false;
+    }
+}

@@ -1,0 +1,100 @@
+#include "frontend/Level_Slide.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "state/ProgressKeys.h"
+#include "state/SaveEncoding.h"
+
+void Level_Slide::onCreate() {
+    engine::KeyValueStore& s = engine().store();
+    // Each default is the field's own value at this moment.
+    check = SaveEncoding::parseTruth(s.readText(ProgressKeys::check(), SaveEncoding::truthText(check)), check);
+    check1 = SaveEncoding::parseTruth(s.readText(ProgressKeys::check1(), SaveEncoding::truthText(check1)), check1);
+    check2 = SaveEncoding::parseTruth(s.readText(ProgressKeys::check2(), SaveEncoding::truthText(check2)), check2);
+    count = s.readInt(ProgressKeys::count(), count);
+}
+
+void Level_Slide::onFrame(float dt) {
+    const float t = std::clamp(dt * 1.5f, 0.0f, 1.0f);
+    auto enable = [](engine::Button* button, bool on) {
+        if (button != nullptr) button->pressable = on;
+    };
+    if (check) {
+        enable(btright, false);
+        enable(btleft, true);
+        moveToward(obj1, right, t);
+        moveToward(obj2, right, t);
+    } else if (check1) {
+        enable(btright, false);
+        enable(btleft, true);
+        moveToward(obj1, center, t);
+        moveToward(obj2, right, t);
+    } else if (check2) {
+        enable(btright, true);
+        enable(btleft, false);
+        moveToward(obj1, left, t);
+        moveToward(obj2, center, t);
+    }
+}
+
+void Level_Slide::moveToward(engine::GameObject* moving, engine::GameObject* target, float t) {
+    if (moving == nullptr || target == nullptr) return;
+    auto* from = moving->getComponent<engine::RectTransform>();
+    auto* to = target->getComponent<engine::RectTransform>();
+    if (from != nullptr && to != nullptr) {
+        // Interface panels move on the canvas: shift the anchored position by the step the
+        // canvas point has to make, whatever their parents are.
+        const engine::Vec2 now = from->worldPosition();
+        const engine::Vec2 goal = to->worldPosition();
+        from->anchoredPosition += (goal - now) * t;
+        return;
+    }
+    const engine::Vec2 now = moving->position();
+    moving->setPosition(now + (target->position() - now) * t);
+    moving->setDepth(moving->depth() + (target->depth() - moving->depth()) * t);
+}
+
+void Level_Slide::right_click() {
+    // The counter moves by one; any stored value other than 0 or -1 becomes 1 (worked out
+    // without the addition, which could overflow on a value from outside the game).
+    const int32_t old = count;
+    count = (old == 0 || old == -1) ? old + 1 : 1;
+    if (old == 0) {
+        check = true;
+        check1 = false;
+        check2 = false;
+    } else if (old == -1) {
+        check = false;
+        check1 = true;
+        check2 = false;
+    }
+    store();
+}
+
+void Level_Slide::left_click() {
+    const int32_t old = count;
+    count = (old == 1 || old == 0) ? old - 1 : -1;
+    if (old == 1) {
+        check = false;
+        check1 = true;
+        check2 = false;
+    } else if (old == 0) {
+        check = false;
+        check1 = false;
+        check2 = true;
+    }
+    store();
+}
+
+void Level_Slide::store() {
+    engine::KeyValueStore& s = engine().store();
+    s.writeText(ProgressKeys::check(), SaveEncoding::truthText(check));
+    s.writeText(ProgressKeys::check1(), SaveEncoding::truthText(check1));
+    s.writeText(ProgressKeys::check2(), SaveEncoding::truthText(check2));
+    s.writeInt(ProgressKeys::count(), count);
+}

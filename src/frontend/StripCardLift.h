@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/Vec2.h"
+#include "engine/Component.h"
+
+namespace engine {
+class RectTransform;
+}
+
+// Lifts and enlarges a strip card as it nears the centre marker, so the selected car or
+// track stands out. It touches only the card's height offset and size: the strip itself
+// works on horizontal positions alone.
+class StripCardLift : public engine::Component {
+public:
+    engine::RectTransform* center = nullptr;
+    float spacing = 300.0f;    // distance between neighbouring cards
+    float lift = 26.0f;        // canvas units up at the centre
+    float grow = 0.10f;        // share of extra size at the centre
+
+    void onCreate() override;
+    void onFrame(float dt) override;
+
+    // 1 on the centre, falling to 0 one card away.
+    float nearness() const;
+
+private:
+    float restY_ = 0.0f;
+    engine::Vec2 restSize_;
+};

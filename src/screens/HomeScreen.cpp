@@ -1,0 +1,106 @@
+#include "screens/HomeScreen.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/ui/Bar.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Scroller.h"
+#include "frontend/CarCardView.h"
+#include "frontend/Car_Select.h"
+#include "frontend/Car_Stats.h"
+#include "frontend/StripCardLift.h"
+#include "screens/MenuWidgets.h"
+
+namespace {
+
+constexpr float kCardSpacing = 280.0f;
+constexpr engine::Vec2 kCardSize{236.0f, 270.0f};
+
+// The four figure rows: caption, bar field, fill colour.
+struct StatRow {
+    const char* caption;
+    engine::Bar* Car_Select::*bar;
+    const char* name;
+    engine::Color fill;
+};
+constexpr StatRow kStatRows[] = {
+    {"Speed", &Car_Select::speedBar, "speedBar", {0.96f, 0.45f, 0.18f, 1.0f}},
+    {"Handling", &Car_Select::accelBar, "accelBar", {0.25f, 0.72f, 0.95f, 1.0f}},
+    {"Traction", &Car_Select::tractBar, "tractBar", {0.45f, 0.85f, 0.35f, 1.0f}},
+    {"Damage", &Car_Select::damageBar, "damageBar", {0.93f, 0.30f, 0.36f, 1.0f}},
+};
+
+}  // namespace
+
+void buildHomeScreen(engine::Screen& screen) {
+    using MW = MenuWidgets;
+    screen.setBackground(MW::kBackground);
+    auto& controller = screen.createObject("Car_Select");
+    auto& cs = controller.addComponent<Car_Select>();
+
+    MW::label(screen, "title", nullptr, {0, 0}, {40, 22}, {420, 60}, "Garage", 46, MW::kText,
+              true, {0, 0});
+    cs.cash = &MW::label(screen, "cash", nullptr, {1, 0}, {-40, 24}, {520, 56}, "", 38,
+                         MW::kGold, true, {1, 0});
+    auto& moreCash = MW::button(screen, "Settings_Clicked", nullptr, {1, 0}, {-40, 86},
+                                {170, 54}, "+ $1000", 24, MW::kQuiet, {1, 0});
+    moreCash.onClick = [&cs] { cs.Settings_Clicked(); };
+
+    // The car strip.
+    const MW::Strip strip = MW::strip(screen, nullptr, 292.0f, 300.0f);
+    cs.scrollpanel = &strip.scroller->gameObject();
+    cs.panel = strip.content;
+    cs.center = strip.center;
+    strip.scroller->onDragBegin = [&cs] { cs.StartDrag(); };
+    strip.scroller->onDragEnd = [&cs] { cs.EndDrag(); };
+    for (int i = 0; i < Car_Select::carCount; ++i) {
+        const std::string number = std::to_string(i + 1);
+        auto& card = MW::panel(screen, "Button_Car_" + number, &strip.content->gameObject(),
+                               {0.5f, 0.5f}, {i * kCardSpacing, 0}, kCardSize, MW::kCard);
+        auto& object = card.gameObject();
+        cs.bttn.push_back(&object.addComponent<engine::Button>());
+        auto& lift = object.addComponent<StripCardLift>();
+        lift.center = strip.center;
+        lift.spacing = kCardSpacing;
+        MW::label(screen, "Car_Name_" + number, &object, {0.5f, 0}, {0, 30}, {200, 40},
+                  "Car " + number, 28, MW::kInk, true);
+        MW::picture(screen, "Car_Picture_" + number, &object, "car_" + std::to_string(i),
+                    {0.5f, 0.5f}, {0, 2}, {96, 160});
+        auto& view = object.addComponent<CarCardView>();
+        view.controller = &cs;
+        view.index = i;
+        view.price = &MW::label(screen, "Car_Price_" + number, &object, {0.5f, 1}, {0, -30},
+                                {200, 40}, "", 28, MW::kInk, true);
+        view.lockMark = &MW::picture(screen, "Car_Lock_" + number, &object, "lock", {1, 0},
+                                     {-30, 30}, {36, 36});
+    }
+
+    // The centred car's figures, centred as a group with the buttons on any aspect.
+    auto& stats = MW::panel(screen, "stats", nullptr, {0.5f, 1}, {-440, -28}, {560, 214},
+                            MW::kPanel, {0, 1});
+    stats.gameObject().addComponent<Car_Stats>();
+    cs.slideleft = &MW::rect(screen, "slideleft", &stats.gameObject(), {0, 0}, {140, 0},
+                             {300, 4}, {0, 0});
+    float rowY = 36.0f;
+    for (const StatRow& row : kStatRows) {
+        MW::label(screen, std::string(row.name) + "_caption", &stats.gameObject(), {0, 0},
+                  {20, rowY}, {116, 34}, row.caption, 24, MW::kMuted, true, {0, 0.5f});
+        cs.*row.bar = &MW::bar(screen, row.name, &stats.gameObject(), {140, rowY}, 300,
+                               row.fill, {452, rowY});
+        rowY += 48.0f;
+    }
+
+    auto& race = MW::button(screen, "raceButton", nullptr, {0.5f, 1}, {440, -28}, {300, 124},
+                            "", 34, MW::kGo, {1, 1});
+    race.onClick = [&cs] { cs.start_race(); };
+    cs.raceButton = &race;
+    auto& upgrade = MW::button(screen, "upgradeButton", nullptr, {0.5f, 1}, {440, -166},
+                               {300, 76}, "Upgrade", 30, MW::kAction, {1, 1});
+    upgrade.onClick = [&cs] { cs.open_Upgrade_Screen(); };
+    cs.upgradeButton = &upgrade;
+}

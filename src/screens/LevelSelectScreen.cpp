@@ -1,0 +1,136 @@
+#include "screens/LevelSelectScreen.h"
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Scroller.h"
+#include "engine/ui/UiSystem.h"
+#include "frontend/Car_Select.h"
+#include "frontend/Level_Slide.h"
+#include "frontend/StripCardLift.h"
+#include "screens/MenuWidgets.h"
+
+namespace {
+
+constexpr float kCardSpacing = 330.0f;
+constexpr engine::Vec2 kCardSize{300.0f, 330.0f};
+
+using MW = MenuWidgets;
+
+// One track card. The controller finds its texts and pictures by their order in the
+// card's hierarchy: labels title, laps, best lap, best race, stars to unlock, next target;
+// pictures backdrop, three stars, lock.
+engine::GameObject& trackCard(engine::Screen& screen, engine::GameObject& content, int index,
+                              Car_Select& cs) {
+    const std::string number = std::to_string(index + 1);
+    auto& backdrop = MW::panel(screen, "Button_Level_" + number, &content, {0.5f, 0.5f},
+                               {index * kCardSpacing, 0}, kCardSize, MW::kCard);
+    auto& card = backdrop.gameObject();
+    auto& button = card.addComponent<engine::Button>();
+    button.onClick = [&cs] { cs.Level_Clicked(); };
+    const std::string id = "_" + number;
+    MW::label(screen, "Level_Title" + id, &card, {0.5f, 0}, {0, 34}, {270, 44}, "", 32, MW::kInk, true);
+    MW::label(screen, "Level_Laps" + id, &card, {0.5f, 0}, {0, 78}, {270, 30}, "", 22, MW::kInk);
+    MW::label(screen, "Level_Best_Lap" + id, &card, {0.5f, 0}, {0, 110}, {280, 30}, "", 20, MW::kInk);
+    MW::label(screen, "Level_Best_Track" + id, &card, {0.5f, 0}, {0, 140}, {280, 30}, "", 20, MW::kInk);
+    MW::label(screen, "Level_Unlock" + id, &card, {0.5f, 1}, {0, -70}, {280, 40}, "", 26, MW::kInk, true);
+    MW::label(screen, "Level_Next" + id, &card, {0.5f, 1}, {0, -36}, {280, 34}, "", 22, MW::kInk, true);
+    for (int s = 0; s < 3; ++s)
+        MW::picture(screen, "Level_Star_" + std::to_string(s + 1) + id, &card, "star_full",
+                    {0.5f, 0.5f}, {(s - 1) * 64.0f, 50}, {56, 56});
+    MW::picture(screen, "Level_Lock" + id, &card, "lock", {0.5f, 0.5f}, {0, -40}, {96, 96});
+    return card;
+}
+
+// The rules page, shown by sliding the strip aside.
+void helpPage(engine::Screen& screen, engine::GameObject& page) {
+    auto& box = MW::panel(screen, "help_panel", &page, {0.5f, 0.5f}, {0, 10}, {860, 400}, MW::kPanel);
+    const char* lines[] = {
+        "Race a track against the clock: beat its target times to earn stars.",
+        "A lap counts only after all four checkpoints, in order.",
+        "Drift for score: every 20 points of drift pays $1, each new star $1500.",
+        "Stars unlock new tracks: tap a locked track's card.",
+        "Or buy the centred track with cash through the button below.",
+        "Spend cash in the garage on new cars and upgrades.",
+    };
+    float y = 60.0f;
+    for (const char* line : lines) {
+        MW::label(screen, "help_line", &box.gameObject(), {0, 0}, {40, y}, {780, 40}, line, 24,
+                  MW::kText, false, {0, 0.5f});
+        y += 56.0f;
+    }
+}
+
+}  // namespace
+
+void buildLevelSelectScreen(engine::Screen& screen) {
+    screen.setBackground(MW::kBackground);
+    const engine::Vec2 canvas = screen.engine().ui().canvasSize();
+    auto& controller = screen.createObject("Car_Select");
+    auto& cs = controller.addComponent<Car_Select>();
+
+    // The two pages and the three points they slide between.
+    auto& slide = controller.addComponent<Level_Slide>();
+    slide.right = &MW::rect(screen, "slide_right", nullptr, {1.5f, 0.5f}, {0, 0}, {0, 0}).gameObject();
+    slide.center = &MW::rect(screen, "slide_center", nullptr, {0.5f, 0.5f}, {0, 0}, {0, 0}).gameObject();
+    slide.left = &MW::rect(screen, "slide_left", nullptr, {-0.5f, 0.5f}, {0, 0}, {0, 0}).gameObject();
+    auto& tracksPage = MW::rect(screen, "obj1", nullptr, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    tracksPage.stretch({0, 0}, {1, 1});
+    auto& helpPageRect = MW::rect(screen, "obj2", nullptr, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    helpPageRect.stretch({0, 0}, {1, 1});
+    helpPageRect.anchoredPosition.x = canvas.x;
+    slide.obj1 = &tracksPage.gameObject();
+    slide.obj2 = &helpPageRect.gameObject();
+
+    const MW::Strip strip = MW::strip(screen, &tracksPage.gameObject(), 345.0f, 360.0f);
+    cs.scrollpanel = &strip.scroller->gameObject();
+    cs.panel = strip.content;
+    cs.center = strip.center;
+    strip.scroller->onDragBegin = [&cs] { cs.StartDrag(); };
+    strip.scroller->onDragEnd = [&cs] { cs.EndDrag(); };
+    for (int i = 0; i < Car_Select::levelCount; ++i) {
+        auto& card = trackCard(screen, strip.content->gameObject(), i, cs);
+        cs.bttn.push_back(card.getComponent<engine::Button>());
+        auto& lift = card.addComponent<StripCardLift>();
+        lift.center = strip.center;
+        lift.spacing = kCardSpacing;
+    }
+    // This screen's design supplies the strip's distance tables, one entry per card.
+    cs.distance.assign(cs.bttn.size(), 0.0f);
+    cs.distReposition.assign(cs.bttn.size(), 0.0f);
+    helpPage(screen, helpPageRect.gameObject());
+
+    // Header: back, title, the two page tabs, the star total and a star for testing.
+    auto& back = MW::button(screen, "backClicked", nullptr, {0, 0}, {32, 22}, {180, 60},
+                            "< Garage", 26, MW::kQuiet, {0, 0});
+    back.onClick = [&cs] { cs.backClicked(); };
+    MW::label(screen, "title", nullptr, {0, 0}, {232, 22}, {360, 60}, "Tracks", 44, MW::kText,
+              true, {0, 0});
+    auto& tracksTab = MW::button(screen, "btright", nullptr, {0.5f, 0}, {-100, 100}, {190, 52},
+                                 "Tracks", 24, MW::kAction);
+    tracksTab.onClick = [&slide] { slide.right_click(); };
+    slide.btright = &tracksTab;
+    auto& helpTab = MW::button(screen, "btleft", nullptr, {0.5f, 0}, {100, 100}, {190, 52},
+                               "How to play", 24, MW::kAction);
+    helpTab.onClick = [&slide] { slide.left_click(); };
+    slide.btleft = &helpTab;
+
+    MW::picture(screen, "stars_icon", nullptr, "star_full", {1, 0}, {-236, 52}, {52, 52})
+        .color = {1.0f, 0.92156863f, 0.015686275f, 1.0f};
+    cs.Starstxt = &MW::label(screen, "Starstxt", nullptr, {1, 0}, {-200, 24}, {90, 56}, "", 40,
+                             MW::kGold, true, {0, 0});
+    auto& moreStars = MW::button(screen, "up_stars", nullptr, {1, 0}, {-32, 22}, {100, 60},
+                                 "+1", 28, MW::kQuiet, {1, 0});
+    moreStars.onClick = [&cs] { cs.up_stars(); };
+
+    auto& race = MW::button(screen, "raceButton", nullptr, {0.5f, 1}, {0, -28}, {320, 110},
+                            "Race", 36, MW::kGo, {0.5f, 1});
+    race.onClick = [&cs] { cs.start_race(); };
+    cs.raceButton = &race;
+}

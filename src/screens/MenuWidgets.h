@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Vec2.h"
+
+namespace engine {
+class Bar;
+class Button;
+class GameObject;
+class Label;
+class Image;
+class RectTransform;
+class Scroller;
+class Screen;
+}  // namespace engine
+
+// The menu screens' building blocks, in one look: rounded panels, labels, buttons with a
+// text, bars. Positions are canvas units from the anchor point, y growing downwards.
+class MenuWidgets {
+public:
+    MenuWidgets() = delete;
+
+    static constexpr engine::Color kBackground{0.08f, 0.10f, 0.14f, 1.0f};
+    static constexpr engine::Color kPanel{0.15f, 0.18f, 0.24f, 0.96f};
+    static constexpr engine::Color kCard{0.93f, 0.94f, 0.96f, 1.0f};
+    static constexpr engine::Color kInk{0.10f, 0.12f, 0.16f, 1.0f};
+    static constexpr engine::Color kText{0.96f, 0.97f, 1.0f, 1.0f};
+    static constexpr engine::Color kMuted{0.70f, 0.74f, 0.82f, 1.0f};
+    static constexpr engine::Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
+    static constexpr engine::Color kGo{0.16f, 0.68f, 0.33f, 1.0f};
+    static constexpr engine::Color kAction{0.18f, 0.46f, 0.86f, 1.0f};
+    static constexpr engine::Color kQuiet{0.32f, 0.36f, 0.44f, 1.0f};
+    // Touch controls are at least this big on any display.
+    static constexpr float kTouchMm = 9.0f;
+
+    // An object with only a rectangle (an anchor point, a width reference, a group).
+    static engine::RectTransform& rect(engine::Screen& screen, const std::string& name,
+                                       engine::GameObject* parent, engine::Vec2 anchor,
+                                       engine::Vec2 position, engine::Vec2 size,
+                                       engine::Vec2 pivot = {0.5f, 0.5f});
+    // A rounded backdrop ("panel" sprite tinted `color`).
+    static engine::Image& panel(engine::Screen& screen, const std::string& name,
+                                engine::GameObject* parent, engine::Vec2 anchor,
+                                engine::Vec2 position, engine::Vec2 size, engine::Color color,
+                                engine::Vec2 pivot = {0.5f, 0.5f});
+    // A picture from a sprite, kept in proportion inside its rectangle.
+    static engine::Image& picture(engine::Screen& screen, const std::string& name,
+                                  engine::GameObject* parent, const std::string& sprite,
+                                  engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+    static engine::Label& label(engine::Screen& screen, const std::string& name,
+                                engine::GameObject* parent, engine::Vec2 anchor,
+                                engine::Vec2 position, engine::Vec2 size, const std::string& text,
+                                float fontSize, engine::Color color, bool bold = false,
+                                engine::Vec2 pivot = {0.5f, 0.5f});
+    // A button on a "button" backdrop with one label child (named name + "_text").
+    static engine::Button& button(engine::Screen& screen, const std::string& name,
+                                  engine::GameObject* parent, engine::Vec2 anchor,
+                                  engine::Vec2 position, engine::Vec2 size,
+                                  const std::string& text, float fontSize, engine::Color color,
+                                  engine::Vec2 pivot = {0.5f, 0.5f});
+    // A horizontal strip of cards: a full-width scroller ("scrollpanel") holding the moving
+    // content ("panel") and a fixed centre marker ("center") under the middle card. Cards
+    // go into `content` at (i * spacing, 0) from its origin.
+    struct Strip {
+        engine::Scroller* scroller;
+        engine::RectTransform* content;
+        engine::RectTransform* center;
+    };
+    static Strip strip(engine::Screen& screen, engine::GameObject* parent, float centreY,
+                       float height);
+
+    // A bar growing rightwards from its left edge, with a figure label beside it.
+    static engine::Bar& bar(engine::Screen& screen, const std::string& name,
+                            engine::GameObject* parent, engine::Vec2 position, float width,
+                            engine::Color fill, engine::Vec2 figurePosition);
+};
