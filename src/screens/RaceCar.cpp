@@ -1,0 +1,112 @@
+#include "screens/RaceCar.h"
+
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/media/Animator.h"
+#include "engine/media/SoundSource.h"
+#include "engine/media/SpriteLibrary.h"
+#include "engine/media/SpriteRenderer.h"
+#include "engine/media/Trail.h"
+#include "engine/physics/PolygonCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "race/AudioScript.h"
+#include "race/CarController.h"
+#include "screens/FollowParent.h"
+#include "screens/TrackBuilder.h"
+#include "state/passingData.h"
+
+namespace {
+
+// Draw order among world drawables: skid marks on the road, the car over them, the fire
+// over the car.
+constexpr int kTrailOrder = 5;
+constexpr int kCarOrder = 10;
+constexpr int kFireOrder = 20;
+
+constexpr engine::Vec2 kFireSize{1.4f, 1.4f};
+
+// The outline a car gets when its sprite cannot be read: the size of our car sprites, so a
+// race still drives (the sprite library has told the player what is missing).
+std::vector<std::vector<engine::Vec2>> fallbackShape() {
+    return {{{-0.5f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {-0.5f, 1.0f}}};
+}
+
+std::vector<std::vector<engine::Vec2>> carShapes(engine::Engine& engine, const std::string& sprite) {
+    const engine::Sprite* found = engine.sprites().get(sprite);
+    if (found == nullptr || found->shapes.empty()) return fallbackShape();
+    return found->shapes;
+}
+
+engine::GameObject& wheel(engine::Screen& screen, engine::GameObject& car, std::string name,
+                          engine::Vec2 offset) {
+    engine::GameObject& object = screen.createObject(std::move(name), &car);
+    object.addComponent<FollowParent>(offset);  // before the trail: it reads the position
+    auto& trail = object.addComponent<engine::Trail>();
+    trail.setWidth(0.22f);
+    trail.setColor({0.06f, 0.06f, 0.06f, 0.6f});
+    trail.setLifetime(25.0f);
+    trail.setMinSpacing(0.12f);
+    trail.setOrder(kTrailOrder);
+    return object;
+}
+
+engine::SoundSource& sound(engine::GameObject& car, const char* clip, bool loop, float volume) {
+    return car.addComponent<engine::SoundSource>(clip, loop, volume);
+}
+
+}  // namespace
+
+std::string RaceCar::spriteName(int carIndex) { return "car_" + std::to_string(carIndex); }
+
+RaceCarParts RaceCar::build(engine::Screen& screen, const TrackLayout& track, const CarTuning& tuning) {
+    engine::Engine& engine = screen.engine();
+    const std::string sprite = spriteName(passingData::car_index);
+
+    engine::GameObject& car = screen.createObject("Car");
+    car.setTag("Car");
+    // The body is made at the object's pose, so the pose comes first.
+    car.setPosition(track.startPosition);
+    car.setRotation(track.startAngle);
+    auto& body = car.addComponent<engine::RigidBody>();
+    body.setMass(tuning.mass);
+    body.setLinearDamping(tuning.linearDamping);
+    body.setAngularDamping(tuning.angularDamping);
+    auto& collider = car.addComponent<engine::PolygonCollider>(carShapes(engine, sprite));
+    collider.setFriction(tuning.friction);
+    collider.setRestitution(tuning.restitution);
+    car.addComponent<engine::SpriteRenderer>(sprite).setOrder(kCarOrder);
+
+    auto& controller = car.addComponent<CarController>();
+    controller.Sounds_On = true;
+    controller.driftFactorSlippy = tuning.driftFactorSlippy;
+
+    // Engine notes loop and cross-fade by switching; the start-up and the blip play once.
+    auto& audio = car.addComponent<AudioScript>();
+    audio.Startup = &sound(car, "startup", false, 0.8f);
+    audio.Idle = &sound(car, "idle", true, 0.55f);
+    audio.Low_Revs = &sound(car, "low_revs", true, 0.65f);
+    audio.High_Revs = &sound(car, "high_revs", true, 0.7f);
+    audio.Skid = &sound(car, "skid", true, 0.6f);
+    audio.Accel = &sound(car, "accel", false, 0.7f);
+    controller.AudioS = &audio;
+
+    RaceCarParts parts;
+    parts.car = &car;
+    parts.controller = &controller;
+    parts.leftWheel = &wheel(screen, car, "leftWheel", kLeftWheel);
+    parts.rightWheel = &wheel(screen, car, "rightWheel", kRightWheel);
+    controller.leftWheel = parts.leftWheel;
+    controller.rightWheel = parts.rightWheel;
+
+    engine::GameObject& fire = screen.createObject("fire", &car);
+    fire.addComponent<FollowParent>(kFire);
+    auto& flames = fire.addComponent<engine::SpriteRenderer>("fire");
+    flames.setOrder(kFireOrder);
+    flames.setSize(kFireSize);
+    controller.fire = &fire.addComponent<engine::Animator>();
+    parts.fire = &fire;
+    return parts;
+}
