@@ -1,0 +1,45 @@
+#include "screens/RaceScreen.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "race/Camera.h"
+#include "race/CarController.h"
+#include "screens/RaceCar.h"
+#include "screens/RaceHud.h"
+#include "screens/RacePanels.h"
+#include "screens/TrackBuilder.h"
+
+std::string RaceScreen::name(int level) { return "Level " + std::to_string(level); }
+
+std::string RaceScreen::trackFile(int level) { return "tracks/level" + std::to_string(level) + ".json"; }
+
+void RaceScreen::build(engine::Screen& screen, int level) {
+    engine::Engine& engine = screen.engine();
+    // The track first: a broken file stops here, before anything else is made.
+    const TrackLayout track = buildTrack(screen, engine.files(), trackFile(level));
+
+    const RaceCarParts car = RaceCar::build(screen, track);
+    CarController& controller = *car.controller;
+    // Drawn in creation order: the HUD and its controls, then the panels over them.
+    RaceHud::build(screen, controller);
+    RacePanels::build(screen, controller);
+
+    // Adverts: the `admob` component goes on this object (one line below it). The race
+    // finds it by name and goes on without it.
+    [[maybe_unused]] engine::GameObject& adObject = screen.createObject("adObject");
+
+    engine::GameObject& cameraObject = screen.createObject("Camera");
+    cameraObject.setPosition(track.startPosition);
+    cameraObject.setDepth(-10.0f);
+    auto& camera = cameraObject.addComponent<Camera>();
+    camera.target = car.car;
+    camera.viewHeight = track.viewHeight();
+    screen.setCameraCenter(track.startPosition);
+    screen.setCameraViewHeight(camera.viewHeight);
+}
+
+void RaceScreen::registerAll(engine::Engine& engine) {
+    for (int level = 1; level <= kCount; ++level)
+        engine.registerScreen(name(level), [level](engine::Screen& screen) { build(screen, level); });
+}
