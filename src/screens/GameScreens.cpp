@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "screens/HomeScreen.h"
 #include "screens/LevelSelectScreen.h"
+#include "screens/RaceScreen.h"
 #include "screens/UpgradeScreen.h"
 
 void registerGameScreens(engine::Engine& engine) {
@@ -10,4 +11,5 @@ void registerGameScreens(engine::Engine& engine) {
     engine.registerScreen("Home_Screen", buildHomeScreen);
     engine.registerScreen("Level_Select", buildLevelSelectScreen);
     engine.registerScreen("upgrade_car", buildUpgradeScreen);
+    RaceScreen::registerAll(engine);  // "Level 1" .. "Level 16"
 }
