@@ -53,12 +53,6 @@ struct StageOptions {
     bool withAdverts = true;
     float driftFactorSlippy = 1.0f;
     std::filesystem::path dataDir;  // empty: in-memory store
-
-    static StageOptions silent() {
-        StageOptions o;
-        o.soundsOn = false;
-        return o;
-    }
 };
 
 inline constexpr float kFrame = 1.0f / 60.0f;
@@ -83,11 +77,7 @@ inline void chooseCarAndTrack() {
 class Stage {
 public:
     explicit Stage(StageOptions options = {})
-        : options_(options),
-          game_(Game::Options{.dataDir = options.dataDir,
-                              .inMemory = options.dataDir.empty(),
-                              .assetDir = SIDEWAYS_TEST_FIXTURES "/race",
-                              .echoNotices = false}) {
+        : options_(options), game_(gameOptions(options)) {
         engine::Engine& e = engine();
         for (const char* other : {"Home_Screen", "upgrade_car", "Level_Select"})
             e.registerScreen(other, [](engine::Screen&) {});
@@ -146,6 +136,15 @@ public:
     }
 
 private:
+    static Game::Options gameOptions(const StageOptions& stage) {
+        Game::Options o;
+        o.dataDir = stage.dataDir;
+        o.inMemory = stage.dataDir.empty();
+        o.assetDir = SIDEWAYS_TEST_FIXTURES "/race";
+        o.echoNotices = false;
+        return o;
+    }
+
     int pointerFor(const std::string& control) { return 100 + static_cast<int>(std::hash<std::string>{}(control) % 50); }
 
     template <class T>
