@@ -4,7 +4,175 @@
 
 #include "app/CommandLine.h"
 
+#ifdef SIDEWAYS_HAS_SDL
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Game.h"
+#include "engine/Engine.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlFileSystem.h"
+#include "platform/sdl/SdlLibraries.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace {
+
+constexpr float kScriptedStep = 1.0f / 60.0f;
+
+// SIDEWAYS_WINDOW_SIZE=WxH opens the window at another size (screenshots of other aspects).
+void windowSizeFromEnvironment(int& width, int& height) {
+    const char* text = std::getenv("SIDEWAYS_WINDOW_SIZE");
+    int w = 0, h = 0;
+    if (text != nullptr && std::sscanf(text, "%dx%d", &w, &h) == 2 && w >= 320 && h >= 200 && w <= 8192 && h <= 8192) {
+        width = w;
+        height = h;
+    }
+}
+
+}  // namespace
+
+engine::SdlInput::Bindings WindowSession::gameBindings() {
+    engine::SdlInput::Bindings b;
+    b.pedals[engine::SdlInput::Accelerate] = {"AccelDown"};
+    b.pedals[engine::SdlInput::Brake] = {"BrakeDown"};
+    b.pedals[engine::SdlInput::SteerLeft] = {"TurnLeft"};
+    b.pedals[engine::SdlInput::SteerRight] = {"TurnRight"};
+    // While paused the resume button is the one shown; otherwise the pause button.
+    b.pause = {"ResumeClicked", "PauseClicked"};
+    b.confirm = {"raceButton", "ResumeClicked"};
+    b.pauseOnFocusLoss = {"PauseClicked"};
+    return b;
+}
+
+WindowSession::WindowSession(const Options& options) {
+    libraries_ = std::make_unique<engine::SdlLibraries>();
+    if (!libraries_->ok()) {
+        error_ = libraries_->error();
+        return;
+    }
+    engine::SdlWindow::Options windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.fullscreen = options.fullscreen;
+    windowOptions.hidden = options.hidden;
+    window_ = std::make_unique<engine::SdlWindow>(windowOptions);
+    if (!window_->ok()) {
+        error_ = window_->error();
+        return;
+    }
+    const auto assets = options.assetDir.empty() ? Game::defaultAssetDir() : options.assetDir;
+    files_ = std::make_unique<engine::SdlFileSystem>(assets.string());
+    audio_ = std::make_unique<engine::SdlAudio>(*files_);
+
+    Game::Options gameOptions;
+    gameOptions.dataDir = options.dataDir;
+    gameOptions.inMemory = options.inMemory;
+    gameOptions.assetDir = assets;
+    gameOptions.files = files_.get();
+    gameOptions.audio = audio_.get();
+    gameOptions.echoNotices = options.echoNotices;
+    game_ = std::make_unique<Game>(gameOptions);
+
+    renderer_ = std::make_unique<engine::SdlRenderer>(*window_, *files_, game_->engine().notices(),
+                                                      engine::SdlRenderer::Options{options.vsync, options.software});
+    if (!renderer_->ok()) {
+        error_ = renderer_->error();
+        return;
+    }
+    // Set before the first screen is built, so its layout sees the real window.
+    game_->engine().setRenderer(renderer_.get());
+    input_ = std::make_unique<engine::SdlInput>(game_->engine(), *window_, gameBindings());
+}
+
+WindowSession::~WindowSession() {
+    // The game's screen goes first: its sound sources stop their voices on the way out.
+    input_.reset();
+    if (game_) game_->engine().setRenderer(nullptr);
+    game_.reset();
+    renderer_.reset();
+    audio_.reset();
+    files_.reset();
+    window_.reset();
+    libraries_.reset();
+}
+
+bool WindowSession::frame(float dt) {
+    input_->poll();
+    game_->engine().frame(dt);
+    return !input_->quitRequested();
+}
+
+bool WindowSession::screenshot(const std::string& path, float seconds, std::string& error) {
+    engine::Engine& engine = game_->engine();
+    const double end = engine.time() + seconds;
+    while (engine.time() + kScriptedStep + 1e-9 < end) frame(kScriptedStep);
+    renderer_->captureNextFrame();
+    frame(kScriptedStep);
+    return renderer_->saveCapture(path, error);
+}
+
+void WindowSession::run() {
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_->raw());
+    const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                            ? mode.refresh_rate
+                            : 60;
+    const double frameBudget = 1.0 / refresh;
+    bool running = true;
+    while (running) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
+        last = now;
+        running = frame(dt);
+        // Where VSync is not available, wait out the rest of the display's frame.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+        if (spent < frameBudget * 0.5) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
+    }
+}
+
+int runWindowed(const CommandLine& cl) {
+    WindowSession::Options options;
+    options.fullscreen = cl.fullscreen;
+    if (cl.dataDir) options.dataDir = *cl.dataDir;
+    if (cl.assetDir) options.assetDir = *cl.assetDir;
+    if (cl.screenshot) options.vsync = false;  // a picture needs no pacing
+    windowSizeFromEnvironment(options.width, options.height);
+    WindowSession session(options);
+    if (!session.ok()) {
+        std::cerr << "sideways: " << session.error() << "\n"
+                  << "sideways: without a display, run it under xvfb-run -a, or use --headless\n";
+        return 1;
+    }
+    const std::string first = cl.screen.value_or(Game::kFirstScreen);
+    if (!session.game().engine().hasScreen(first)) {
+        std::cerr << "sideways: there is no screen called \"" << first << "\"\n";
+        return 2;
+    }
+    session.game().start(first);
+    if (cl.screenshot) {
+        std::string error;
+        if (!session.screenshot(*cl.screenshot, cl.screenshotAfter, error)) {
+            std::cerr << "sideways: " << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    session.run();
+    return 0;
+}
+
+#else
+
 int runWindowed(const CommandLine& /*commandLine*/) {
     std::cerr << "sideways: this build has no window platform; run with --headless\n";
     return 2;
 }
+
+#endif

@@ -1,0 +1,498 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Notices.h"
+#include "engine/Screen.h"
+#include "engine/media/FilledPolygon.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/SpriteLibrary.h"
+#include "engine/media/SpriteRenderer.h"
+#include "engine/media/Trail.h"
+#include "engine/ui/Bar.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Scroller.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SdlTextCache.h"
+#include "platform/sdl/SdlTextures.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+// Cars and props cast a shadow this far down and to the right, in world units.
+constexpr Vec2 kShadowOffset{0.12f, -0.16f};
+constexpr float kShadowAlpha = 0.35f;
+constexpr int kCornerSegments = 6;
+constexpr std::size_t kMostNoticesShown = 4;
+constexpr float kNoticeFont = 22.0f;
+constexpr float kNoticeLine = 30.0f;
+constexpr const char* kNoticeHint = "Tap here to close";
+
+Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color toSdl(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Vec2 rotate(Vec2 v, float degrees) {
+    const float r = degrees * kDegToRad;
+    const float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+void tint(SDL_Texture* texture, Color c) {
+    const SDL_Color s = toSdl(c);
+    SDL_SetTextureColorMod(texture, s.r, s.g, s.b);
+    SDL_SetTextureAlphaMod(texture, s.a);
+}
+
+// The rectangle of the nearest scroller above `object`: its content is seen only through it.
+const RectTransform* enclosingScrollArea(const GameObject& object) {
+    for (const GameObject* o = object.parent(); o != nullptr; o = o->parent())
+        if (o->getComponent<Scroller>() != nullptr)
+            if (const auto* rect = o->getComponent<RectTransform>()) return rect;
+    return nullptr;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SdlWindow& window, FileSystem& files, Notices& notices, Options options)
+    : window_(window), files_(files) {
+    Uint32 flags = options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (options.vsync && !options.software) flags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window.raw(), -1, flags);
+    if (renderer_ == nullptr && !options.software) {
+        // No accelerated driver here: draw in software rather than not at all.
+        renderer_ = SDL_CreateRenderer(window.raw(), -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ == nullptr) {
+        error_ = std::string("could not start drawing: ") + SDL_GetError();
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    fonts_ = std::make_unique<SdlFonts>(files_);
+    if (!fonts_->ok()) notices.post("No font could be loaded, so no text is shown: " + fonts_->error() + ".");
+    text_ = std::make_unique<SdlTextCache>(renderer_, *fonts_);
+    textures_ = std::make_unique<SdlTextures>(renderer_, files_, notices);
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (capture_ != nullptr) SDL_FreeSurface(capture_);
+    text_.reset();
+    textures_.reset();
+    fonts_.reset();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+}
+
+float SdlRenderer::pixelWidth() const {
+    int w = 0, h = 0;
+    if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return 0.0f;
+    return static_cast<float>(w);
+}
+
+float SdlRenderer::pixelHeight() const {
+    int w = 0, h = 0;
+    if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return 0.0f;
+    return static_cast<float>(h);
+}
+
+float SdlRenderer::dpi() const { return window_.dpi(); }
+
+Pose SdlRenderer::interpolatedPose(const GameObject& object, float alpha) {
+    const GameObject* carrier = &object;
+    while (carrier != nullptr && carrier->body() == nullptr) carrier = carrier->parent();
+    if (carrier == nullptr) return {object.position(), object.rotation()};
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    const Vec2 from = carrier->previousPosition(), to = carrier->position();
+    // The short way round, should a turn have been set in one go past a full circle.
+    const float turn = std::remainder(carrier->rotation() - carrier->previousRotation(), 360.0f);
+    Pose pose{from + (to - from) * alpha, carrier->previousRotation() + turn * alpha};
+    if (carrier == &object) return pose;
+    // Ride along: the carrier's motion from now back to the drawn pose, applied to the rider.
+    const float back = pose.rotation - carrier->rotation();
+    return {pose.position + rotate(object.position() - carrier->position(), back), object.rotation() + back};
+}
+
+CanvasRect SdlRenderer::noticeArea(Vec2 canvas, std::size_t count) {
+    const std::size_t shown = std::min(count, kMostNoticesShown);
+    const float width = std::min(canvas.x - 40.0f, 1100.0f);
+    const float height = 20.0f + kNoticeLine * static_cast<float>(shown) * 2.0f + 26.0f;
+    return {(canvas.x - width) * 0.5f, 16.0f, width, height};
+}
+
+void SdlRenderer::render(const Screen& screen, float alpha) {
+    if (renderer_ == nullptr) return;
+    const SDL_Color bg = toSdl(screen.background());
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
+
+    drawWorld(screen, alpha);
+    drawUi(screen);
+    drawNotices(screen);
+    text_->endFrame();
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (!it->second.used) {
+            it = meshes_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+
+    if (captureRequested_) {
+        captureRequested_ = false;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0) {
+                if (capture_ != nullptr) SDL_FreeSurface(capture_);
+                capture_ = shot;
+            } else {
+                SDL_FreeSurface(shot);
+            }
+        }
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::saveCapture(const std::string& path, std::string& error) const {
+    if (capture_ == nullptr) {
+        error = "no frame was captured";
+        return false;
+    }
+    if (IMG_SavePNG(capture_, path.c_str()) != 0) {
+        error = std::string("could not write ") + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ world
+
+void SdlRenderer::drawWorld(const Screen& screen, float alpha) {
+    View view;
+    view.width = pixelWidth();
+    view.height = pixelHeight();
+    const float viewHeight = screen.cameraViewHeight() > 0.0f ? screen.cameraViewHeight() : 40.0f;
+    view.unit = view.height / viewHeight;
+    view.center = screen.cameraCenter();
+
+    enum class Kind { Polygon, Sprite, Trail };
+    struct Item {
+        int order;
+        Kind kind;
+        const Component* component;
+        const GameObject* object;
+    };
+    std::vector<Item> items;
+    for (const auto& o : screen.objects()) {
+        const GameObject& object = *o;
+        if (!object.activeInHierarchy() || object.getComponent<RectTransform>() != nullptr) continue;
+        // A follow camera sits exactly on its target: follow the target as drawn, so the
+        // car glides with the view instead of shaking in it.
+        if (object.body() != nullptr && object.position() == screen.cameraCenter())
+            view.center = interpolatedPose(object, alpha).position;
+        for (const auto& c : object.components()) {
+            if (const auto* p = dynamic_cast<const FilledPolygon*>(c.get())) {
+                if (p->visible()) items.push_back({p->order(), Kind::Polygon, p, &object});
+            } else if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
+                if (s->visible()) items.push_back({s->order(), Kind::Sprite, s, &object});
+            } else if (const auto* t = dynamic_cast<const Trail*>(c.get())) {
+                items.push_back({t->order(), Kind::Trail, t, &object});
+            }
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+
+    const double now = screen.engine().time();
+    for (const Item& item : items) {
+        switch (item.kind) {
+            case Kind::Polygon:
+                drawPolygon(view, *static_cast<const FilledPolygon*>(item.component), interpolatedPose(*item.object, alpha));
+                break;
+            case Kind::Trail:
+                drawTrail(view, *static_cast<const Trail*>(item.component), now);
+                break;
+            case Kind::Sprite: {
+                const auto& sprite = *static_cast<const SpriteRenderer*>(item.component);
+                const bool solid = sprite.sprite() != nullptr && !sprite.sprite()->shapes.empty();
+                drawImage(view, std::string(sprite.currentImage()), interpolatedPose(*item.object, alpha), sprite.size(),
+                          sprite.color(), solid);
+                break;
+            }
+        }
+    }
+}
+
+void SdlRenderer::drawPolygon(const View& view, const FilledPolygon& polygon, const Pose& pose) {
+    if (polygon.triangles().empty()) return;
+    Mesh& mesh = meshes_[&polygon];
+    mesh.used = true;
+    const float tile = polygon.texture().empty() ? 0.0f : polygon.textureScale();
+    if (mesh.mesh.cells.empty() || mesh.points != polygon.points() || mesh.texture != polygon.texture() || mesh.tile != tile) {
+        mesh.points = polygon.points();
+        mesh.texture = polygon.texture();
+        mesh.tile = tile;
+        mesh.mesh = TiledMesh::build(mesh.points, polygon.triangles(), tile);
+    }
+    SDL_Texture* texture = nullptr;
+    if (!polygon.texture().empty()) texture = textures_->get(polygon.texture() + ".png");
+    const SDL_Color color = toSdl(polygon.color());
+    const float margin = 2.0f;
+    std::vector<SDL_Vertex> out;
+    out.reserve(mesh.mesh.vertices.size());
+    for (const TiledMesh::Cell& cell : mesh.mesh.cells) {
+        const Vec2 c = view.toPixels(pose.position + rotate(cell.center, pose.rotation));
+        const float r = cell.radius * view.unit + margin;
+        if (c.x + r < 0.0f || c.y + r < 0.0f || c.x - r > view.width || c.y - r > view.height) continue;
+        for (int i = cell.first; i < cell.first + cell.count; ++i) {
+            const TiledMesh::Vertex& v = mesh.mesh.vertices[static_cast<std::size_t>(i)];
+            const Vec2 p = view.toPixels(pose.position + rotate(v.position, pose.rotation));
+            out.push_back({{p.x, p.y}, color, {v.uv.x, v.uv.y}});
+        }
+    }
+    if (!out.empty()) SDL_RenderGeometry(renderer_, texture, out.data(), static_cast<int>(out.size()), nullptr, 0);
+}
+
+void SdlRenderer::drawTrail(const View& view, const Trail& trail, double now) {
+    const float half = std::max(trail.width() * view.unit * 0.5f, 0.5f);
+    const Color base = trail.color();
+    std::vector<SDL_Vertex> out;
+    for (const TrailStroke& stroke : trail.strokes()) {
+        for (std::size_t i = 1; i < stroke.size(); ++i) {
+            const Vec2 a = view.toPixels(stroke[i - 1].pos), b = view.toPixels(stroke[i].pos);
+            if (std::max(a.x, b.x) < -half || std::min(a.x, b.x) > view.width + half || std::max(a.y, b.y) < -half ||
+                std::min(a.y, b.y) > view.height + half)
+                continue;
+            const Vec2 d = b - a;
+            const float len = d.length();
+            if (len <= 0.0f) continue;
+            const Vec2 n{-d.y / len * half, d.x / len * half};
+            SDL_Color ca = toSdl(base), cb = ca;
+            ca.a = toByte(base.a * trail.opacity(stroke[i - 1], now));
+            cb.a = toByte(base.a * trail.opacity(stroke[i], now));
+            const SDL_Vertex q[6] = {{{a.x + n.x, a.y + n.y}, ca, {0, 0}}, {{a.x - n.x, a.y - n.y}, ca, {0, 0}},
+                                     {{b.x + n.x, b.y + n.y}, cb, {0, 0}}, {{a.x - n.x, a.y - n.y}, ca, {0, 0}},
+                                     {{b.x - n.x, b.y - n.y}, cb, {0, 0}}, {{b.x + n.x, b.y + n.y}, cb, {0, 0}}};
+            out.insert(out.end(), std::begin(q), std::end(q));
+        }
+    }
+    if (!out.empty()) SDL_RenderGeometry(renderer_, nullptr, out.data(), static_cast<int>(out.size()), nullptr, 0);
+}
+
+void SdlRenderer::drawImage(const View& view, const std::string& image, const Pose& pose, Vec2 size, Color color,
+                            bool shadow) {
+    const Vec2 centre = view.toPixels(pose.position);
+    const float w = size.x * view.unit, h = size.y * view.unit;
+    const float reach = std::hypot(w, h) * 0.5f + 4.0f;
+    if (centre.x + reach < 0.0f || centre.y + reach < 0.0f || centre.x - reach > view.width ||
+        centre.y - reach > view.height)
+        return;
+    SDL_Texture* texture = textures_->get(image);
+    const double angle = -pose.rotation;  // SDL turns clockwise on a y-down screen
+    if (texture != nullptr) {
+        if (shadow) {
+            const Vec2 s = view.toPixels(pose.position + kShadowOffset);
+            const SDL_FRect dst{s.x - w * 0.5f, s.y - h * 0.5f, w, h};
+            tint(texture, {0.0f, 0.0f, 0.0f, kShadowAlpha * color.a});
+            SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+        }
+        const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+        tint(texture, color);
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+        return;
+    }
+    // No picture: a plain marker of the right size and turn, so the object is still seen.
+    const SDL_Color c = toSdl(times(color, {0.9f, 0.2f, 0.7f, 0.85f}));
+    SDL_Vertex v[6];
+    const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i)
+        p[i] = view.toPixels(pose.position + rotate({corners[i].x * size.x, corners[i].y * size.y}, pose.rotation));
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i) v[i] = {{p[order[i]].x, p[order[i]].y}, c, {0, 0}};
+    SDL_RenderGeometry(renderer_, nullptr, v, 6, nullptr, 0);
+}
+
+// ------------------------------------------------------------------ UI
+
+void SdlRenderer::fillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
+    if (w <= 0.0f || h <= 0.0f || color.a <= 0.0f) return;
+    const SDL_Color c = toSdl(color);
+    radius = std::min({radius, w * 0.5f, h * 0.5f});
+    if (radius < 0.75f) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        const SDL_FRect r{x, y, w, h};
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    // A fan from the centre over the outline: four quarter circles joined by the edges.
+    std::vector<SDL_Vertex> outline;
+    const Vec2 centres[4] = {{x + w - radius, y + radius}, {x + w - radius, y + h - radius}, {x + radius, y + h - radius},
+                             {x + radius, y + radius}};
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int s = 0; s <= kCornerSegments; ++s) {
+            const float a = (static_cast<float>(corner) * 90.0f - 90.0f +
+                             90.0f * static_cast<float>(s) / static_cast<float>(kCornerSegments)) * kDegToRad;
+            outline.push_back({{centres[corner].x + std::cos(a) * radius, centres[corner].y + std::sin(a) * radius}, c, {0, 0}});
+        }
+    }
+    const SDL_Vertex mid{{x + w * 0.5f, y + h * 0.5f}, c, {0, 0}};
+    std::vector<SDL_Vertex> tris;
+    tris.reserve(outline.size() * 3);
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        tris.push_back(mid);
+        tris.push_back(outline[i]);
+        tris.push_back(outline[(i + 1) % outline.size()]);
+    }
+    SDL_RenderGeometry(renderer_, nullptr, tris.data(), static_cast<int>(tris.size()), nullptr, 0);
+}
+
+void SdlRenderer::drawLabel(const Label& label, const CanvasRect& rect, float scale, Color tintColor) {
+    if (label.text().empty()) return;
+    const int pixelSize = static_cast<int>(std::lround(label.fontSize * scale));
+    const SdlTextCache::Text* text = text_->get(&label, label.revision(), label.text(), label.bold, pixelSize, 0);
+    if (text == nullptr || text->width == 0) return;
+    const float x = rect.x * scale, y = rect.y * scale, w = rect.width * scale, h = rect.height * scale;
+    // Too long for its box: drawn smaller rather than spilling over its neighbours.
+    const float fit = std::min(1.0f, w > 0.0f ? w / static_cast<float>(text->width) : 1.0f);
+    const float lineHeight = static_cast<float>(text->lineHeight) * fit;
+    const float blockHeight = lineHeight * static_cast<float>(text->lines.size());
+    float top = y + (h - blockHeight) * 0.5f;
+    const Color color = times(label.color, tintColor);
+    // Light text gets a soft shadow so it reads over the track and bright panels alike.
+    const bool shadow = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b > 0.55f;
+    const float drop = std::max(1.0f, static_cast<float>(pixelSize) / 16.0f);
+    for (const SdlTextCache::Line& line : text->lines) {
+        if (line.texture != nullptr) {
+            const float lw = static_cast<float>(line.width) * fit, lh = static_cast<float>(line.height) * fit;
+            float left = x + (w - lw) * 0.5f;
+            if (label.align == TextAlign::Left) left = x;
+            if (label.align == TextAlign::Right) left = x + w - lw;
+            if (shadow) {
+                const SDL_FRect s{std::round(left + drop), std::round(top + drop), lw, lh};
+                tint(line.texture, {0.0f, 0.0f, 0.0f, 0.45f * color.a});
+                SDL_RenderCopyF(renderer_, line.texture, nullptr, &s);
+            }
+            const SDL_FRect d{std::round(left), std::round(top), lw, lh};
+            tint(line.texture, color);
+            SDL_RenderCopyF(renderer_, line.texture, nullptr, &d);
+        }
+        top += lineHeight;
+    }
+}
+
+void SdlRenderer::drawUi(const Screen& screen) {
+    const float outW = pixelWidth(), outH = pixelHeight();
+    const float scale = outH / UiSystem::kReferenceHeight;
+    SpriteLibrary& library = screen.engine().sprites();
+    for (const auto& o : screen.objects()) {
+        const GameObject& object = *o;
+        const auto* transform = object.getComponent<RectTransform>();
+        if (transform == nullptr || !object.activeInHierarchy()) continue;
+        const CanvasRect r = transform->rect();
+        const float x = r.x * scale, y = r.y * scale, w = r.width * scale, h = r.height * scale;
+        if (x > outW || y > outH || x + w < 0.0f || y + h < 0.0f) continue;
+
+        bool clipped = false;
+        if (const RectTransform* area = enclosingScrollArea(object)) {
+            // Only across: a lifted card may rise above the strip, but nothing shows past its ends.
+            const CanvasRect a = area->rect();
+            const SDL_Rect clip{static_cast<int>(std::floor(a.x * scale)), 0, static_cast<int>(std::ceil(a.width * scale)),
+                                static_cast<int>(outH)};
+            SDL_RenderSetClipRect(renderer_, &clip);
+            clipped = true;
+        }
+
+        const auto* button = object.getComponent<Button>();
+        const Color state = button != nullptr ? button->stateColor() : Color{};
+        if (const auto* image = object.getComponent<Image>()) {
+            const Color color = times(image->color, state);
+            SDL_Texture* texture = nullptr;
+            if (!image->sprite.empty()) {
+                if (const Sprite* sprite = library.get(image->sprite)) texture = textures_->get(sprite->image);
+            }
+            if (texture != nullptr) {
+                int tw = 0, th = 0;
+                SdlTextures::size(texture, tw, th);
+                SDL_FRect dst{x, y, w, h};
+                if (image->preserveAspect && tw > 0 && th > 0) {
+                    const float k = std::min(w / static_cast<float>(tw), h / static_cast<float>(th));
+                    dst = {x + (w - tw * k) * 0.5f, y + (h - th * k) * 0.5f, tw * k, th * k};
+                }
+                tint(texture, color);
+                SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+            } else if (image->sprite.empty()) {
+                fillRoundedRect(x, y, w, h, image->cornerRadius * scale, color);
+            } else {
+                // The picture is missing (already reported): a faint box keeps the layout readable.
+                fillRoundedRect(x, y, w, h, image->cornerRadius * scale, times(color, {0.5f, 0.5f, 0.55f, 0.3f}));
+            }
+        }
+        if (const auto* bar = object.getComponent<Bar>()) {
+            const float radius = std::min(h * 0.5f, 6.0f * scale);
+            fillRoundedRect(x, y, w, h, radius, bar->backColor);
+            const float fill = w * std::clamp(bar->fraction(), 0.0f, 1.0f);
+            if (fill > 0.0f) fillRoundedRect(x, y, fill, h, std::min(radius, fill * 0.5f), bar->fillColor);
+        }
+        if (const auto* label = object.getComponent<Label>()) drawLabel(*label, r, scale, Color{});
+        if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+}
+
+void SdlRenderer::drawNotices(const Screen& screen) {
+    const auto& pending = screen.engine().notices().pending();
+    if (pending.empty()) return;
+    const float scale = pixelHeight() / UiSystem::kReferenceHeight;
+    const Vec2 canvas = screen.engine().ui().canvasSize();
+    const CanvasRect area = noticeArea(canvas, pending.size());
+    fillRoundedRect(area.x * scale, area.y * scale, area.width * scale, area.height * scale, 14.0f * scale,
+                    {0.08f, 0.08f, 0.1f, 0.92f});
+    const int pixelSize = static_cast<int>(std::lround(kNoticeFont * scale));
+    const int wrap = static_cast<int>((area.width - 40.0f) * scale);
+    float top = (area.y + 14.0f) * scale;
+    const std::size_t first = pending.size() > kMostNoticesShown ? pending.size() - kMostNoticesShown : 0;
+    for (std::size_t i = first; i < pending.size(); ++i) {
+        const SdlTextCache::Text* text = text_->get(&pending[i], 0, pending[i], false, pixelSize, wrap);
+        if (text == nullptr) return;
+        float lineTop = top;
+        for (const SdlTextCache::Line& line : text->lines) {
+            if (line.texture != nullptr) {
+                const SDL_FRect d{std::round((area.x + 20.0f) * scale), std::round(lineTop), static_cast<float>(line.width),
+                                  static_cast<float>(line.height)};
+                tint(line.texture, {1.0f, 0.92f, 0.75f, 1.0f});
+                SDL_RenderCopyF(renderer_, line.texture, nullptr, &d);
+            }
+            lineTop += static_cast<float>(text->lineHeight);
+        }
+        top += std::max(kNoticeLine * scale, lineTop - top) + 4.0f * scale;
+    }
+    static const char hintKey = 0;
+    const int hintSize = static_cast<int>(std::lround(17.0f * scale));
+    if (const SdlTextCache::Text* hint = text_->get(&hintKey, 0, kNoticeHint, false, hintSize, 0)) {
+        if (!hint->lines.empty() && hint->lines[0].texture != nullptr) {
+            const SdlTextCache::Line& line = hint->lines[0];
+            const SDL_FRect d{std::round((area.x + area.width - 20.0f) * scale - static_cast<float>(line.width)),
+                              std::round((area.y + area.height - 8.0f) * scale - static_cast<float>(line.height)),
+                              static_cast<float>(line.width), static_cast<float>(line.height)};
+            tint(line.texture, {0.7f, 0.7f, 0.75f, 1.0f});
+            SDL_RenderCopyF(renderer_, line.texture, nullptr, &d);
+        }
+    }
+}
+
+}  // namespace engine
