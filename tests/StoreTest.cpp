@@ -98,6 +98,9 @@ struct Backend {
     std::function<std::unique_ptr<KeyValueStore>(const fs::path& folder)> make;
 };
 
+// Keeps ctest's listing readable: the backend's name, not its bytes.
+void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
+
 class EveryStoreTest : public testing::TestWithParam<Backend> {
 protected:
     TempFolder folder_;
