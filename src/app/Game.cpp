@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "ads/admob.h"
+#include "app/AdvertCommand.h"
+#include "engine/ads/SimulatedAdvertSdk.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
@@ -34,15 +37,27 @@ Game::Game(Options options) {
         ownAudio_ = std::make_unique<engine::SilentAudio>();
         audio = ownAudio_.get();
     }
+    std::vector<std::string> settingsNotices;
+    Settings settings;
+    if (options.settings)
+        settings = *options.settings;
+    else if (!options.inMemory || !options.dataDir.empty())
+        settings = Settings::load(engine::dataFolder(options.dataDir) / Settings::kFileName, settingsNotices);
+    admob::useIdentifiers(settings.adverts.identifiers());
+    adverts_ = std::make_unique<engine::SimulatedAdvertSdk>(settings.adverts.sdkOptions(options.audio == nullptr));
     engine::Services services;
     services.files = files;
     services.audio = audio;
     services.store = store_.get();
+    services.adverts = adverts_.get();
     engine_ = std::make_unique<engine::Engine>(services);
+    adverts_->attach(*engine_);
     engine_->notices().setEcho(options.echoNotices);
     for (auto& n : storeNotices) engine_->notices().post(std::move(n));
+    for (auto& n : settingsNotices) engine_->notices().post(std::move(n));
     registerGameScreens(*engine_);
     runner_ = std::make_unique<AutomationRunner>(*engine_);
+    runner_->addCommand("advert", advertCommand(*engine_, *adverts_));
 }
 
 Game::~Game() = default;

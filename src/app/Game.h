@@ -6,10 +6,12 @@
 #include <string>
 
 #include "app/AutomationRunner.h"
+#include "app/Settings.h"
 #include "engine/Engine.h"
 
 namespace engine {
 class KeyValueStore;
+class SimulatedAdvertSdk;
 }
 
 // The whole game wired together: store, platform services, engine, screens and the
@@ -27,6 +29,9 @@ public:
         engine::AudioBackend* audio = nullptr;
         engine::FileSystem* files = nullptr;
         bool echoNotices = true;
+        // Settings to use as they are; null: settings.json in the data folder (the
+        // defaults for an in-memory store with no data folder given).
+        std::optional<Settings> settings;
     };
 
     explicit Game(Options options);
@@ -37,6 +42,7 @@ public:
     engine::Engine& engine() { return *engine_; }
     AutomationRunner& runner() { return *runner_; }
     engine::KeyValueStore& store() { return *store_; }
+    engine::SimulatedAdvertSdk& adverts() { return *adverts_; }
     // Loads the game's first screen, as the game does at start.
     void start(const std::string& firstScreen = kFirstScreen);
 
@@ -47,6 +53,7 @@ private:
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<engine::FileSystem> ownFiles_;
     std::unique_ptr<engine::AudioBackend> ownAudio_;
+    std::unique_ptr<engine::SimulatedAdvertSdk> adverts_;  // outlives the engine's screens
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<AutomationRunner> runner_;
 };

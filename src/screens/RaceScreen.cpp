@@ -1,5 +1,6 @@
 #include "screens/RaceScreen.h"
 
+#include "ads/admob.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
@@ -25,9 +26,8 @@ void RaceScreen::build(engine::Screen& screen, int level) {
     RaceHud::build(screen, controller);
     RacePanels::build(screen, controller);
 
-    // Adverts: the `admob` component goes on this object (one line below it). The race
-    // finds it by name and goes on without it.
-    [[maybe_unused]] engine::GameObject& adObject = screen.createObject("adObject");
+    // Adverts: the race finds the component by the object's name and goes on without it.
+    screen.createObject("adObject").addComponent<admob>();
 
     engine::GameObject& cameraObject = screen.createObject("Camera");
     cameraObject.setPosition(track.startPosition);
