@@ -86,6 +86,9 @@ engine::Bar& MenuWidgets::bar(engine::Screen& screen, const std::string& name,
     auto& r = rect(screen, name, parent, {0, 0}, position, {width, 26.0f}, {0.0f, 0.5f});
     auto& b = r.gameObject().addComponent<engine::Bar>();
     b.fillColor = fill;
+    // Designed at the largest limit of any car: the garage sets a car's figures before its
+    // limits, so a smaller designed maximum would clip the first frame's figures.
+    b.setMaxValue(100.0f);
     auto& figure = label(screen, name + "_figure", parent, {0, 0}, figurePosition, {90, 30}, "",
                          22.0f, kText, true, {0.0f, 0.5f});
     figure.gameObject().addComponent<BarFigure>().bar = &b;
