@@ -164,10 +164,11 @@ TEST_F(RaceHandling, EngineSoundBands) {
         float speed;
         bool idle, low, high;
     };
-    const Step steps[] = {{0.5f, true, false, false},  {1.0f, true, false, false},  {2.0f, false, true, false},
-                          {1.5f, false, true, false},  {2.99f, false, true, false}, {3.0f, false, false, true},
-                          {10.0f, false, false, true}, {25.0f, false, false, true}, {9.99f, false, false, true},
-                          {0.99f, true, false, false}, {12.0f, true, false, false}};
+    const Step steps[] = {{0.5f, true, false, false},  {1.0f, true, false, false},  {10.0f, true, false, false},
+                          {2.0f, false, true, false},  {1.5f, false, true, false},  {1.0f, false, true, false},
+                          {2.99f, false, true, false}, {3.0f, false, false, true},  {10.0f, false, false, true},
+                          {25.0f, false, false, true}, {9.99f, false, false, true}, {0.99f, true, false, false},
+                          {12.0f, true, false, false}};
     for (const Step& s : steps) {
         body().setVelocity({0.0f, s.speed});
         car().SortSounds();

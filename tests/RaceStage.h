@@ -246,7 +246,7 @@ private:
         // Two sand traps that overlap between x = 159 and 161.
         zone(s, "sand_1", {158.0f, 0.0f}, 3.0f);
         s.findAny("sand_1")->addComponent<in_sand>();
-        zone(s, "sand_2", {164.0f, 0.0f}, 3.0f);
+        zone(s, "sand_2", {162.0f, 0.0f}, 3.0f);
         s.findAny("sand_2")->addComponent<in_sand>();
         // Something that is not the car, for zones that must ignore it.
         engine::GameObject& crate = s.createObject("crate");
