@@ -81,7 +81,9 @@ int AutomationRunner::pointerFor(const std::string& name) {
 
 std::string AutomationRunner::execute(const std::string& line) {
     json answer = command(line);
-    return answer.is_null() ? std::string() : answer.dump();
+    // A script line, a store text or an object name may hold bytes that are not UTF-8;
+    // they are answered as U+FFFD rather than ending the run.
+    return answer.is_null() ? std::string() : answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 void AutomationRunner::run(std::istream& in, std::ostream& out) {

@@ -23,6 +23,8 @@ public:
 
     // Inspection for tests and the automation runner; the game itself never asks.
     std::optional<StoredValue> find(std::string_view key) const;
+    // Every entry, for writing a whole copy elsewhere (a fresh file after a damaged one).
+    const std::map<std::string, StoredValue, std::less<>>& entries() const { return entries_; }
     // Commits that had writes to carry, and whether writes wait for the next commit.
     int commitCount() const { return commitCount_; }
     bool hasUncommittedWrites() const { return uncommitted_; }

@@ -115,9 +115,11 @@ SqliteStore::Outcome SqliteStore::tryOpen() {
     if (rc != SQLITE_OK) return isDamage(rc) ? Outcome::Damaged : Outcome::Unwritable;
     sqlite3_extended_result_codes(db_, 1);
 
-    // Reading first: a file that is not a database, or is damaged, says so here.
+    // Reading first: a file that is not a database, or is damaged, says so here. The full
+    // check also holds each index against its table (a quick check does not, and such
+    // damage would only show at the first write); the file is a few pages, so it is cheap.
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(check);
         if (rc == SQLITE_ROW) {
@@ -304,6 +306,12 @@ void SqliteStore::commit() {
         sqlite3_step(rollback_);
         sqlite3_reset(rollback_);
     }
+    // Damage that appears during play (or that the check at open missed) would otherwise
+    // fail every commit until the game closes.
+    if (isDamage(lastResult_)) {
+        startAfreshAfterDamage();
+        return;
+    }
     if (!failing_) {
         failing_ = true;
         say("Your latest progress could not be saved (the disk may be full). The game keeps "
@@ -311,11 +319,38 @@ void SqliteStore::commit() {
     }
 }
 
+void SqliteStore::startAfreshAfterDamage() {
+    closeFile();
+    std::optional<fs::path> kept = moveAside();
+    if (!kept) {
+        pending_.clear();
+        say("Your saved progress is damaged and could not be moved out of the way, so it "
+            "was left as it is." + std::string(kNotSaving));
+        return;
+    }
+    // The cache holds all that was read from the damaged file and all written since.
+    if (tryOpen() == Outcome::Ready) {
+        pending_.clear();
+        for (const auto& [key, value] : cache_.entries()) pending_.emplace(key, value);
+        if (writePending()) {
+            pending_.clear();
+            failing_ = false;
+            say("Your saved progress was damaged, so it is now kept in a fresh file. The old "
+                "file was kept as " + kept->string() + ".");
+            return;
+        }
+    }
+    closeFile();
+    pending_.clear();
+    say("Your progress can't be saved: the file " + file_.string() + " can't be written." +
+        kNotSaving);
+}
+
 bool SqliteStore::writePending() {
-    auto stepDone = [](sqlite3_stmt* statement) {
-        int rc = sqlite3_step(statement);
+    auto stepDone = [this](sqlite3_stmt* statement) {
+        lastResult_ = sqlite3_step(statement);
         sqlite3_reset(statement);
-        return rc == SQLITE_DONE;
+        return lastResult_ == SQLITE_DONE;
     };
     if (!stepDone(begin_)) return false;
     for (const auto& [key, value] : pending_) {

@@ -40,7 +40,8 @@ public:
     std::string readText(std::string_view key, std::string_view defaultValue) override;
     void writeText(std::string_view key, std::string_view value) override;
     // A commit that fails (a full disk, a locked file) keeps its writes for the next one
-    // and says so once, until a commit succeeds again.
+    // and says so once, until a commit succeeds again. A commit that finds the file
+    // damaged moves it aside and saves everything the game holds into a fresh one.
     void commit() override;
 
     // The next message for the player, oldest first; each is handed out once.
@@ -61,6 +62,7 @@ private:
     void loadSnapshot();
     std::optional<std::filesystem::path> moveAside();
     bool writePending();
+    void startAfreshAfterDamage();
     void closeFile();
     void remember(std::string_view key, StoredValue value);
     void say(std::string message) { notices_.push_back(std::move(message)); }
@@ -75,6 +77,7 @@ private:
     std::map<std::string, StoredValue, std::less<>> pending_;
     std::deque<std::string> notices_;
     bool failing_ = false;
+    int lastResult_ = 0;  // SQLite's code of the last step of a commit
 };
 
 }  // namespace engine
