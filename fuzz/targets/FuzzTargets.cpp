@@ -1,0 +1,15 @@
+#include "fuzz/targets/FuzzTargets.h"
+
+namespace fuzzing {
+
+const std::vector<NamedTarget>& allTargets() {
+    static const std::vector<NamedTarget> targets = {
+        {"time_string", timeString},
+        {"save_encoding", saveEncoding},
+        {"runner_commands", runnerCommands},
+        {"store_file", storeFile},
+    };
+    return targets;
+}
+
+}  // namespace fuzzing
