@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Vec2.h"
+#include "engine/Engine.h"
 #include "screens/TrackMap.h"
 
 using engine::Vec2;
@@ -101,6 +102,52 @@ std::vector<Vec2> sampleLoop(const std::vector<Vec2>& controls) {
     return out;
 }
 
+std::vector<Vec2> resample(const std::vector<Vec2>& loop) {
+    std::vector<Vec2> dense = loop;
+    double total = 0;
+    for (std::size_t i = 0; i < dense.size(); ++i) total += (dense[(i + 1) % dense.size()] - dense[i]).length();
+    const int count = std::max(16, int(std::lround(total / kSpacing)));
+    const double step = total / count;
+    std::vector<Vec2> out;
+    double walked = 0, next = 0;
+    for (std::size_t i = 0; i < dense.size() && int(out.size()) < count; ++i) {
+        const Vec2 a = dense[i], b = dense[(i + 1) % dense.size()];
+        const double len = (b - a).length();
+        while (next <= walked + len && int(out.size()) < count) {
+            out.push_back(a + (b - a) * (len > 0 ? float((next - walked) / len) : 0.0f));
+            next += step;
+        }
+        walked += len;
+    }
+    return out;
+}
+
+// Rounds every bend tighter than `maxCurvature` by smoothing the line there, so a sketchy
+// design still gives a road whose walls never fold.
+std::vector<Vec2> roundCorners(std::vector<Vec2> c, float maxCurvature) {
+    for (int round = 0; round < 4000; ++round) {
+        const int n = int(c.size());
+        std::vector<float> k(std::size_t(n), 0.0f);
+        bool tight = false;
+        for (int i = 0; i < n; ++i) {
+            const Vec2 a = c[std::size_t((i + n - 2) % n)], b = c[std::size_t(i)], d = c[std::size_t((i + 2) % n)];
+            const Vec2 u = b - a, v = d - b;
+            k[std::size_t(i)] = std::abs(std::atan2(u.x * v.y - u.y * v.x, u.dot(v))) / (0.5f * (u.length() + v.length()));
+            tight = tight || k[std::size_t(i)] > maxCurvature;
+        }
+        if (!tight) return c;
+        std::vector<Vec2> next = c;
+        for (int i = 0; i < n; ++i) {
+            float worst = 0;
+            for (int j = -3; j <= 3; ++j) worst = std::max(worst, k[std::size_t((i + j + n) % n)]);
+            if (worst <= maxCurvature) continue;
+            next[std::size_t(i)] = c[std::size_t(i)] * 0.5f + (c[std::size_t((i + n - 1) % n)] + c[std::size_t((i + 1) % n)]) * 0.25f;
+        }
+        c = round % 50 == 49 ? resample(next) : next;
+    }
+    return c;
+}
+
 struct Track {
     const Design& design;
     int n = 0;
@@ -139,7 +186,7 @@ bool inRange(const Track& t, int i, Range r) {
 void shape(Track& t) {
     std::vector<Vec2> controls;
     for (Vec2 p : t.design.controls) controls.push_back(p * t.design.scale);
-    t.c = sampleLoop(controls);
+    t.c = roundCorners(sampleLoop(controls), 0.6f / (std::max(t.design.halfWidth, t.design.narrowHalfWidth) + 0.8f));
     t.n = int(t.c.size());
     // The finish line lies at a chosen share of the loop; rotate the samples so it is 0.
     t.finish = int(std::lround(t.design.finishAt * float(t.n))) % t.n;
@@ -159,7 +206,7 @@ void shape(Track& t) {
 void checkBends(const Track& t) {
     for (int i = 0; i < t.n; ++i) {
         const float radius = 1 / std::max(std::abs(t.curvature[i]), 1e-6f);
-        if (radius * 0.85f < t.half[i] + 0.6f) {
+        if (radius * 0.6f < t.half[i] + 0.6f) {
             std::fprintf(stderr, "level %d: the bend at sample %d (%.1f, %.1f) is too tight: radius %.1f\n", t.design.level, i,
                          t.c[i].x, t.c[i].y, radius);
             std::exit(1);
@@ -548,8 +595,15 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
                 {"layers", w.layers},
                 {"properties", json::array({{{"name", "title"}, {"type", "string"}, {"value", d.title}},
                                             {{"name", "cameraZoom"}, {"type", "float"}, {"value", d.zoom}}})}};
+    const std::string text = map.dump(1) + "\n";
+    try {
+        parseTrackMap(text, out.string());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        std::exit(1);
+    }
     std::ofstream file(out);
-    file << map.dump(1) << "\n";
+    file << text;
     std::printf("%s: lap %.0f units, %d sand traps, %zu sand zones, %d damage zones\n", out.string().c_str(), t.lap(),
                 sandCount, sandZones.size(), damage);
 }
@@ -566,6 +620,7 @@ std::vector<Design> designs() {
         d.controls = {{0, 0}, {45, 0}, {75, 5}, {90, 22}, {82, 40}, {62, 38}, {50, 50}, {54, 66},
                       {38, 78}, {10, 72}, {-12, 60}, {-24, 38}, {-20, 14}};
         d.finishAt = 0.04f;
+        d.scale = 0.8f;
         d.narrow = {{0.46f, 0.56f}};
         all.push_back(d);
     }

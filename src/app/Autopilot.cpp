@@ -1,0 +1,220 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/physics/RigidBody.h"
+#include "frontend/CarRoster.h"
+#include "frontend/TrackRoster.h"
+#include "race/CarController.h"
+#include "screens/RaceScreen.h"
+#include "screens/TrackMap.h"
+#include "state/TimeString.h"
+#include "state/passingData.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr float kStep = engine::Engine::kPhysicsStep;
+constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
+
+float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// How far ahead the speed plan looks, in line points.
+constexpr int kPlanPoints = 60;
+
+}  // namespace
+
+Autopilot::Autopilot(engine::Engine& engine, std::vector<Vec2> racingLine)
+    : engine_(engine), line_(std::move(racingLine)) {
+    const int n = int(line_.size());
+    curvature_.assign(std::size_t(n), 0.0f);
+    // Turning per unit of length over a few points each way: steady against small kinks.
+    for (int i = 0; i < n && n >= 5; ++i) {
+        const Vec2 a = line_[std::size_t((i - 2 + n) % n)], b = line_[std::size_t(i)],
+                   c = line_[std::size_t((i + 2) % n)];
+        const Vec2 u = b - a, v = c - b;
+        const float turn = std::abs(std::atan2(cross(u, v), u.dot(v)));
+        curvature_[std::size_t(i)] = turn / std::max(0.5f * (u.length() + v.length()), 1e-3f);
+    }
+    engine_.setPhysicsStepHook([this] {
+        if (CarController* car = CarController::find(engine_)) step(*car);
+    });
+}
+
+Autopilot::~Autopilot() { engine_.setPhysicsStepHook(nullptr); }
+
+int Autopilot::nearestAhead(Vec2 p) const {
+    const int n = int(line_.size());
+    auto dist2 = [&](int i) {
+        const Vec2 d = line_[std::size_t((i % n + n) % n)] - p;
+        return d.dot(d);
+    };
+    int best = 0;
+    if (index_ < 0) {
+        for (int i = 1; i < n; ++i)
+            if (dist2(i) < dist2(best)) best = i;
+        return best;
+    }
+    // Follow the line from where the car was, so a nearby stretch of another part of the
+    // track never pulls it across.
+    best = index_;
+    for (int k = -6; k <= 30; ++k)
+        if (dist2(index_ + k) < dist2(best)) best = index_ + k;
+    if (dist2(best) > 20.0f * 20.0f)  // far off the line (after a big spin): search afresh
+        for (int i = 0; i < n; ++i)
+            if (dist2(i) < dist2(best)) best = i;
+    return (best % n + n) % n;
+}
+
+Vec2 Autopilot::pointAhead(int from, Vec2 position, float distance) const {
+    const int n = int(line_.size());
+    Vec2 last = position;
+    float left = distance;
+    for (int k = 1; k < n; ++k) {
+        const Vec2 next = line_[std::size_t((from + k) % n)];
+        const float seg = (next - last).length();
+        if (seg >= left) return last + (next - last) * (left / seg);
+        left -= seg;
+        last = next;
+    }
+    return last;
+}
+
+// The highest speed from which the car can still slow down for every bend of the plan:
+// a bend of curvature k is taken at turnRate / k, and braking sheds `brakeDecel` per second.
+float Autopilot::allowedSpeed(int from, float speed, float turnRate, float brakeDecel) const {
+    const int n = int(line_.size());
+    float allowed = 1e9f, travelled = 0;
+    Vec2 last = line_[std::size_t(from)];
+    for (int k = 0; k < kPlanPoints; ++k) {
+        const int i = (from + k) % n;
+        travelled += (line_[std::size_t(i)] - last).length();
+        last = line_[std::size_t(i)];
+        const float bend = std::max(curvature_[std::size_t(i)], 1e-4f);
+        const float corner = 0.85f * turnRate / bend + 1.0f;
+        allowed = std::min(allowed, std::sqrt(corner * corner + 2 * brakeDecel * travelled));
+        if (travelled > speed * speed / (2 * brakeDecel) + 10) break;
+    }
+    return allowed;
+}
+
+void Autopilot::step(CarController& car) {
+    car.accelDown = car.brakeDown = car.leftDown = car.rightDown = false;
+    engine::GameObject& object = car.gameObject();
+    engine::RigidBody* body = object.body();
+    if (body == nullptr || line_.size() < 3) return;
+    const Vec2 p = object.position(), forward = object.up(), v = body->velocity();
+    const float speed = v.length();
+    index_ = nearestAhead(p);
+
+    // Handling figures as the race applies them this step (sand halves both).
+    const float topSpeed = passingData::currentcarTopSpeed * (car.CarInSand ? 0.25f : 0.5f);
+    const float turnRate = passingData::currentcarHandling * (car.CarInSand ? 2.5f : 5.0f) * kDegrees;
+
+    if (car.Game_Playing) {
+        stuckFor_ = speed < 1.0f && reverseFor_ <= 0 ? stuckFor_ + kStep : 0.0f;
+        if (stuckFor_ > 1.0f) {
+            reverseFor_ = 1.2f;
+            stuckFor_ = 0;
+        }
+    }
+    const Vec2 target = pointAhead(index_, p, std::clamp(3.0f + 0.3f * speed, 4.0f, 16.0f));
+    const Vec2 want = target - p;
+    const float error = std::atan2(cross(forward, want), forward.dot(want));  // > 0: target to the left
+
+    if (reverseFor_ > 0) {
+        // Backing out of a wall: brake drives backwards; steer the nose towards the line.
+        reverseFor_ -= kStep;
+        car.brakeDown = true;
+        car.leftDown = error < 0;
+        car.rightDown = error > 0;
+        return;
+    }
+    // Steer while the error is larger than half of one step's turn.
+    const float deadband = 0.5f * turnRate * kStep;
+    car.leftDown = error > deadband;
+    car.rightDown = error < -deadband;
+
+    const float brakeDecel = std::max(0.5f * topSpeed, 1.0f);
+    const float allowed = allowedSpeed(index_, speed, turnRate, brakeDecel);
+    const bool wide = std::abs(error) > 50 * kDegrees;
+    if (speed > allowed + 1.0f) car.brakeDown = true;
+    else if (speed < allowed && !(wide && speed > 5.0f)) car.accelDown = true;
+}
+
+AutopilotCar stockCar(int index) {
+    const auto& e = CarRoster::table().at(std::size_t(index));
+    return {index, float(e.speed), float(e.handling), float(e.traction), float(e.damage)};
+}
+
+AutopilotCar maxedCar(int index) {
+    const auto& e = CarRoster::table().at(std::size_t(index));
+    return {index, float(e.max_speed), float(e.max_handling), float(e.max_traction), float(e.max_damage)};
+}
+
+AutopilotResult driveRace(engine::Engine& engine, int level, const AutopilotCar& car, float limitSeconds) {
+    AutopilotResult result;
+    const auto& track = TrackRoster::table().at(std::size_t(level - 1));
+    passingData::car_index = car.index;
+    passingData::currentcarTopSpeed = car.speed;
+    passingData::currentcarHandling = car.handling;
+    passingData::currentcarTraction = car.traction;
+    passingData::currentcarDamage = car.damage;
+    passingData::currentLevel = level;
+    passingData::lapstodo = track.laps;
+    passingData::scoretobeat1 = track.time_to_beat_track_b;
+    passingData::scoretobeat2 = track.time_to_beat_track_s;
+    passingData::scoretobeat3 = track.time_to_beat_track_g;
+
+    std::vector<Vec2> line;
+    try {
+        line = loadTrackMap(engine.files(), RaceScreen::trackFile(level)).racingLine;
+    } catch (const std::exception& e) {
+        result.problem = e.what();
+        return result;
+    }
+    if (!engine.loadScreenNow(RaceScreen::name(level))) {
+        result.problem = "the screen " + RaceScreen::name(level) + " did not load";
+        return result;
+    }
+    Autopilot pilot(engine, std::move(line));
+    CarController* controller = CarController::find(engine);
+    if (controller == nullptr) {
+        result.problem = "the race screen has no car";
+        return result;
+    }
+    // The countdown, then the race, in frames of a sixtieth of a second.
+    const long limitFrames = long((limitSeconds + 10) * 60);
+    bool started = false;
+    for (long frame = 0; frame < limitFrames; ++frame) {
+        engine.frame(1.0f / 60.0f);
+        controller = CarController::find(engine);
+        if (controller == nullptr) {
+            result.problem = "the car went away";
+            return result;
+        }
+        started = started || controller->Game_Playing;
+        if (started && !controller->Game_Playing) break;  // finished or wrecked
+        if (started && frame > 10 * 60) {
+            auto parts = TimeString::parse(controller->TotalRaceTime);
+            if (parts && parts->minutes * 60 + parts->seconds > limitSeconds) break;
+        }
+    }
+    result.laps = controller->lapcount;
+    result.wrecked = controller->Damage <= 0;
+    result.finished = controller->lapcount >= controller->lapstodo && !controller->Game_Playing && !result.wrecked;
+    if (result.finished) {
+        result.raceTime = controller->TotalRaceTime;
+        if (auto parts = TimeString::parse(result.raceTime))
+            result.seconds = parts->minutes * 60 + parts->seconds + parts->hundredths / 100;
+    } else {
+        result.problem = result.wrecked ? "wrecked after " + std::to_string(result.laps) + " laps"
+                                        : "not finished: " + std::to_string(result.laps) + " laps in the time limit";
+    }
+    return result;
+}

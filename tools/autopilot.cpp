@@ -1,0 +1,125 @@
+// Drives race screens headless with the autopilot and reports the race times.
+//
+//   autopilot [LEVEL...] [--car I] [--maxed]     times of one car on the given tracks (all
+//                                                 sixteen when none is given)
+//   autopilot --balance FILE                      writes the balance table (markdown) of
+//                                                 every track: car 0 stock, car 3 stock,
+//                                                 car 7 at its maxima, and the best stock car
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Autopilot.h"
+#include "app/Game.h"
+#include "frontend/CarRoster.h"
+#include "frontend/TrackRoster.h"
+#include "state/compareTime.h"
+
+namespace {
+
+struct Run {
+    AutopilotResult result;
+    std::string label;
+};
+
+AutopilotResult drive(int level, const AutopilotCar& car) {
+    Game::Options options;
+    options.inMemory = true;
+    options.echoNotices = false;
+    Game game(options);
+    return driveRace(game.engine(), level, car);
+}
+
+std::string timeOf(const AutopilotResult& r) { return r.finished ? r.raceTime : "(" + r.problem + ")"; }
+
+// Stars a race time earns against the track's three targets, as the finish judges them.
+int starsFor(int level, const AutopilotResult& r) {
+    if (!r.finished) return 0;
+    const auto& t = TrackRoster::table().at(std::size_t(level - 1));
+    int stars = 0;
+    for (const char* target : {t.time_to_beat_track_b, t.time_to_beat_track_s, t.time_to_beat_track_g})
+        stars += compareTime::Check_Time_is_Lower(target, r.raceTime) ? 1 : 0;
+    return stars;
+}
+
+int writeBalance(const std::string& path) {
+    std::ofstream out(path);
+    if (!out) {
+        std::fprintf(stderr, "autopilot: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    out << "# Track balance\n\n"
+           "Race times of the autopilot (`build/<dir>/tools/autopilot --balance docs/balance.md`), "
+           "headless, from the end of the countdown to the last finish-line crossing. Stars: how many of "
+           "the track's three targets the time beats. *Best stock* is the fastest of the eight cars "
+           "with their starting figures.\n\n"
+           "| track | laps | targets | car 0 stock | car 3 stock | car 7 maxed | best stock |\n"
+           "|---|---|---|---|---|---|---|\n";
+    int problems = 0;
+    for (int level = 1; level <= TrackRoster::kCount; ++level) {
+        const auto& t = TrackRoster::table().at(std::size_t(level - 1));
+        const AutopilotResult car0 = drive(level, stockCar(0)), car3 = drive(level, stockCar(3)),
+                              car7 = drive(level, maxedCar(7));
+        AutopilotResult best;
+        int bestIndex = -1;
+        for (int c = 0; c < CarRoster::kCount; ++c) {
+            const AutopilotResult r = c == 0 ? car0 : c == 3 ? car3 : drive(level, stockCar(c));
+            if (r.finished && (bestIndex < 0 || r.seconds < best.seconds)) {
+                best = r;
+                bestIndex = c;
+            }
+        }
+        auto cell = [&](const AutopilotResult& r) {
+            return timeOf(r) + " " + std::string(std::size_t(starsFor(level, r)), '*');
+        };
+        out << "| Level " << level << " | " << t.laps << " | " << t.time_to_beat_track_b << ", "
+            << t.time_to_beat_track_s << ", " << t.time_to_beat_track_g << " | " << cell(car0) << " | " << cell(car3)
+            << " | " << cell(car7) << " | " << (bestIndex < 0 ? "-" : cell(best) + " (car " + std::to_string(bestIndex) + ")")
+            << " |\n";
+        std::printf("Level %d: car0 %s, car3 %s, car7 max %s, best stock %s (car %d)\n", level, timeOf(car0).c_str(),
+                    timeOf(car3).c_str(), timeOf(car7).c_str(), timeOf(best).c_str(), bestIndex);
+        std::fflush(stdout);
+        problems += car7.finished ? 0 : 1;
+    }
+    return problems == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> levels;
+    int car = 0;
+    bool maxed = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--balance" && i + 1 < argc) return writeBalance(argv[++i]);
+        if (arg == "--car" && i + 1 < argc) {
+            car = std::atoi(argv[++i]);
+            if (car < 0 || car >= CarRoster::kCount) {
+                std::fprintf(stderr, "autopilot: the cars are 0 to 7\n");
+                return 2;
+            }
+        } else if (arg == "--maxed") {
+            maxed = true;
+        } else if (const int level = std::atoi(arg.c_str()); level >= 1 && level <= TrackRoster::kCount) {
+            levels.push_back(level);
+        } else {
+            std::fprintf(stderr, "usage: autopilot [LEVEL...] [--car I] [--maxed] | --balance FILE\n");
+            return 2;
+        }
+    }
+    if (levels.empty())
+        for (int level = 1; level <= TrackRoster::kCount; ++level) levels.push_back(level);
+    int failures = 0;
+    for (int level : levels) {
+        const AutopilotResult r = drive(level, maxed ? maxedCar(car) : stockCar(car));
+        std::printf("Level %d, car %d %s: %s, %d stars\n", level, car, maxed ? "maxed" : "stock", timeOf(r).c_str(),
+                    starsFor(level, r));
+        failures += r.finished ? 0 : 1;
+    }
+    return failures == 0 ? 0 : 1;
+}
