@@ -48,7 +48,7 @@ const Color kWhite{0.96f, 0.96f, 0.94f, 1.0f};
 std::vector<CarDesign> designs() {
     return {
         // 0: little hatchback, white roof
-        {{0.86f, 0.14f, 0.12f, 1}, kWhite, kWhite, 1.80f, 0.92f,
+        {{0.86f, 0.14f, 0.12f, 1}, kWhite, Color{0.78f, 0.78f, 0.76f, 1}, 1.80f, 0.92f,
          {{0, 0.70f}, {0.02f, 0.86f}, {0.06f, 0.96f}, {0.15f, 1}, {0.85f, 1}, {0.95f, 0.97f}, {0.99f, 0.88f}, {1, 0.78f}},
          0.19f, 0.80f, 0.27f, 0.39f, 0.80f, 0.91f, 0.86f, Body::Saloon, Stripes::None, false, false, false},
         // 1: rally saloon, twin stripes and a number
@@ -320,9 +320,13 @@ Image drawCarImage(const CarPlan& plan, int index) {
     }
 
     if (d.scoop) {
-        const Vec2 a = plan.at(0, 0.13f), b = plan.at(0, 0.27f);
-        canvas.fill(roundedRect(a.x - 0.13f * ppu, a.y, a.x + 0.13f * ppu, b.y, 3.0f), shade(d.paint, 0.45f));
-        canvas.fill(roundedRect(a.x - 0.09f * ppu, a.y + 2, a.x + 0.09f * ppu, b.y - 1, 2.0f), Color{0.05f, 0.05f, 0.05f, 1});
+        // A raised scoop in the body colour with its dark intake facing forward.
+        const Vec2 a = plan.at(0, 0.12f), b = plan.at(0, 0.28f);
+        const float w = 0.12f * ppu;
+        canvas.fill(roundedRect(a.x - w - 1, a.y - 1, a.x + w + 1, b.y + 1, 4.0f), shade(d.paint, 0.4f));
+        canvas.fill(roundedRect(a.x - w, a.y, a.x + w, b.y, 3.5f),
+                    linearGradient({0, a.y}, shade(d.paint, 1.25f), {0, b.y}, shade(d.paint, 0.8f)));
+        canvas.fill(roundedRect(a.x - w + 2, a.y + 1.5f, a.x + w - 2, a.y + 5.0f, 1.5f), Color{0.04f, 0.04f, 0.04f, 1});
     }
 
     if (d.roundel) {

@@ -45,31 +45,47 @@ SpriteArt tree() {
     struct Clump {
         Vec2 c;
         float r;
+        float tint;
     };
     std::vector<Clump> clumps;
     for (int i = 0; i < 9; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / 9.0f + rng.range(-0.2f, 0.2f);
-        const float d = rng.range(26.0f, 36.0f);
-        clumps.push_back({{centre.x + d * std::cos(a), centre.y + d * std::sin(a)}, rng.range(22.0f, 28.0f)});
+        const float d = rng.range(27.0f, 37.0f);
+        clumps.push_back({{centre.x + d * std::cos(a), centre.y + d * std::sin(a)}, rng.range(20.0f, 27.0f), rng.range(0.85f, 1.12f)});
     }
-    clumps.push_back({centre, 34.0f});
-    for (int i = 0; i < 4; ++i) {
-        const float a = rng.range(0.0f, 2.0f * kPi);
-        clumps.push_back({{centre.x + 14.0f * std::cos(a), centre.y + 14.0f * std::sin(a)}, rng.range(18.0f, 24.0f)});
+    for (int i = 0; i < 5; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / 5.0f + rng.range(-0.4f, 0.4f);
+        const float d = rng.range(8.0f, 18.0f);
+        clumps.push_back({{centre.x + d * std::cos(a), centre.y + d * std::sin(a)}, rng.range(19.0f, 25.0f), rng.range(0.9f, 1.15f)});
     }
-    // Lower clumps first: the ones lit from the upper left end up on top.
+    // Clumps on the shaded side first, so those towards the light overlap them.
     std::stable_sort(clumps.begin(), clumps.end(), [&](const Clump& a, const Clump& b) {
         return (a.c - centre).dot(light) < (b.c - centre).dot(light);
     });
-    std::sort(clumps.begin(), clumps.end(), [](const Clump& a, const Clump& b) { return a.r > b.r; });
+    // A clump's edge is ragged: its radius wanders with the angle.
+    auto leafy = [](Vec2 c, float r, std::uint32_t seed) {
+        Region region = circle(c, r * 1.12f);
+        region.contains = [c, r, seed](float x, float y) {
+            const float angle = std::atan2(y - c.y, x - c.x) / (2.0f * kPi) + 0.5f;
+            const float edge = r * (0.84f + 0.28f * fractalNoise(angle * 9.0f, 0.5f, 0.0f, {9, 0, 0}, 2, seed));
+            return std::hypot(x - c.x, y - c.y) <= edge;
+        };
+        return region;
+    };
+    std::uint32_t clumpSeed = 610u;
     for (const Clump& k : clumps) {
         const Clump clump = k;
-        canvas.fill(circle(clump.c, clump.r), [clump, light](float x, float y) {
+        ++clumpSeed;
+        // A soft dark fringe keeps neighbouring clumps apart.
+        canvas.fill(leafy(clump.c, clump.r + 1.5f, clumpSeed), Color{0.03f, 0.12f, 0.04f, 0.7f});
+        canvas.fill(leafy(clump.c, clump.r, clumpSeed), [clump, lightDir = light](float x, float y) {
             const Vec2 d = (Vec2{x, y} - clump.c) / clump.r;
-            const float lit = std::clamp(0.55f - 0.45f * d.dot(light) - 0.25f * d.dot(d), 0.0f, 1.0f);
-            const float leaves = fractalNoise(x * 0.22f, y * 0.22f, 0.0f, {}, 3, 602u);
-            const float v = 0.55f + 0.55f * lit + (leaves - 0.5f) * 0.45f;
-            return Color{0.12f * v, 0.36f * v, 0.12f * v, 1.0f};
+            const float lit = std::clamp(0.50f + 0.55f * d.dot(lightDir) - 0.30f * d.dot(d), 0.0f, 1.0f);
+            const float leaves = fractalNoise(x * 0.30f, y * 0.30f, 0.0f, {}, 3, 602u);
+            const float tufts = cellDistance(x * 0.28f, y * 0.28f, {}, 603u);
+            const float v = std::clamp((0.18f + 0.80f * lit + (leaves - 0.5f) * 0.45f + (0.35f - tufts) * 0.40f) * clump.tint, 0.0f, 1.0f);
+            const Color dark{0.04f, 0.16f, 0.05f, 1}, mid{0.15f, 0.42f, 0.12f, 1}, bright{0.50f, 0.74f, 0.26f, 1};
+            return v < 0.5f ? mix(dark, mid, v * 2.0f) : mix(mid, bright, (v - 0.5f) * 2.0f);
         });
     }
     SpriteArt art;

@@ -96,7 +96,7 @@ SoundClip engineLoop(const char* name, int cycleSamples, int cycles, float lope,
     std::vector<float> rumble = whiteNoise(buf.size(), seed + 1);
     lowPass(rumble, 700.0f, true);
     lowPass(rumble, 700.0f, true);
-    for (std::size_t i = 0; i < buf.size(); ++i) buf[i] += rumble[i] * 1.6f;
+    for (std::size_t i = 0; i < buf.size(); ++i) buf[i] += rumble[i] * 0.9f;
     lowPass(buf, 3200.0f, true);
     removeDc(buf);
     normalise(buf, 0.62f);
@@ -116,7 +116,7 @@ std::vector<float> engineRun(const std::function<float(float)>& rate, float secs
     std::vector<float> rumble = whiteNoise(buf.size(), seed + 1);
     lowPass(rumble, 700.0f, false);
     lowPass(rumble, 700.0f, false);
-    for (std::size_t i = 0; i < buf.size(); ++i) buf[i] += rumble[i] * 1.6f;
+    for (std::size_t i = 0; i < buf.size(); ++i) buf[i] += rumble[i] * 0.9f;
     lowPass(buf, 3200.0f, false);
     return buf;
 }
