@@ -16,9 +16,6 @@ void FollowParent::follow() {
     engine::GameObject& self = gameObject();
     const engine::GameObject* parent = self.parent();
     if (parent == nullptr) return;
-    self.setRotation(parent->previousRotation());
-    self.setPosition(pointOf(parent->previousPosition(), parent->previousRotation(), offset_));
-    self.rememberPreviousTransform();
     self.setRotation(parent->rotation());
     self.setPosition(pointOf(parent->position(), parent->rotation(), offset_));
 }

@@ -6,8 +6,7 @@
 // Keeps a part of a moving object (a wheel that lays skid marks, the fire on a wrecked
 // car) at a fixed point of its parent's frame: objects do not carry their children along,
 // so this puts it there on creation and every frame, before the object's other components
-// (a Trail reads the position in its own frame step). The previous transform follows the
-// parent's too, so a drawing interpolated between physics steps stays on the car.
+// (a Trail reads the position in its own frame step).
 class FollowParent : public engine::Component {
 public:
     explicit FollowParent(engine::Vec2 offset) : offset_(offset) {}
