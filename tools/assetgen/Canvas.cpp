@@ -33,10 +33,12 @@ Canvas::Canvas(int width, int height, int supersample)
 void Canvas::fill(const Region& region, const Paint& paint) {
     const int w = width_ * ss_, h = height_ * ss_;
     const float step = 1.0f / static_cast<float>(ss_);
-    const int x0 = std::max(0, static_cast<int>(std::floor(region.minX * ss_)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(region.minY * ss_)));
-    const int x1 = std::min(w - 1, static_cast<int>(std::ceil(region.maxX * ss_)));
-    const int y1 = std::min(h - 1, static_cast<int>(std::ceil(region.maxY * ss_)));
+    // Clamped while still floats: an empty region's box is huge.
+    auto sampleIndex = [this](float v, int limit) {
+        return static_cast<int>(std::clamp(v * static_cast<float>(ss_), 0.0f, static_cast<float>(limit - 1)));
+    };
+    const int x0 = sampleIndex(std::floor(region.minX), w), y0 = sampleIndex(std::floor(region.minY), h);
+    const int x1 = sampleIndex(std::ceil(region.maxX), w), y1 = sampleIndex(std::ceil(region.maxY), h);
     for (int sy = y0; sy <= y1; ++sy) {
         const float y = (static_cast<float>(sy) + 0.5f) * step;
         for (int sx = x0; sx <= x1; ++sx) {

@@ -47,15 +47,15 @@ Image drawFrame(int frame) {
             const float r = std::sqrt(dx * dx + dy * dy);
             const float angle = std::atan2(dy, dx) / twoPi + 0.5f;  // 0..1 around
             // Tongues of flame: the edge radius wanders with the angle and with time.
-            const float tongues = fractalNoise(angle * 7.0f, r * 2.0f, z, {7, 0, kTimePeriod}, 3, 11u);
-            const float edge = 0.30f + 0.50f * tongues;
+            const float tongues = fractalNoise(angle * 11.0f, r * 2.5f, z, {11, 0, kTimePeriod}, 4, 11u);
+            const float edge = 0.24f + 0.70f * std::pow(tongues, 1.5f);
             const float flicker = fractalNoise(dx * 3.0f + 8.0f, dy * 3.0f + 8.0f, z * 2.0f, {0, 0, kTimePeriod * 2}, 3, 23u);
             const float heat = (1.0f - r / edge) * 1.25f + (flicker - 0.5f) * 0.55f;
             // Smoke drifts around the flames, thinning outwards.
             const float smokeNoise = fractalNoise(dx * 2.2f + 3.0f, dy * 2.2f + 3.0f, z, {0, 0, kTimePeriod}, 4, 37u);
-            const float smokeAlpha = std::clamp((smokeNoise - 0.38f) * 1.6f, 0.0f, 1.0f) *
-                                     std::clamp((0.98f - r) * 2.2f, 0.0f, 1.0f) * 0.55f;
-            Pixel p = premultiply({0.16f, 0.15f, 0.15f, smokeAlpha});
+            const float smokeAlpha = std::clamp((smokeNoise - 0.32f) * 1.8f, 0.0f, 1.0f) *
+                                     std::clamp((0.98f - r) * 2.5f, 0.0f, 1.0f) * 0.7f;
+            Pixel p = premultiply({0.12f, 0.11f, 0.11f, smokeAlpha});
             if (heat > 0.0f) {
                 const Pixel f = premultiply(flameColour(heat));
                 const float keep = 1.0f - f.a;
