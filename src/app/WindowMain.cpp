@@ -44,7 +44,9 @@ engine::SdlInput::Bindings WindowSession::gameBindings() {
     b.pedals[engine::SdlInput::SteerRight] = {"TurnRight"};
     // While paused the resume button is the one shown; otherwise the pause button.
     b.pause = {"ResumeClicked", "PauseClicked"};
-    b.confirm = {"raceButton", "ResumeClicked"};
+    // The screen's main button: race or buy on the menus; on a race, resume when paused and
+    // restart from the results or the wreck (those panels are hidden while racing).
+    b.confirm = {"raceButton", "ResumeClicked", "RestartRace"};
     b.pauseOnFocusLoss = {"PauseClicked"};
     return b;
 }

@@ -78,10 +78,11 @@ TiledMesh TiledMesh::build(std::span<const Vec2> points, std::span<const int> tr
         const Vec2 a = points[static_cast<std::size_t>(triangles[t])];
         const Vec2 b = points[static_cast<std::size_t>(triangles[t + 1])];
         const Vec2 c = points[static_cast<std::size_t>(triangles[t + 2])];
+        // A triangle ending exactly on a grid line does not reach into the cell beyond it.
         const long x0 = static_cast<long>(std::floor(std::min({a.x, b.x, c.x}) / tile));
-        const long x1 = static_cast<long>(std::floor(std::max({a.x, b.x, c.x}) / tile));
+        const long x1 = std::max(x0, static_cast<long>(std::ceil(std::max({a.x, b.x, c.x}) / tile)) - 1);
         const long y0 = static_cast<long>(std::floor(std::min({a.y, b.y, c.y}) / tile));
-        const long y1 = static_cast<long>(std::floor(std::max({a.y, b.y, c.y}) / tile));
+        const long y1 = std::max(y0, static_cast<long>(std::ceil(std::max({a.y, b.y, c.y}) / tile)) - 1);
         for (long cy = y0; cy <= y1; ++cy) {
             for (long cx = x0; cx <= x1; ++cx) {
                 const float left = static_cast<float>(cx) * tile, right = left + tile;
@@ -92,6 +93,12 @@ TiledMesh TiledMesh::build(std::span<const Vec2> points, std::span<const int> tr
                 clipEdge(poly, [&](Vec2 p) { return p.y >= bottom; }, [&](Vec2 p, Vec2 q) { return atY(p, q, bottom); });
                 clipEdge(poly, [&](Vec2 p) { return p.y <= top; }, [&](Vec2 p, Vec2 q) { return atY(p, q, top); });
                 if (poly.size() < 3) continue;
+                double twiceArea = 0.0;
+                for (std::size_t k = 0; k < poly.size(); ++k) {
+                    const Vec2 p = poly[k], q = poly[(k + 1) % poly.size()];
+                    twiceArea += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+                }
+                if (std::abs(twiceArea) < 1e-9 * static_cast<double>(tile) * tile) continue;  // grazes the cell
                 auto& out = byCell[{cx, cy}];
                 auto uv = [&](Vec2 p) {
                     return Vec2{std::clamp((p.x - left) / tile, 0.0f, 1.0f), std::clamp(1.0f - (p.y - bottom) / tile, 0.0f, 1.0f)};
