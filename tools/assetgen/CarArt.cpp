@@ -162,10 +162,11 @@ public:
 
     // Body paint with rounded shading: darker towards the sides and the ends, light from
     // the upper left, a soft highlight along the left of the bonnet and boot.
-    Paint bodyPaint(Color base, float lift = 0.0f) const {
-        return [this, base, lift](float x, float y) {
+    // `across` is the painted part's half width against the body's (a roof is narrower).
+    Paint bodyPaint(Color base, float lift = 0.0f, float across = 1.0f) const {
+        return [this, base, lift, across](float x, float y) {
             const float t = std::clamp(tAt(y), 0.0f, 1.0f);
-            const float hw = std::max(halfWidth(t) * kPixelsPerUnit, 1.0f);
+            const float hw = std::max(halfWidth(t) * across * kPixelsPerUnit, 1.0f);
             const float u = std::clamp((x - kCentre.x) / hw, -1.0f, 1.0f);
             float f = 0.64f + 0.42f * std::sqrt(1.0f - u * u) - 0.07f * u + lift;
             f *= 0.82f + 0.18f * smoothstep(0.0f, 0.07f, std::min(t, 1.0f - t));
@@ -243,7 +244,7 @@ Image drawCarImage(const CarPlan& plan, int index) {
 
     if (d.body == Body::Saloon || d.body == Body::Pickup) {
         canvas.fill(greenhouseRegion, plan.glassPaint());
-        canvas.fill(roofRegion, plan.bodyPaint(d.roof.value_or(d.paint), 0.06f));
+        canvas.fill(roofRegion, plan.bodyPaint(d.roof.value_or(d.paint), 0.04f, d.cabin * 0.95f));
         // Mirrors at the foot of the windscreen.
         for (float side : {-1.0f, 1.0f}) {
             const float t = d.glassFront + 0.03f;

@@ -109,9 +109,10 @@ SpriteArt pit() {
         const float mid = tileNoise(x, y, kSize, 16, 2, 502u) - 0.5f;
         const float fine = grain(x, y, {kSize, kSize, 0}, 503u) - 0.5f;
         const float oil = std::clamp((tileNoise(x, y, kSize, 8, 3, 504u) - 0.66f) * 4.0f, 0.0f, 1.0f);
-        float v = 0.60f + stain * 0.06f + mid * 0.04f + fine * 0.06f - oil * 0.18f;
-        // Joints between the slabs, on the tile's edges so that they continue across tiles.
-        const int jx = x % kSlab, jy = y % kSlab;
+        float v = 0.60f + stain * 0.06f + mid * 0.04f + fine * 0.06f - oil * 0.11f;
+        // Joints between the slabs, a regular grid that continues across tiles; kept off the
+        // tile's edges so that filtering at a tile's border cannot break them up.
+        const int jx = (x + kSlab / 2) % kSlab, jy = (y + kSlab / 2) % kSlab;
         if (jx == 0 || jy == 0) v *= 0.55f;
         else if (jx == 1 || jy == 1) v *= 1.08f;
         return opaque(v, v * 1.0f, v * 0.97f);
