@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 void StripCardLift::onCreate() {
@@ -26,4 +27,9 @@ void StripCardLift::onFrame(float /*dt*/) {
     const float f = nearness();
     rect->anchoredPosition.y = restY_ - lift * f;
     rect->sizeDelta = restSize_ * (1.0f + grow * f);
+    if (auto* image = gameObject().getComponent<engine::Image>()) {
+        auto mix = [f](float a, float b) { return a + (b - a) * f; };
+        image->color = {mix(restColor.r, liftedColor.r), mix(restColor.g, liftedColor.g),
+                        mix(restColor.b, liftedColor.b), mix(restColor.a, liftedColor.a)};
+    }
 }

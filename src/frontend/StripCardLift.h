@@ -7,7 +7,7 @@ namespace engine {
 class RectTransform;
 }
 
-// Lifts and enlarges a strip card as it nears the centre marker, so the selected car or
+// Lifts, enlarges and brightens a strip card as it nears the centre marker, so the selected car or
 // track stands out. It touches only the card's height offset and size: the strip itself
 // works on horizontal positions alone.
 class StripCardLift : public engine::Component {
@@ -16,6 +16,9 @@ public:
     float spacing = 300.0f;    // distance between neighbouring cards
     float lift = 26.0f;        // canvas units up at the centre
     float grow = 0.10f;        // share of extra size at the centre
+    // The card's own picture goes from the first colour to the second at the centre.
+    engine::Color restColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color liftedColor{1.0f, 1.0f, 1.0f, 1.0f};
 
     void onCreate() override;
     void onFrame(float dt) override;

@@ -67,6 +67,8 @@ void buildHomeScreen(engine::Screen& screen) {
         auto& lift = object.addComponent<StripCardLift>();
         lift.center = strip.center;
         lift.spacing = kCardSpacing;
+        lift.restColor = MW::kCard;
+        lift.liftedColor = MW::kCardLifted;
         MW::label(screen, "Car_Name_" + number, &object, {0.5f, 0}, {0, 30}, {200, 40},
                   "Car " + number, 28, MW::kInk, true);
         MW::picture(screen, "Car_Picture_" + number, &object, "car_" + std::to_string(i),
@@ -84,13 +86,13 @@ void buildHomeScreen(engine::Screen& screen) {
     auto& stats = MW::panel(screen, "stats", nullptr, {0.5f, 1}, {-440, -28}, {560, 214},
                             MW::kPanel, {0, 1});
     stats.gameObject().addComponent<Car_Stats>();
-    cs.slideleft = &MW::rect(screen, "slideleft", &stats.gameObject(), {0, 0}, {140, 0},
-                             {300, 4}, {0, 0});
+    cs.slideleft = &MW::rect(screen, "slideleft", &stats.gameObject(), {0, 0}, {152, 0},
+                             {290, 4}, {0, 0});
     float rowY = 36.0f;
     for (const StatRow& row : kStatRows) {
         MW::label(screen, std::string(row.name) + "_caption", &stats.gameObject(), {0, 0},
-                  {20, rowY}, {116, 34}, row.caption, 24, MW::kMuted, true, {0, 0.5f});
-        cs.*row.bar = &MW::bar(screen, row.name, &stats.gameObject(), {140, rowY}, 300,
+                  {20, rowY}, {128, 34}, row.caption, 24, MW::kMuted, true, {0, 0.5f});
+        cs.*row.bar = &MW::bar(screen, row.name, &stats.gameObject(), {152, rowY}, 290,
                                row.fill, {452, rowY});
         rowY += 48.0f;
     }

@@ -100,6 +100,8 @@ void buildLevelSelectScreen(engine::Screen& screen) {
         auto& lift = card.addComponent<StripCardLift>();
         lift.center = strip.center;
         lift.spacing = kCardSpacing;
+        lift.restColor = MW::kCard;
+        lift.liftedColor = MW::kCardLifted;
     }
     // This screen's design supplies the strip's distance tables, one entry per card.
     cs.distance.assign(cs.bttn.size(), 0.0f);

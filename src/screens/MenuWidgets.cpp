@@ -25,8 +25,8 @@ engine::Image& MenuWidgets::panel(engine::Screen& screen, const std::string& nam
                                   engine::Vec2 position, engine::Vec2 size, engine::Color color,
                                   engine::Vec2 pivot) {
     auto& r = rect(screen, name, parent, anchor, position, size, pivot);
+    // A plain rounded fill: the "panel" sprite would stretch out of shape on wide cards.
     auto& image = r.gameObject().addComponent<engine::Image>();
-    image.sprite = "panel";
     image.color = color;
     image.cornerRadius = 18.0f;
     image.preserveAspect = false;

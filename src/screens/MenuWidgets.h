@@ -23,7 +23,8 @@ public:
 
     static constexpr engine::Color kBackground{0.08f, 0.10f, 0.14f, 1.0f};
     static constexpr engine::Color kPanel{0.15f, 0.18f, 0.24f, 0.96f};
-    static constexpr engine::Color kCard{0.93f, 0.94f, 0.96f, 1.0f};
+    static constexpr engine::Color kCard{0.80f, 0.83f, 0.88f, 1.0f};
+    static constexpr engine::Color kCardLifted{0.97f, 0.98f, 1.0f, 1.0f};
     static constexpr engine::Color kInk{0.10f, 0.12f, 0.16f, 1.0f};
     static constexpr engine::Color kText{0.96f, 0.97f, 1.0f, 1.0f};
     static constexpr engine::Color kMuted{0.70f, 0.74f, 0.82f, 1.0f};
@@ -39,7 +40,7 @@ public:
                                        engine::GameObject* parent, engine::Vec2 anchor,
                                        engine::Vec2 position, engine::Vec2 size,
                                        engine::Vec2 pivot = {0.5f, 0.5f});
-    // A rounded backdrop ("panel" sprite tinted `color`).
+    // A rounded backdrop of one colour.
     static engine::Image& panel(engine::Screen& screen, const std::string& name,
                                 engine::GameObject* parent, engine::Vec2 anchor,
                                 engine::Vec2 position, engine::Vec2 size, engine::Color color,

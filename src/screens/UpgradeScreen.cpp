@@ -43,7 +43,7 @@ void buildUpgradeScreen(engine::Screen& screen) {
     back.onClick = [&shop] { shop.backClicked(); };
     MW::label(screen, "title", nullptr, {0, 0}, {232, 22}, {380, 60}, "Upgrades", 44,
               MW::kText, true, {0, 0});
-    shop.txtCash = &MW::label(screen, "txtCash", nullptr, {1, 0}, {-40, 24}, {560, 56}, "", 36,
+    shop.txtCash = &MW::label(screen, "txtCash", nullptr, {1, 0}, {-40, 26}, {440, 52}, "", 32,
                               MW::kGold, true, {1, 0});
 
     // The car on its card, and the four rows beside it, centred as one group.
@@ -55,7 +55,7 @@ void buildUpgradeScreen(engine::Screen& screen) {
     auto& rows = MW::rect(screen, "upgrade_rows", nullptr, {0.5f, 0.5f}, {-250, 40}, {716, 500},
                           {0, 0.5f});
     engine::GameObject* group = &rows.gameObject();
-    shop.slideleft = &MW::rect(screen, "slideleft", group, {0, 0}, {120, 0}, {280, 4}, {0, 0});
+    shop.slideleft = &MW::rect(screen, "slideleft", group, {0, 0}, {140, 0}, {260, 4}, {0, 0});
     struct Row {
         const char* caption;
         const char* bar;
@@ -73,8 +73,8 @@ void buildUpgradeScreen(engine::Screen& screen) {
         MW::panel(screen, std::string(table[x].bar) + "_row", group, {0, 0}, {0, y}, {716, 110},
                   MW::kPanel, {0, 0.5f});
         MW::label(screen, std::string(table[x].bar) + "_caption", group, {0, 0}, {16, y},
-                  {100, 34}, table[x].caption, 24, MW::kMuted, true, {0, 0.5f});
-        *bars[x] = &MW::bar(screen, table[x].bar, group, {120, y}, 280, table[x].fill, {408, y});
+                  {122, 34}, table[x].caption, 24, MW::kMuted, true, {0, 0.5f});
+        *bars[x] = &MW::bar(screen, table[x].bar, group, {140, y}, 260, table[x].fill, {408, y});
     }
     shop.upgrade_Engine = &buyButton<upgrade_Engine>(screen, "upgrade_Engine", group, 62.0f);
     shop.upgrade_Handling = &buyButton<upgrade_Handling>(screen, "upgrade_Handling", group, 187.0f);
