@@ -130,6 +130,36 @@ TEST(SdlWindow, PixelDpiFromWhatTheDisplayReports) {
             << "reported " << c.reported;
 }
 
+// A backdrop keeps its corners and rim whatever the size of its box; a picture that asks
+// for its aspect is fitted, not stretched.
+TEST(SdlRenderer, BackdropsAreDrawnInNineSlices) {
+    Stage stage(1280, 720, [](engine::Screen& s) {
+        blackScreen(s);
+        engine::GameObject& panel = s.createObject("panel");
+        panel.addComponent<engine::RectTransform>().place({0.5f, 0.25f}, {0, 0}, {600, 100});
+        auto& backdrop = panel.addComponent<engine::Image>();
+        backdrop.sprite = "frame";
+        backdrop.preserveAspect = false;
+        backdrop.cornerRadius = 10.0f;
+        engine::GameObject& icon = s.createObject("icon");
+        icon.addComponent<engine::RectTransform>().place({0.5f, 0.75f}, {0, 0}, {600, 100});
+        icon.addComponent<engine::Image>().sprite = "halves";  // 16 x 16, fitted: 100 x 100
+    });
+    sdltest::writeFramedSprite(stage.folder, "frame", 40, 10, kRed, kBlue);
+    sdltest::writeSprite(stage.folder, "halves", 16, 16, 16.0f, kGreen, kYellow);
+    ASSERT_TRUE(stage.ok()) << stage.error();
+    ASSERT_TRUE(stage.load());
+    const SDL_Surface& shot = stage.frame();
+    int rim = 0;  // red pixels along the panel's middle row, left of centre
+    for (int x = 340; x < 640; ++x) rim += sdltest::near(sdltest::pixel(shot, x, 180), kRed, 40) ? 1 : 0;
+    EXPECT_NEAR(rim, 10, 2) << "the rim stretched with the box";
+    EXPECT_TRUE(sdltest::near(sdltest::pixel(shot, 640, 180), kBlue, 10));
+    EXPECT_TRUE(sdltest::near(sdltest::pixel(shot, 345, 180), kRed, 40));
+    const auto green = sdltest::find(shot, kGreen, 20);
+    EXPECT_NEAR(green.width(), 50, 2);
+    EXPECT_NEAR(green.height(), 100, 2);
+}
+
 // ------------------------------------------------------------------ labels
 
 TEST(SdlRenderer, LabelTexturesAreRemadeOnlyWhenTheTextChanges) {

@@ -86,6 +86,22 @@ inline void writeSprite(const TempFolder& folder, const std::string& name, int w
     folder.write("sprites/" + name + ".json", sidecar + "}");
 }
 
+// Writes sprites/<name>.png: a `frame`-coloured border `border` pixels wide round a `fill`
+// middle, with a sidecar that asks for nine-slice drawing.
+inline void writeFramedSprite(const TempFolder& folder, const std::string& name, int size, int border, Rgb frame,
+                              Rgb fill) {
+    std::filesystem::create_directories(folder.path() / "sprites");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, frame.r, frame.g, frame.b, 255));
+    const SDL_Rect middle{border, border, size - 2 * border, size - 2 * border};
+    SDL_FillRect(s, &middle, SDL_MapRGBA(s->format, fill.r, fill.g, fill.b, 255));
+    IMG_SavePNG(s, (folder.path() / "sprites" / (name + ".png")).string().c_str());
+    SDL_FreeSurface(s);
+    folder.write("sprites/" + name + ".json", "{\"width\": " + std::to_string(size) + ", \"height\": " +
+                                                  std::to_string(size) + ", \"pixelsPerUnit\": 64, \"border\": " +
+                                                  std::to_string(border) + "}");
+}
+
 // The engine with the SDL renderer on a hidden window of the given size.
 class Stage {
 public:

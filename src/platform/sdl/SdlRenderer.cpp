@@ -362,6 +362,24 @@ void SdlRenderer::fillRoundedRect(float x, float y, float w, float h, float radi
     SDL_RenderGeometry(renderer_, nullptr, tris.data(), static_cast<int>(tris.size()), nullptr, 0);
 }
 
+void SdlRenderer::drawNineSlice(SDL_Texture* texture, int tw, int th, int border, SDL_FRect dst, float corner) {
+    // Corners keep their shape, edges stretch one way, the middle both ways.
+    const int b = std::min({border, tw / 2, th / 2});
+    const float d = std::min({corner, dst.w * 0.5f, dst.h * 0.5f});
+    const int sx[4] = {0, b, tw - b, tw};
+    const int sy[4] = {0, b, th - b, th};
+    const float dx[4] = {dst.x, dst.x + d, dst.x + dst.w - d, dst.x + dst.w};
+    const float dy[4] = {dst.y, dst.y + d, dst.y + dst.h - d, dst.y + dst.h};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            const SDL_FRect out{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (src.w <= 0 || src.h <= 0 || out.w <= 0.0f || out.h <= 0.0f) continue;
+            SDL_RenderCopyF(renderer_, texture, &src, &out);
+        }
+    }
+}
+
 void SdlRenderer::drawLabel(const Label& label, const CanvasRect& rect, float scale, Color tintColor) {
     if (label.text().empty()) return;
     const int pixelSize = static_cast<int>(std::lround(label.fontSize * scale));
@@ -429,13 +447,20 @@ void SdlRenderer::drawUi(const Screen& screen) {
             if (texture != nullptr) {
                 int tw = 0, th = 0;
                 SdlTextures::size(texture, tw, th);
-                SDL_FRect dst{x, y, w, h};
-                if (image->preserveAspect && tw > 0 && th > 0) {
-                    const float k = std::min(w / static_cast<float>(tw), h / static_cast<float>(th));
-                    dst = {x + (w - tw * k) * 0.5f, y + (h - th * k) * 0.5f, tw * k, th * k};
-                }
                 tint(texture, color);
-                SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+                const int border = image->preserveAspect ? 0 : textures_->sliceBorder(image->sprite);
+                if (border > 0) {
+                    // The corner radius decides how big the picture's corners are drawn.
+                    const float corner = image->cornerRadius > 0.0f ? image->cornerRadius * scale : border * scale;
+                    drawNineSlice(texture, tw, th, border, {x, y, w, h}, corner);
+                } else {
+                    SDL_FRect dst{x, y, w, h};
+                    if (image->preserveAspect && tw > 0 && th > 0) {
+                        const float k = std::min(w / static_cast<float>(tw), h / static_cast<float>(th));
+                        dst = {x + (w - tw * k) * 0.5f, y + (h - th * k) * 0.5f, tw * k, th * k};
+                    }
+                    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+                }
             } else if (image->sprite.empty()) {
                 fillRoundedRect(x, y, w, h, image->cornerRadius * scale, color);
             } else {

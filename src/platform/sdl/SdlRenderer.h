@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/sdl/TiledMesh.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -98,6 +99,7 @@ private:
     void drawUi(const Screen& screen);
     void drawNotices(const Screen& screen);
     void drawLabel(const Label& label, const CanvasRect& rect, float scale, Color tint);
+    void drawNineSlice(SDL_Texture* texture, int textureWidth, int textureHeight, int border, SDL_FRect dst, float corner);
     void fillRoundedRect(float x, float y, float w, float h, float radius, Color color);
 
     SdlWindow& window_;

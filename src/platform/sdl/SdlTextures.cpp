@@ -3,7 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/Notices.h"
+#include "engine/media/SpriteLibrary.h"
 #include "engine/Platform.h"
 
 namespace engine {
@@ -43,6 +48,21 @@ SDL_Texture* SdlTextures::get(std::string_view image) {
     }
     textures_.emplace(std::string(image), texture);
     return texture;
+}
+
+int SdlTextures::sliceBorder(std::string_view spriteName) {
+    if (auto it = borders_.find(spriteName); it != borders_.end()) return it->second;
+    int border = 0;
+    std::string error;
+    // The sprite library has already checked the sidecar; here only the border is wanted.
+    if (auto text = files_.readFile(SpriteLibrary::sidecarPath(spriteName), error)) {
+        const auto root = nlohmann::json::parse(*text, nullptr, false);
+        if (root.is_object())
+            if (auto it = root.find("border"); it != root.end() && it->is_number_integer())
+                border = std::clamp(it->get<int>(), 0, 4096);
+    }
+    borders_.emplace(std::string(spriteName), border);
+    return border;
 }
 
 void SdlTextures::size(SDL_Texture* texture, int& width, int& height) {

@@ -25,6 +25,9 @@ public:
 
     // The texture of an image in sprites/, or nullptr when it cannot be had.
     SDL_Texture* get(std::string_view image);
+    // The corner size in pixels of a sprite drawn as a backdrop in nine slices (the sidecar's
+    // "border"), 0 for a sprite that stretches whole.
+    int sliceBorder(std::string_view spriteName);
     // Size in pixels of a texture this cache gave out.
     static void size(SDL_Texture* texture, int& width, int& height);
 
@@ -36,6 +39,7 @@ private:
     FileSystem& files_;
     Notices& notices_;
     std::map<std::string, SDL_Texture*, std::less<>> textures_;
+    std::map<std::string, int, std::less<>> borders_;
     int decodes_ = 0;
 };
 
