@@ -307,7 +307,10 @@ void Reader::readLayers(const json& layers, const std::string& path) {
         const std::string name = path + layer.value("name", std::string("(unnamed)"));
         const std::string type = layer.value("type", std::string());
         if (type == "group") {
-            readLayers(layer.contains("layers") ? layer["layers"] : json::array(), name + "/");
+            // Both branches must be lvalues: a temporary would be a copy, and the objects
+            // read from it keep pointers to their properties.
+            static const json kNoLayers = json::array();
+            readLayers(layer.contains("layers") ? layer["layers"] : kNoLayers, name + "/");
         } else if (type == "objectgroup") {
             if (!layer.contains("objects") || !layer["objects"].is_array())
                 fail(file_, "layer \"" + name + "\" has no list of objects");
