@@ -8,6 +8,7 @@ const std::vector<NamedTarget>& allTargets() {
         {"save_encoding", saveEncoding},
         {"runner_commands", runnerCommands},
         {"store_file", storeFile},
+        {"track_map", trackMap},
     };
     return targets;
 }

@@ -25,6 +25,8 @@ std::string saveEncoding(std::string_view input);
 std::string runnerCommands(std::string_view input);
 // A progress file of arbitrary bytes opened by the SQLite store.
 std::string storeFile(std::string_view input);
+// A track map of arbitrary text, read and built into a screen.
+std::string trackMap(std::string_view input);
 
 const std::vector<NamedTarget>& allTargets();
 
