@@ -143,8 +143,17 @@ TEST_F(RaceFinish, CountingRoutineAndItsTapSkip) {
     EXPECT_FLOAT_EQ(passingData::Cash, 16500.0f);
     EXPECT_EQ(stored("cash"), "16500");
     EXPECT_EQ(stage.text("totalCash"), "") << "the first step leaves the label";
-    for (int step = 0; step < 60; ++step) {
-        if (step == 20) stage.tap();  // 20 counted: ignored
+    auto finger = [&](engine::PointerPhase phase) {
+        engine::PointerInput touch;
+        touch.id = 901;
+        touch.phase = phase;
+        stage.engine().input().queue(touch);
+    };
+    for (int step = 0; step < 80; ++step) {
+        if (step == 20) stage.tap();                              // 20 counted: too soon
+        if (step == 40) finger(engine::PointerPhase::Began);      // held on past 50: not new
+        if (step == 70) stage.tap();                              // a second touch: not alone
+        if (step == 75) finger(engine::PointerPhase::Ended);
         stage.frames(1);
         EXPECT_EQ(stage.text("totalCash"), "$" + std::to_string(15000 + step)) << step;
     }

@@ -466,9 +466,11 @@ engine::Routine CarController::updateTotalCash(int x) {
     co_await engine::WaitSeconds{0.01};
     for (;;) {
         setText(totalCash, "$" + SaveEncoding::generalFloatText(tmpCash + i));
+        // A tap skips the count: exactly one touch, and it began in this frame.
         const engine::Input& input = engine().input();
         const engine::Input::Touch* touch = input.touch(0);
-        const bool freshTap = input.touchCount() == 1 && touch != nullptr && touch->phase == engine::PointerPhase::Began;
+        const bool freshTap =
+            input.touchCount() == 1 && touch != nullptr && touch->beganFrame == engine().frameCount();
         if (freshTap && i >= kCountSkipAfter) break;
         i += 1;
         if (!(i < static_cast<float>(x))) break;
