@@ -240,6 +240,17 @@ TEST_F(RaceLaps, TwoDigitTrackNumbersInTheKeys) {
     EXPECT_EQ(storedInt("level10best_drift_score"), 12);
 }
 
+TEST_F(RaceLaps, NewBestDriftScoreLightsItsLabelForASecond) {
+    stage.startRace();
+    auto& label = *stage.object("driftTopScoreText")->getComponent<engine::Label>();
+    const engine::Color own = label.color;
+    car().driftTotal = 300.0f;
+    stage.lap();  // the first lap of the track saves the drift score
+    EXPECT_EQ(label.color, (engine::Color{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f}));
+    stage.frames(60);
+    EXPECT_EQ(label.color, own);
+}
+
 // The last lap runs the record test twice on the same lap: the second finds an equal time.
 TEST_F(RaceLaps, LastLapSavesItsRecordOnce) {
     passingData::lapstodo = 1;

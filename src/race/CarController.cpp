@@ -385,6 +385,7 @@ void CarController::Save() {
         const int best = rounded(driftTopScore);
         store.writeInt(ProgressKeys::levelBestDriftScore(track), best);
         passingData::best_drift_score = best;
+        startRoutine(flash_drift());
     }
     passingData::best_lap_time = lapTopScore;
     store.writeText(ProgressKeys::levelBestLapTime(track), lapTopScore);
@@ -393,10 +394,14 @@ void CarController::Save() {
 
 engine::Routine CarController::flash_lap() { co_await engine::WaitSeconds{1}; }
 
+// A new best drift score lights its label up for a second, then gives back the label's own
+// colour (white unless the screen chose another).
 engine::Routine CarController::flash_drift() {
-    if (driftTopScoreText != nullptr) driftTopScoreText->color = kStarYellow;
+    if (driftTopScoreText == nullptr) co_return;
+    const engine::Color own = driftTopScoreText->color == kStarYellow ? kWhite : driftTopScoreText->color;
+    driftTopScoreText->color = kStarYellow;
     co_await engine::WaitSeconds{1};
-    if (driftTopScoreText != nullptr) driftTopScoreText->color = kWhite;
+    driftTopScoreText->color = own;
 }
 
 // ---------------------------------------------------------------- finish and rewards

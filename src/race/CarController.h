@@ -152,7 +152,9 @@ public:
     static void reset_timer(engine::Engine& engine);
     void Check_Top_Scores();
     void check_final_time();
+    // A new best lap: a one-second pause that shows nothing.
     engine::Routine flash_lap();
+    // A new best drift score (started by Save): its label yellow for one second.
     engine::Routine flash_drift();
     // One tick of the race and lap clocks, with the frame's time step.
     void Timer();
