@@ -86,9 +86,9 @@ void buildCountdown(UiBuilder& ui, CarController& c) {
 
 void buildFinish(UiBuilder& ui, CarController& c) {
     GameObject& layer = ui.modalBackdrop("finishPanel", nullptr, kDim).gameObject();
-    const Vec2 size{780.0f, 644.0f};
+    const Vec2 size{780.0f, 660.0f};
     GameObject* panel = card(ui, "finishCard", layer, size);
-    ui.label("finishTitle", panel, {kTop, {0.0f, 16.0f}, {700.0f, 50.0f}, kTop}, centred(40.0f, kWhite, true),
+    ui.label("finishTitle", panel, {kTop, {0.0f, 26.0f}, {700.0f, 50.0f}, kTop}, centred(40.0f, kWhite, true),
              "Race Complete!");
 
     engine::Image* CarController::*stars[] = {&CarController::star1, &CarController::star2, &CarController::star3};
@@ -97,43 +97,43 @@ void buildFinish(UiBuilder& ui, CarController& c) {
     for (int k = 0; k < 3; ++k) {
         const std::string n = std::to_string(k + 1);
         const float x = 150.0f * static_cast<float>(k - 1);
-        c.*stars[k] = &ui.image("star" + n, panel, {kTop, {x, 74.0f}, {88.0f, 88.0f}, kTop}, "star_full");
-        c.*targets[k] = &ui.label("finstar" + n + "Score", panel, {kTop, {x, 164.0f}, {146.0f, 28.0f}, kTop},
+        c.*stars[k] = &ui.image("star" + n, panel, {kTop, {x, 84.0f}, {88.0f, 88.0f}, kTop}, "star_full");
+        c.*targets[k] = &ui.label("finstar" + n + "Score", panel, {kTop, {x, 174.0f}, {146.0f, 28.0f}, kTop},
                                   centred(20.0f, kSoft));
     }
 
-    c.raceSummary = &ui.label("raceSummary", panel, {kTop, {0.0f, 202.0f}, {700.0f, 136.0f}, kTop}, centred(22.0f));
-    c.earnedCash = &ui.label("earnedCash", panel, {kTopLeft, {40.0f, 342.0f}, {340.0f, 34.0f}, kTopLeft},
+    c.raceSummary = &ui.label("raceSummary", panel, {kTop, {0.0f, 210.0f}, {700.0f, 136.0f}, kTop}, centred(22.0f));
+    c.earnedCash = &ui.label("earnedCash", panel, {kTopLeft, {40.0f, 350.0f}, {340.0f, 34.0f}, kTopLeft},
                              centred(25.0f, kWhite, true));
-    c.earnedStars = &ui.label("earnedStars", panel, {kTopLeft, {400.0f, 342.0f}, {340.0f, 34.0f}, kTopLeft},
+    c.earnedStars = &ui.label("earnedStars", panel, {kTopLeft, {400.0f, 350.0f}, {340.0f, 34.0f}, kTopLeft},
                               centred(25.0f, kWhite, true));
-    c.totalCash = &ui.label("totalCash", panel, {kTop, {0.0f, 380.0f}, {700.0f, 50.0f}, kTop}, centred(40.0f, kGold, true));
-    c.doubleButton = &ui.button("doubleButton", panel, {kTop, {0.0f, 434.0f}, {520.0f, 80.0f}, kTop},
+    c.totalCash = &ui.label("totalCash", panel, {kTop, {0.0f, 388.0f}, {700.0f, 50.0f}, kTop}, centred(40.0f, kGold, true));
+    c.doubleButton = &ui.button("doubleButton", panel, {kTop, {0.0f, 444.0f}, {520.0f, 80.0f}, kTop},
                                 "Double Drift Cash", [&c] { c.DoublePointsClicked(); }, kGoldButton);
-    leaveButtons(ui, c, panel, size.x, 536.0f, 4, {170.0f, 84.0f});
+    leaveButtons(ui, c, panel, size.x, 546.0f, 4, {172.0f, 76.0f});
     c.finishPanel = &layer;
 }
 
 void buildWreck(UiBuilder& ui, CarController& c) {
     GameObject& layer = ui.modalBackdrop("crashPanel", nullptr, kWreckDim).gameObject();
-    const Vec2 size{600.0f, 410.0f};
+    const Vec2 size{600.0f, 430.0f};
     GameObject* panel = card(ui, "crashCard", layer, size);
-    ui.label("crashTitle", panel, {kTop, {0.0f, 22.0f}, {540.0f, 70.0f}, kTop}, centred(56.0f, kWreckRed, true),
+    ui.label("crashTitle", panel, {kTop, {0.0f, 34.0f}, {540.0f, 70.0f}, kTop}, centred(56.0f, kWreckRed, true),
              "Wrecked!");
-    ui.label("crashMessage", panel, {kTop, {0.0f, 100.0f}, {540.0f, 60.0f}, kTop}, centred(24.0f, kSoft),
+    ui.label("crashMessage", panel, {kTop, {0.0f, 110.0f}, {540.0f, 60.0f}, kTop}, centred(24.0f, kSoft),
              "Your car took too much damage.\nRepair it in the garage or try again.");
-    leaveButtons(ui, c, panel, size.x, 180.0f, 2, {250.0f, 92.0f});
+    leaveButtons(ui, c, panel, size.x, 192.0f, 2, {250.0f, 92.0f});
     c.crashPanel = &layer;
 }
 
 void buildPause(UiBuilder& ui, CarController& c) {
     GameObject& layer = ui.modalBackdrop("Pause_Menu", nullptr, kDim).gameObject();
-    const Vec2 size{580.0f, 430.0f};
+    const Vec2 size{580.0f, 450.0f};
     GameObject* panel = card(ui, "pauseCard", layer, size);
-    ui.label("pauseTitle", panel, {kTop, {0.0f, 20.0f}, {520.0f, 56.0f}, kTop}, centred(44.0f, kWhite, true), "Paused");
-    ui.button("ResumeClicked", panel, {kTop, {0.0f, 92.0f}, {514.0f, 100.0f}, kTop}, "Resume",
+    ui.label("pauseTitle", panel, {kTop, {0.0f, 32.0f}, {520.0f, 56.0f}, kTop}, centred(44.0f, kWhite, true), "Paused");
+    ui.button("ResumeClicked", panel, {kTop, {0.0f, 102.0f}, {514.0f, 100.0f}, kTop}, "Resume",
               [&c] { c.ResumeClicked(); }, kGreenButton);
-    leaveButtons(ui, c, panel, size.x, 206.0f, 2, {250.0f, 92.0f});
+    leaveButtons(ui, c, panel, size.x, 216.0f, 2, {250.0f, 92.0f});
     c.Pause_Menu = &layer;
 }
 
