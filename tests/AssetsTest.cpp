@@ -3,6 +3,7 @@
 // are exactly what the generator makes (so they are never edited by hand or left stale).
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -14,8 +15,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "app/Game.h"
 #include "engine/media/SpriteLibrary.h"
@@ -36,16 +35,20 @@ namespace fs = std::filesystem;
 using engine::Vec2;
 
 const std::vector<std::string> kSprites = {
-    "car_0", "car_1", "car_2", "car_3", "car_4", "car_5", "car_6", "car_7", "fire", "skid",
-    "star_full", "star_empty", "lock", "pedal_accel", "pedal_brake", "pedal_left", "pedal_right", "pause",
-    "panel", "button", "marker", "checker", "asphalt", "grass", "sand", "kerb", "pit", "tree", "tyres",
-    "stand", "cone"};
+    "car_0",       "car_1",      "car_2",       "car_3",     "car_4",      "car_5",  "car_6",
+    "car_7",       "fire",       "skid",        "star_full", "star_empty", "lock",   "pedal_accel",
+    "pedal_brake", "pedal_left", "pedal_right", "pause",     "panel",      "button", "marker",
+    "checker",     "asphalt",    "grass",       "sand",      "kerb",       "pit",    "tree",
+    "tyres",       "stand",      "cone"};
 const std::vector<std::string> kTextures = {"asphalt", "grass", "sand", "kerb", "pit", "checker"};
-const std::vector<std::string> kSounds = {"startup", "idle", "low_revs", "high_revs", "skid", "accel",
-                                          "crash", "beep", "go", "cash", "click"};
+const std::vector<std::string> kSounds = {"startup", "idle",  "low_revs", "high_revs",
+                                          "skid",    "accel", "crash",    "beep",
+                                          "go",      "cash",  "click"};
 const std::set<std::string> kLoopingSounds = {"idle", "low_revs", "high_revs", "skid"};
 
-fs::path assetDir() { return Game::defaultAssetDir(); }
+fs::path assetDir() {
+    return Game::defaultAssetDir();
+}
 
 std::string readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -81,7 +84,8 @@ std::uint32_t le32(const std::string& s, std::size_t at) {
            static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 3])) << 24;
 }
 std::uint16_t le16(const std::string& s, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8);
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) |
+                                      static_cast<unsigned char>(s[at + 1]) << 8);
 }
 
 Wav readWav(const fs::path& path) {
@@ -112,7 +116,8 @@ Wav readWav(const fs::path& path) {
         } else if (id == "data" && haveFormat && wav.bits == 16 && wav.channels > 0) {
             const std::size_t frame = 2u * static_cast<std::size_t>(wav.channels);
             for (std::size_t i = 0; i + frame <= size; i += frame)
-                wav.samples.push_back(static_cast<float>(static_cast<std::int16_t>(le16(s, at + 8 + i))) / 32768.0f);
+                wav.samples.push_back(
+                    static_cast<float>(static_cast<std::int16_t>(le16(s, at + 8 + i))) / 32768.0f);
         }
         at += 8 + size + (size & 1);
     }
@@ -144,7 +149,8 @@ Decoded decodePng(const fs::path& path) {
     out.width = rgba->w;
     out.height = rgba->h;
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * rgba->pitch;
         out.rgba.insert(out.rgba.end(), row, row + static_cast<std::ptrdiff_t>(rgba->w) * 4);
     }
     SDL_FreeSurface(rgba);
@@ -161,7 +167,8 @@ TEST(Assets, EverySpriteLoadsThroughTheGamesLibraryWithItsImages) {
         const engine::Sprite* sprite = library.get(name, error);
         ASSERT_NE(sprite, nullptr) << error;
         std::vector<std::string> images = {sprite->image};
-        for (const auto& [state, anim] : sprite->animations) images.insert(images.end(), anim.frames.begin(), anim.frames.end());
+        for (const auto& [state, anim] : sprite->animations)
+            images.insert(images.end(), anim.frames.begin(), anim.frames.end());
         for (const std::string& image : images) {
             const fs::path path = assetDir() / "sprites" / image;
             ASSERT_TRUE(fs::is_regular_file(path)) << path;
@@ -186,7 +193,8 @@ TEST(Assets, FireIsALoopingAnimationOfSeveralFrames) {
     ASSERT_NE(anim, nullptr);
     EXPECT_GE(anim->frames.size(), 4u);
     EXPECT_TRUE(anim->loop);
-    EXPECT_EQ(std::set<std::string>(anim->frames.begin(), anim->frames.end()).size(), anim->frames.size());
+    EXPECT_EQ(std::set<std::string>(anim->frames.begin(), anim->frames.end()).size(),
+              anim->frames.size());
 }
 
 #ifdef SIDEWAYS_HAS_SDL
@@ -198,7 +206,9 @@ TEST(Assets, SurfaceTexturesTileWithoutASeam) {
         const Decoded png = decodePng(assetDir() / "sprites" / (name + ".png"));
         ASSERT_TRUE(png.error.empty()) << png.error;
         const int w = png.width, h = png.height;
-        auto px = [&](int x, int y, int c) { return static_cast<int>(png.rgba[static_cast<std::size_t>((y * w + x) * 4 + c)]); };
+        auto px = [&](int x, int y, int c) {
+            return static_cast<int>(png.rgba[static_cast<std::size_t>((y * w + x) * 4 + c)]);
+        };
         auto columnStep = [&](int a, int b) {
             long sum = 0;
             for (int y = 0; y < h; ++y)
@@ -217,7 +227,8 @@ TEST(Assets, SurfaceTexturesTileWithoutASeam) {
         // A little slack: the wrap is one more sample of the same pattern, with its own grain.
         EXPECT_LE(columnStep(w - 1, 0), widestColumn * 1.1);
         EXPECT_LE(rowStep(h - 1, 0), widestRow * 1.1);
-        for (int i = 3; i < w * h * 4; i += 4) ASSERT_EQ(png.rgba[static_cast<std::size_t>(i)], 255) << "textures are opaque";
+        for (int i = 3; i < w * h * 4; i += 4)
+            ASSERT_EQ(png.rgba[static_cast<std::size_t>(i)], 255) << "textures are opaque";
     }
 }
 #endif
@@ -239,7 +250,8 @@ TEST(Assets, CarOutlinesMakeValidBodiesOfCarSize) {
                 EXPECT_GT(signedArea(piece), 0.0f) << "pieces are counter-clockwise";
                 piecesArea += signedArea(piece);
             }
-            EXPECT_NEAR(piecesArea, std::fabs(signedArea(shape)), 0.01f) << "no part of the outline is lost";
+            EXPECT_NEAR(piecesArea, std::fabs(signedArea(shape)), 0.01f)
+                << "no part of the outline is lost";
             for (Vec2 p : shape) {
                 minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
                 minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
@@ -270,11 +282,13 @@ TEST(Assets, CarsDifferInColourAndFaceUpTheImage) {
         long solid = 0, warmTop = 0, warmBottom = 0;
         for (int y = 0; y < png.height; ++y) {
             for (int x = 0; x < png.width; ++x) {
-                const std::uint8_t* p = &png.rgba[static_cast<std::size_t>((y * png.width + x) * 4)];
+                const std::uint8_t* p =
+                    &png.rgba[static_cast<std::size_t>((y * png.width + x) * 4)];
                 if (p[3] < 250) continue;
                 ++solid;
                 for (int c = 0; c < 3; ++c) mean[static_cast<std::size_t>(c)] += p[c];
-                if (p[0] > 240 && p[1] > 230 && p[2] > 170 && p[2] < 230) (y < png.height / 2 ? warmTop : warmBottom) += 1;
+                if (p[0] > 240 && p[1] > 230 && p[2] > 170 && p[2] < 230)
+                    (y < png.height / 2 ? warmTop : warmBottom) += 1;
             }
         }
         ASSERT_GT(solid, 0);
@@ -282,14 +296,17 @@ TEST(Assets, CarsDifferInColourAndFaceUpTheImage) {
         colours.push_back(mean);
         if (warmTop + warmBottom > 0) {
             ++withLamps;
-            EXPECT_GT(warmTop, warmBottom) << "headlamps at the top: the nose points up the image (+y in the world)";
+            EXPECT_GT(warmTop, warmBottom)
+                << "headlamps at the top: the nose points up the image (+y in the world)";
         }
     }
     EXPECT_GE(withLamps, 7) << "only the open-wheeler has no headlamps";
     for (std::size_t a = 0; a < colours.size(); ++a)
         for (std::size_t b = a + 1; b < colours.size(); ++b) {
             double d = 0;
-            for (int c = 0; c < 3; ++c) d += std::fabs(colours[a][static_cast<std::size_t>(c)] - colours[b][static_cast<std::size_t>(c)]);
+            for (int c = 0; c < 3; ++c)
+                d += std::fabs(colours[a][static_cast<std::size_t>(c)] -
+                               colours[b][static_cast<std::size_t>(c)]);
             EXPECT_GT(d, 30.0) << "cars " << a << " and " << b << " look alike";
         }
 }
@@ -330,7 +347,8 @@ TEST(Assets, EverySoundIsAPlayableWavOfSaneLength) {
         SDL_AudioSpec spec;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        ASSERT_NE(SDL_LoadWAV(path.string().c_str(), &spec, &buffer, &length), nullptr) << SDL_GetError();
+        ASSERT_NE(SDL_LoadWAV(path.string().c_str(), &spec, &buffer, &length), nullptr)
+            << SDL_GetError();
         SDL_FreeWAV(buffer);
         EXPECT_EQ(length, wav.samples.size() * 2u * static_cast<unsigned>(wav.channels));
 #endif
@@ -341,7 +359,8 @@ TEST(Assets, FontsAreThereWithTheirLicence) {
     for (const char* file : {"fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf"}) {
         const std::string bytes = readAll(assetDir() / file);
         ASSERT_GT(bytes.size(), 100000u) << file;
-        EXPECT_EQ(bytes.compare(0, 4, std::string("\0\1\0\0", 4)), 0) << file << " is a TrueType font";
+        EXPECT_EQ(bytes.compare(0, 4, std::string("\0\1\0\0", 4)), 0)
+            << file << " is a TrueType font";
     }
     EXPECT_NE(readAll(assetDir() / "fonts/LICENSE").find("Bitstream"), std::string::npos);
 }
@@ -357,7 +376,8 @@ std::vector<fs::path> listed(const fs::path& dir) {
 }
 
 fs::path freshDir(const std::string& tag) {
-    const fs::path dir = fs::temp_directory_path() / ("sideways_assets_" + tag + "_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("sideways_assets_" + tag + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     return dir;
 }
@@ -371,16 +391,21 @@ TEST(Assets, GeneratorIsDeterministicAndTheCommittedFilesAreItsOutput) {
     const auto files = listed(first);
     ASSERT_EQ(files, listed(second));
     for (const std::string& name : kSprites)
-        EXPECT_TRUE(std::find(files.begin(), files.end(), fs::path("sprites") / (name + ".json")) != files.end()) << name;
+        EXPECT_TRUE(std::find(files.begin(), files.end(), fs::path("sprites") / (name + ".json")) !=
+                    files.end())
+            << name;
     for (const std::string& name : kSounds)
-        EXPECT_TRUE(std::find(files.begin(), files.end(), fs::path("sounds") / (name + ".wav")) != files.end()) << name;
+        EXPECT_TRUE(std::find(files.begin(), files.end(), fs::path("sounds") / (name + ".wav")) !=
+                    files.end())
+            << name;
 
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
         const std::string made = readAll(first / file);
         EXPECT_TRUE(made == readAll(second / file)) << "two runs differ";
         const fs::path committed = assetDir() / file;
-        ASSERT_TRUE(fs::is_regular_file(committed)) << "run tools/generate_assets and commit its output";
+        ASSERT_TRUE(fs::is_regular_file(committed))
+            << "run tools/generate_assets and commit its output";
 #ifdef SIDEWAYS_HAS_SDL
         // PNGs compare by their pixels, which do not depend on the encoder's version.
         if (file.extension() == ".png") {
@@ -391,7 +416,8 @@ TEST(Assets, GeneratorIsDeterministicAndTheCommittedFilesAreItsOutput) {
         }
 #endif
         if (file.extension() != ".png") {
-            EXPECT_TRUE(made == readAll(committed)) << "stale: run tools/generate_assets and commit its output";
+            EXPECT_TRUE(made == readAll(committed))
+                << "stale: run tools/generate_assets and commit its output";
         }
     }
     fs::remove_all(first);

@@ -25,8 +25,10 @@ int main(int argc, char** argv) {
             for (int i = 4; i < argc; ++i)
                 if (art.name == argv[i]) chosen.push_back(std::move(art));
         std::string error;
-        if (chosen.empty() || !assetgen::contactSheet(chosen, std::max(1, std::atoi(argv[3]))).savePng(argv[2], error)) {
-            std::fprintf(stderr, "generate_assets: %s\n", chosen.empty() ? "no such sprite" : error.c_str());
+        if (chosen.empty() || !assetgen::contactSheet(chosen, std::max(1, std::atoi(argv[3])))
+                                   .savePng(argv[2], error)) {
+            std::fprintf(stderr, "generate_assets: %s\n",
+                         chosen.empty() ? "no such sprite" : error.c_str());
             return 1;
         }
         return 0;
@@ -41,8 +43,10 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
-        std::fprintf(stderr, "usage: %s [DIR]   (DIR defaults to %s)\n", argv[0], SIDEWAYS_ASSET_DIR);
+    if (argc > 2 ||
+        (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
+        std::fprintf(stderr, "usage: %s [DIR]   (DIR defaults to %s)\n", argv[0],
+                     SIDEWAYS_ASSET_DIR);
         return argc > 2 ? 2 : 0;
     }
     const std::filesystem::path root = argc == 2 ? argv[1] : SIDEWAYS_ASSET_DIR;
@@ -52,6 +56,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "generate_assets: %s\n", error.c_str());
         return 1;
     }
-    std::printf("generate_assets: wrote %zu files under %s\n", written.size(), root.string().c_str());
+    std::printf("generate_assets: wrote %zu files under %s\n", written.size(),
+                root.string().c_str());
     return 0;
 }

@@ -17,10 +17,13 @@ namespace assetgen {
 
 namespace {
 
-double rounded(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
+double rounded(float v) {
+    return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
+}
 
 std::string frameName(const SpriteArt& art, const AnimationArt& anim, std::size_t i) {
-    return art.name + (anim.state == art.name ? "" : "_" + anim.state) + "_" + std::to_string(i) + ".png";
+    return art.name + (anim.state == art.name ? "" : "_" + anim.state) + "_" + std::to_string(i) +
+           ".png";
 }
 
 bool writeText(const std::filesystem::path& path, const std::string& text, std::string& error) {
@@ -59,8 +62,10 @@ std::string sidecarJson(const SpriteArt& art) {
         auto& anims = root["animations"] = nlohmann::ordered_json::object();
         for (const auto& anim : art.animations) {
             auto frames = nlohmann::ordered_json::array();
-            for (std::size_t i = 0; i < anim.frames.size(); ++i) frames.push_back(frameName(art, anim, i));
-            anims[anim.state] = {{"frames", frames}, {"fps", rounded(anim.fps)}, {"loop", anim.loop}};
+            for (std::size_t i = 0; i < anim.frames.size(); ++i)
+                frames.push_back(frameName(art, anim, i));
+            anims[anim.state] = {
+                {"frames", frames}, {"fps", rounded(anim.fps)}, {"loop", anim.loop}};
         }
     }
     std::string text = root.dump(2);
@@ -70,17 +75,20 @@ std::string sidecarJson(const SpriteArt& art) {
             shapes += s == 0 ? "\n    [" : ",\n    [";
             for (std::size_t i = 0; i < art.shapes[s].size(); ++i) {
                 const auto& p = art.shapes[s][i];
-                shapes += (i == 0 ? "" : ", ") + nlohmann::json::array({rounded(p.x), rounded(p.y)}).dump();
+                shapes += (i == 0 ? "" : ", ") +
+                          nlohmann::json::array({rounded(p.x), rounded(p.y)}).dump();
             }
             shapes += "]";
         }
         shapes += "\n  ]";
-        text.replace(text.find(std::string("\"") + kShapesMark + "\""), std::string(kShapesMark).size() + 2, shapes);
+        text.replace(text.find(std::string("\"") + kShapesMark + "\""),
+                     std::string(kShapesMark).size() + 2, shapes);
     }
     return text + "\n";
 }
 
-bool generateAssets(const std::filesystem::path& root, std::vector<std::filesystem::path>& written, std::string& error) {
+bool generateAssets(const std::filesystem::path& root, std::vector<std::filesystem::path>& written,
+                    std::string& error) {
     const auto spriteDir = root / "sprites";
     const auto soundDir = root / "sounds";
     std::error_code ec;

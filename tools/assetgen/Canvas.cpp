@@ -10,12 +10,17 @@ Paint solid(Color c) {
 }
 
 Color mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
 }
 
-Color shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color shade(Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
 
-Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+Color withAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 
 Paint linearGradient(Vec2 a, Color from, Vec2 b, Color to) {
     const Vec2 ab = b - a;
@@ -27,7 +32,9 @@ Paint linearGradient(Vec2 a, Color from, Vec2 b, Color to) {
 }
 
 Canvas::Canvas(int width, int height, int supersample)
-    : width_(width), height_(height), ss_(supersample),
+    : width_(width),
+      height_(height),
+      ss_(supersample),
       samples_(static_cast<std::size_t>(width * supersample * height * supersample)) {}
 
 void Canvas::fill(const Region& region, const Paint& paint) {
@@ -35,10 +42,13 @@ void Canvas::fill(const Region& region, const Paint& paint) {
     const float step = 1.0f / static_cast<float>(ss_);
     // Clamped while still floats: an empty region's box is huge.
     auto sampleIndex = [this](float v, int limit) {
-        return static_cast<int>(std::clamp(v * static_cast<float>(ss_), 0.0f, static_cast<float>(limit - 1)));
+        return static_cast<int>(
+            std::clamp(v * static_cast<float>(ss_), 0.0f, static_cast<float>(limit - 1)));
     };
-    const int x0 = sampleIndex(std::floor(region.minX), w), y0 = sampleIndex(std::floor(region.minY), h);
-    const int x1 = sampleIndex(std::ceil(region.maxX), w), y1 = sampleIndex(std::ceil(region.maxY), h);
+    const int x0 = sampleIndex(std::floor(region.minX), w),
+              y0 = sampleIndex(std::floor(region.minY), h);
+    const int x1 = sampleIndex(std::ceil(region.maxX), w),
+              y1 = sampleIndex(std::ceil(region.maxY), h);
     for (int sy = y0; sy <= y1; ++sy) {
         const float y = (static_cast<float>(sy) + 0.5f) * step;
         for (int sx = x0; sx <= x1; ++sx) {
@@ -77,7 +87,8 @@ Image Canvas::resolve() const {
             Pixel sum;
             for (int j = 0; j < ss_; ++j) {
                 for (int i = 0; i < ss_; ++i) {
-                    const Pixel& s = samples_[static_cast<std::size_t>((y * ss_ + j) * w + x * ss_ + i)];
+                    const Pixel& s =
+                        samples_[static_cast<std::size_t>((y * ss_ + j) * w + x * ss_ + i)];
                     sum.r += s.r;
                     sum.g += s.g;
                     sum.b += s.b;

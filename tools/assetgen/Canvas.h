@@ -20,7 +20,7 @@ Color withAlpha(Color c, float a);
 // A picture drawn at `supersample` × its size and averaged down, which gives antialiased
 // edges: shapes are filled where their inside test holds at each sample.
 class Canvas {
-public:
+  public:
     Canvas(int width, int height, int supersample = 4);
 
     int width() const { return width_; }
@@ -33,7 +33,7 @@ public:
 
     Image resolve() const;
 
-private:
+  private:
     int width_, height_, ss_;
     std::vector<Pixel> samples_;
 };

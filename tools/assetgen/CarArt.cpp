@@ -45,6 +45,7 @@ const Color kGlassDark{0.07f, 0.10f, 0.15f, 1.0f};
 const Color kGlassLight{0.30f, 0.40f, 0.52f, 1.0f};
 const Color kWhite{0.96f, 0.96f, 0.94f, 1.0f};
 
+// clang-format off
 std::vector<CarDesign> designs() {
     return {
         // 0: little hatchback, white roof
@@ -81,6 +82,7 @@ std::vector<CarDesign> designs() {
          0.17f, 0.83f, 0.36f, 0.40f, 0.52f, 0.52f, 0.6f, Body::OpenWheel, Stripes::Centre, true, false, true},
     };
 }
+// clang-format on
 
 float smoothstep(float e0, float e1, float x) {
     const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
@@ -89,7 +91,7 @@ float smoothstep(float e0, float e1, float x) {
 
 // Geometry of one car in pixels.
 class CarPlan {
-public:
+  public:
     explicit CarPlan(const CarDesign& d) : d_(d) {}
 
     // Half width in world units at t, a smooth curve through the plan's knots.
@@ -135,7 +137,8 @@ public:
 
     // A glasshouse-like section with curved front and back edges (corners set back by
     // `curveFront` / `curveBack` in t).
-    std::vector<Vec2> cabin(float tFront, float tBack, float factor, float curveFront, float curveBack) const {
+    std::vector<Vec2> cabin(float tFront, float tBack, float factor, float curveFront,
+                            float curveBack) const {
         constexpr int kEdge = 10, kSide = 16;
         std::vector<Vec2> out;
         auto hw = [&](float t) { return halfWidth(t) * factor; };
@@ -145,7 +148,9 @@ public:
             out.push_back(at(u * hw(t), t));
         }
         for (int i = 1; i < kSide; ++i) {
-            const float t = tFront + curveFront + (tBack - curveBack - tFront - curveFront) * static_cast<float>(i) / kSide;
+            const float t =
+                tFront + curveFront +
+                (tBack - curveBack - tFront - curveFront) * static_cast<float>(i) / kSide;
             out.push_back(at(hw(t), t));
         }
         for (int i = kEdge; i >= -kEdge; --i) {
@@ -154,7 +159,9 @@ public:
             out.push_back(at(u * hw(t), t));
         }
         for (int i = kSide - 1; i >= 1; --i) {
-            const float t = tFront + curveFront + (tBack - curveBack - tFront - curveFront) * static_cast<float>(i) / kSide;
+            const float t =
+                tFront + curveFront +
+                (tBack - curveBack - tFront - curveFront) * static_cast<float>(i) / kSide;
             out.push_back(at(-hw(t), t));
         }
         return out;
@@ -183,8 +190,10 @@ public:
     Paint glassPaint() const {
         return [this](float x, float y) {
             const float t = tAt(y);
-            const float band = std::fmod(std::fabs((x - kCentre.x) * 0.8f + (y - py(d_.glassFront)) * 0.9f), 26.0f);
-            Color c = mix(kGlassLight, kGlassDark, std::clamp((t - d_.glassFront) * 4.0f, 0.0f, 1.0f));
+            const float band = std::fmod(
+                std::fabs((x - kCentre.x) * 0.8f + (y - py(d_.glassFront)) * 0.9f), 26.0f);
+            Color c =
+                mix(kGlassLight, kGlassDark, std::clamp((t - d_.glassFront) * 4.0f, 0.0f, 1.0f));
             if (band < 4.0f) c = mix(c, kWhite, 0.25f);
             return c;
         };
@@ -192,25 +201,32 @@ public:
 
     const CarDesign& design() const { return d_; }
 
-private:
+  private:
     const CarDesign& d_;
 };
 
 void drawTyre(Canvas& canvas, Vec2 centre, float w, float l) {
-    const float x0 = centre.x - w / 2, x1 = centre.x + w / 2, y0 = centre.y - l / 2, y1 = centre.y + l / 2;
-    canvas.fill(roundedRect(x0, y0, x1, y1, w * 0.3f), linearGradient({x0, 0}, kTyre, {x1, 0}, {0.18f, 0.18f, 0.19f, 1}));
+    const float x0 = centre.x - w / 2, x1 = centre.x + w / 2, y0 = centre.y - l / 2,
+                y1 = centre.y + l / 2;
+    canvas.fill(roundedRect(x0, y0, x1, y1, w * 0.3f),
+                linearGradient({x0, 0}, kTyre, {x1, 0}, {0.18f, 0.18f, 0.19f, 1}));
     for (float y = y0 + 2.0f; y < y1 - 1.0f; y += 3.0f)
-        canvas.fill(roundedRect(x0 + 0.5f, y, x1 - 0.5f, y + 1.0f, 0.3f), Color{0.24f, 0.24f, 0.25f, 0.6f});
+        canvas.fill(roundedRect(x0 + 0.5f, y, x1 - 0.5f, y + 1.0f, 0.3f),
+                    Color{0.24f, 0.24f, 0.25f, 0.6f});
 }
 
 // A seven-segment digit, strokes of width `stroke`, in a box of w x h at (x, y).
-void drawDigit(Canvas& canvas, int digit, float x, float y, float w, float h, float stroke, Color c) {
+void drawDigit(Canvas& canvas, int digit, float x, float y, float w, float h, float stroke,
+               Color c) {
     static const int kSegments[10] = {0b1110111, 0b0100100, 0b1011101, 0b1101101, 0b0101110,
                                       0b1101011, 0b1111011, 0b0100101, 0b1111111, 0b1101111};
-    const Vec2 tl{x, y}, tr{x + w, y}, ml{x, y + h / 2}, mr{x + w, y + h / 2}, bl{x, y + h}, br{x + w, y + h};
-    const std::pair<Vec2, Vec2> seg[7] = {{tl, tr}, {tl, ml}, {tr, mr}, {ml, mr}, {ml, bl}, {mr, br}, {bl, br}};
+    const Vec2 tl{x, y}, tr{x + w, y}, ml{x, y + h / 2}, mr{x + w, y + h / 2}, bl{x, y + h},
+        br{x + w, y + h};
+    const std::pair<Vec2, Vec2> seg[7] = {{tl, tr}, {tl, ml}, {tr, mr}, {ml, mr},
+                                          {ml, bl}, {mr, br}, {bl, br}};
     for (int s = 0; s < 7; ++s)
-        if (kSegments[digit] & (1 << s)) canvas.fill(capsule(seg[s].first, seg[s].second, stroke / 2), c);
+        if (kSegments[digit] & (1 << s))
+            canvas.fill(capsule(seg[s].first, seg[s].second, stroke / 2), c);
 }
 
 Image drawCarImage(const CarPlan& plan, int index) {
@@ -223,7 +239,8 @@ Image drawCarImage(const CarPlan& plan, int index) {
     const float tyreW = (open ? 0.21f : 0.16f) * ppu;
     for (float axle : {d.frontAxle, d.rearAxle}) {
         const float tyreL = (open ? (axle > 0.5f ? 0.40f : 0.34f) : 0.33f) * ppu;
-        const float offset = open ? (d.width * 0.5f - 0.105f) * ppu : plan.halfWidth(axle) * ppu - tyreW * 0.36f;
+        const float offset =
+            open ? (d.width * 0.5f - 0.105f) * ppu : plan.halfWidth(axle) * ppu - tyreW * 0.36f;
         for (float side : {-1.0f, 1.0f}) {
             const Vec2 c{kCentre.x + side * offset, plan.py(axle)};
             if (open)
@@ -258,62 +275,77 @@ Image drawCarImage(const CarPlan& plan, int index) {
         canvas.fill(polygon(bed), Color{0.16f, 0.16f, 0.17f, 1});
         for (float t = d.glassBack + 0.08f; t < 0.94f; t += 0.055f) {
             const float w = plan.halfWidth(t) * 0.74f;
-            canvas.fill(capsule(plan.at(-w, t), plan.at(w, t), 0.9f), Color{0.30f, 0.30f, 0.32f, 1});
+            canvas.fill(capsule(plan.at(-w, t), plan.at(w, t), 0.9f),
+                        Color{0.30f, 0.30f, 0.32f, 1});
         }
     }
 
     if (d.body == Body::Roadster) {
         // Low windscreen, then the open cockpit with two seats and a roll hoop.
-        canvas.fill(polygon(plan.cabin(d.glassFront, d.roofFront, d.cabin, 0.03f, 0.0f)), plan.glassPaint());
+        canvas.fill(polygon(plan.cabin(d.glassFront, d.roofFront, d.cabin, 0.03f, 0.0f)),
+                    plan.glassPaint());
         const Region cockpit = polygon(plan.cabin(d.roofFront, d.roofBack, d.cabin, 0.0f, 0.02f));
         canvas.fill(cockpit, Color{0.13f, 0.11f, 0.10f, 1});
         for (float side : {-1.0f, 1.0f}) {
             const float x = side * plan.halfWidth(0.54f) * 0.42f;
             const Vec2 c = plan.at(x, 0.55f);
-            canvas.fill(roundedRect(c.x - 0.14f * ppu, c.y - 0.16f * ppu, c.x + 0.14f * ppu, c.y + 0.14f * ppu, 4.0f),
+            canvas.fill(roundedRect(c.x - 0.14f * ppu, c.y - 0.16f * ppu, c.x + 0.14f * ppu,
+                                    c.y + 0.14f * ppu, 4.0f),
                         Color{0.30f, 0.12f, 0.09f, 1});
-            canvas.fill(roundedRect(c.x - 0.11f * ppu, c.y + 0.04f * ppu, c.x + 0.11f * ppu, c.y + 0.12f * ppu, 2.0f),
+            canvas.fill(roundedRect(c.x - 0.11f * ppu, c.y + 0.04f * ppu, c.x + 0.11f * ppu,
+                                    c.y + 0.12f * ppu, 2.0f),
                         Color{0.22f, 0.08f, 0.06f, 1});
         }
         const float w = plan.halfWidth(d.roofBack) * 0.72f;
-        canvas.fill(capsule(plan.at(-w, d.roofBack - 0.015f), plan.at(w, d.roofBack - 0.015f), 1.6f),
-                    Color{0.70f, 0.70f, 0.72f, 1});
+        canvas.fill(
+            capsule(plan.at(-w, d.roofBack - 0.015f), plan.at(w, d.roofBack - 0.015f), 1.6f),
+            Color{0.70f, 0.70f, 0.72f, 1});
     }
 
     if (open) {
         // Cockpit opening with the driver's helmet.
         const Vec2 seat = plan.at(0, 0.47f);
         canvas.fill(ellipse(seat, 0.13f * ppu, 0.20f * ppu), Color{0.08f, 0.08f, 0.09f, 1});
-        canvas.fill(circle(plan.at(0, 0.455f), 0.09f * ppu), linearGradient(plan.at(-0.09f, 0.43f), Color{1, 0.92f, 0.30f, 1},
-                                                                            plan.at(0.09f, 0.48f), Color{0.85f, 0.55f, 0.05f, 1}));
-        canvas.fill(ellipse(plan.at(0, 0.43f), 0.065f * ppu, 0.025f * ppu), Color{0.10f, 0.12f, 0.18f, 1});
+        canvas.fill(circle(plan.at(0, 0.455f), 0.09f * ppu),
+                    linearGradient(plan.at(-0.09f, 0.43f), Color{1, 0.92f, 0.30f, 1},
+                                   plan.at(0.09f, 0.48f), Color{0.85f, 0.55f, 0.05f, 1}));
+        canvas.fill(ellipse(plan.at(0, 0.43f), 0.065f * ppu, 0.025f * ppu),
+                    Color{0.10f, 0.12f, 0.18f, 1});
         // Front wing with end plates.
         const float fw = d.width * 0.5f * ppu;
-        canvas.fill(roundedRect(kCentre.x - fw, plan.py(0.015f), kCentre.x + fw, plan.py(0.07f), 1.5f), kOutline);
-        canvas.fill(roundedRect(kCentre.x - fw + 1, plan.py(0.015f) + 1, kCentre.x + fw - 1, plan.py(0.07f) - 1, 1.0f),
+        canvas.fill(
+            roundedRect(kCentre.x - fw, plan.py(0.015f), kCentre.x + fw, plan.py(0.07f), 1.5f),
+            kOutline);
+        canvas.fill(roundedRect(kCentre.x - fw + 1, plan.py(0.015f) + 1, kCentre.x + fw - 1,
+                                plan.py(0.07f) - 1, 1.0f),
                     plan.bodyPaint(d.accent));
     }
 
     // Stripes on the paint, also across the roof.
     if (d.stripes != Stripes::None) {
-        const Region inGlass = open || d.body == Body::Roadster
-                                   ? polygon(plan.cabin(d.glassFront, d.roofBack, d.cabin, 0.03f, 0.02f))
-                                   : greenhouseRegion;
+        const Region inGlass =
+            open || d.body == Body::Roadster
+                ? polygon(plan.cabin(d.glassFront, d.roofBack, d.cabin, 0.03f, 0.02f))
+                : greenhouseRegion;
         const Region onRoof = roofRegion;
         Region stripe = body;
         stripe.contains = [&plan, &d, inGlass, onRoof, bodyTest = body.contains](float x, float y) {
             if (!bodyTest(x, y)) return false;
-            if (inGlass.contains(x, y) && !(d.body == Body::Saloon && onRoof.contains(x, y))) return false;
+            if (inGlass.contains(x, y) && !(d.body == Body::Saloon && onRoof.contains(x, y)))
+                return false;
             const float t = plan.tAt(y);
             const float ax = std::fabs(x - kCentre.x) / kPixelsPerUnit;
             switch (d.stripes) {
-                case Stripes::Centre: return ax < 0.075f;
-                case Stripes::Twin: return ax > 0.045f && ax < 0.135f;
+                case Stripes::Centre:
+                    return ax < 0.075f;
+                case Stripes::Twin:
+                    return ax > 0.045f && ax < 0.135f;
                 case Stripes::Sides: {
                     const float u = ax / std::max(plan.halfWidth(t), 0.01f);
                     return u > 0.66f && u < 0.80f && t > 0.08f && t < 0.92f;
                 }
-                case Stripes::None: break;
+                case Stripes::None:
+                    break;
             }
             return false;
         };
@@ -324,10 +356,13 @@ Image drawCarImage(const CarPlan& plan, int index) {
         // A raised scoop in the body colour with its dark intake facing forward.
         const Vec2 a = plan.at(0, 0.12f), b = plan.at(0, 0.28f);
         const float w = 0.12f * ppu;
-        canvas.fill(roundedRect(a.x - w - 1, a.y - 1, a.x + w + 1, b.y + 1, 4.0f), shade(d.paint, 0.4f));
-        canvas.fill(roundedRect(a.x - w, a.y, a.x + w, b.y, 3.5f),
-                    linearGradient({0, a.y}, shade(d.paint, 1.25f), {0, b.y}, shade(d.paint, 0.8f)));
-        canvas.fill(roundedRect(a.x - w + 2, a.y + 1.5f, a.x + w - 2, a.y + 5.0f, 1.5f), Color{0.04f, 0.04f, 0.04f, 1});
+        canvas.fill(roundedRect(a.x - w - 1, a.y - 1, a.x + w + 1, b.y + 1, 4.0f),
+                    shade(d.paint, 0.4f));
+        canvas.fill(
+            roundedRect(a.x - w, a.y, a.x + w, b.y, 3.5f),
+            linearGradient({0, a.y}, shade(d.paint, 1.25f), {0, b.y}, shade(d.paint, 0.8f)));
+        canvas.fill(roundedRect(a.x - w + 2, a.y + 1.5f, a.x + w - 2, a.y + 5.0f, 1.5f),
+                    Color{0.04f, 0.04f, 0.04f, 1});
     }
 
     if (d.roundel) {
@@ -336,7 +371,8 @@ Image drawCarImage(const CarPlan& plan, int index) {
         const float r = 0.15f * ppu;
         canvas.fill(circle(c, r + 1.0f), kOutline);
         canvas.fill(circle(c, r), kWhite);
-        drawDigit(canvas, index + 1, c.x - r * 0.32f, c.y - r * 0.55f, r * 0.64f, r * 1.1f, 1.8f, kOutline);
+        drawDigit(canvas, index + 1, c.x - r * 0.32f, c.y - r * 0.55f, r * 0.64f, r * 1.1f, 1.8f,
+                  kOutline);
     }
 
     // Lamps.
@@ -348,7 +384,8 @@ Image drawCarImage(const CarPlan& plan, int index) {
             canvas.fill(ellipse(head, 0.08f * ppu, 0.032f * ppu), Color{1.0f, 0.97f, 0.82f, 1});
             const float tr = 0.985f;
             const Vec2 tail = plan.at(side * plan.halfWidth(tr) * 0.64f, tr);
-            canvas.fill(roundedRect(tail.x - 0.09f * ppu, tail.y - 0.035f * ppu, tail.x + 0.09f * ppu, tail.y + 0.02f * ppu, 1.5f),
+            canvas.fill(roundedRect(tail.x - 0.09f * ppu, tail.y - 0.035f * ppu,
+                                    tail.x + 0.09f * ppu, tail.y + 0.02f * ppu, 1.5f),
                         Color{0.86f, 0.08f, 0.06f, 1});
         }
     }
@@ -356,9 +393,11 @@ Image drawCarImage(const CarPlan& plan, int index) {
     if (d.spoiler) {
         const float w = (open ? d.width * 0.45f : plan.halfWidth(0.95f) + 0.03f) * ppu;
         const float y0 = plan.py(open ? 0.925f : 0.935f), y1 = plan.py(open ? 1.0f : 0.99f);
-        canvas.fill(roundedRect(kCentre.x - w - 1, y0 - 1, kCentre.x + w + 1, y1 + 1, 2.0f), kOutline);
+        canvas.fill(roundedRect(kCentre.x - w - 1, y0 - 1, kCentre.x + w + 1, y1 + 1, 2.0f),
+                    kOutline);
         canvas.fill(roundedRect(kCentre.x - w, y0, kCentre.x + w, y1, 1.5f),
-                    linearGradient({0, y0}, shade(open ? d.paint : d.accent, 1.1f), {0, y1}, shade(open ? d.paint : d.accent, 0.6f)));
+                    linearGradient({0, y0}, shade(open ? d.paint : d.accent, 1.1f), {0, y1},
+                                   shade(open ? d.paint : d.accent, 0.6f)));
     }
 
     const Image car = canvas.resolve();
@@ -376,8 +415,9 @@ std::vector<engine::Vec2> carShape(const CarPlan& plan) {
     std::vector<engine::Vec2> right;
     if (d.body == Body::OpenWheel) {
         const float w = d.width / 2;
-        right = {{0.30f, half}, {w, half - 0.03f}, {w, half - 0.55f}, {0.30f, half - 0.75f},
-                 {0.30f, -half + 0.8f}, {w, -half + 0.55f}, {w, -half + 0.02f}, {0.42f, -half}};
+        right = {{0.30f, half},         {w, half - 0.03f},     {w, half - 0.55f},
+                 {0.30f, half - 0.75f}, {0.30f, -half + 0.8f}, {w, -half + 0.55f},
+                 {w, -half + 0.02f},    {0.42f, -half}};
     } else {
         for (float t : {0.0f, 0.05f, 0.2f, 0.5f, 0.8f, 0.95f, 1.0f}) {
             const float w = std::max(plan.halfWidth(t), 0.05f);

@@ -22,9 +22,10 @@ Color flameColour(float heat) {
         float at;
         Color c;
     };
-    static const Stop kRamp[] = {{0.00f, {0.55f, 0.05f, 0.02f, 0.0f}}, {0.18f, {0.70f, 0.10f, 0.03f, 0.75f}},
-                                 {0.40f, {0.95f, 0.38f, 0.05f, 0.95f}}, {0.65f, {1.00f, 0.70f, 0.15f, 1.0f}},
-                                 {0.85f, {1.00f, 0.92f, 0.50f, 1.0f}}, {1.00f, {1.00f, 1.00f, 0.88f, 1.0f}}};
+    static const Stop kRamp[] = {
+        {0.00f, {0.55f, 0.05f, 0.02f, 0.0f}},  {0.18f, {0.70f, 0.10f, 0.03f, 0.75f}},
+        {0.40f, {0.95f, 0.38f, 0.05f, 0.95f}}, {0.65f, {1.00f, 0.70f, 0.15f, 1.0f}},
+        {0.85f, {1.00f, 0.92f, 0.50f, 1.0f}},  {1.00f, {1.00f, 1.00f, 0.88f, 1.0f}}};
     heat = std::clamp(heat, 0.0f, 1.0f);
     for (std::size_t i = 1; i < std::size(kRamp); ++i) {
         if (heat <= kRamp[i].at) {
@@ -47,12 +48,15 @@ Image drawFrame(int frame) {
             const float r = std::sqrt(dx * dx + dy * dy);
             const float angle = std::atan2(dy, dx) / twoPi + 0.5f;  // 0..1 around
             // Tongues of flame: the edge radius wanders with the angle and with time.
-            const float tongues = fractalNoise(angle * 11.0f, r * 2.5f, z, {11, 0, kTimePeriod}, 4, 11u);
+            const float tongues =
+                fractalNoise(angle * 11.0f, r * 2.5f, z, {11, 0, kTimePeriod}, 4, 11u);
             const float edge = 0.24f + 0.70f * std::pow(tongues, 1.5f);
-            const float flicker = fractalNoise(dx * 3.0f + 8.0f, dy * 3.0f + 8.0f, z * 2.0f, {0, 0, kTimePeriod * 2}, 3, 23u);
+            const float flicker = fractalNoise(dx * 3.0f + 8.0f, dy * 3.0f + 8.0f, z * 2.0f,
+                                               {0, 0, kTimePeriod * 2}, 3, 23u);
             const float heat = (1.0f - r / edge) * 1.25f + (flicker - 0.5f) * 0.55f;
             // Smoke drifts around the flames, thinning outwards.
-            const float smokeNoise = fractalNoise(dx * 2.2f + 3.0f, dy * 2.2f + 3.0f, z, {0, 0, kTimePeriod}, 4, 37u);
+            const float smokeNoise =
+                fractalNoise(dx * 2.2f + 3.0f, dy * 2.2f + 3.0f, z, {0, 0, kTimePeriod}, 4, 37u);
             const float smokeAlpha = std::clamp((smokeNoise - 0.32f) * 1.8f, 0.0f, 1.0f) *
                                      std::clamp((0.98f - r) * 2.5f, 0.0f, 1.0f) * 0.7f;
             Pixel p = premultiply({0.12f, 0.11f, 0.11f, smokeAlpha});

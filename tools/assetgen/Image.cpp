@@ -31,7 +31,9 @@ std::vector<float> gaussianKernel(float radius) {
 
 }  // namespace
 
-Pixel premultiply(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+Pixel premultiply(Color c) {
+    return {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+}
 
 Image::Image(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height)) {}
@@ -96,7 +98,8 @@ void Image::fade(float factor) {
 }
 
 bool Image::savePng(const std::filesystem::path& path, std::string& error) const {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         error = std::string("cannot make a surface: ") + SDL_GetError();
         return false;

@@ -19,14 +19,16 @@ Pixel premultiply(Color c);
 
 // An RGBA picture at its final size, the unit that is composited, blurred and saved.
 class Image {
-public:
+  public:
     Image() = default;
     Image(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
     Pixel& at(int x, int y) { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
-    const Pixel& at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+    const Pixel& at(int x, int y) const {
+        return pixels_[static_cast<std::size_t>(y * width_ + x)];
+    }
 
     // Composites `top` over this one, its origin moved by (dx, dy) pixels.
     void drawOver(const Image& top, int dx = 0, int dy = 0);
@@ -40,7 +42,7 @@ public:
     // Writes an 8-bit RGBA PNG; false with `error` set when it cannot.
     bool savePng(const std::filesystem::path& path, std::string& error) const;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<Pixel> pixels_;

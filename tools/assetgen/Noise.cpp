@@ -14,15 +14,21 @@ int wrap(int v, int period) {
     return m < 0 ? m + period : m;
 }
 
-float unit(std::uint32_t h) { return static_cast<float>(h >> 8) / static_cast<float>(1u << 24); }
+float unit(std::uint32_t h) {
+    return static_cast<float>(h >> 8) / static_cast<float>(1u << 24);
+}
 
 float lattice(int x, int y, int z, NoisePeriod p, std::uint32_t seed) {
     return unit(hashInts(wrap(x, p.x), wrap(y, p.y), wrap(z, p.z), seed));
 }
 
-float smooth(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+float smooth(float t) {
+    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace
 
@@ -32,9 +38,10 @@ float valueNoise(float x, float y, float z, NoisePeriod p, std::uint32_t seed) {
     const float tx = smooth(x - fx), ty = smooth(y - fy), tz = smooth(z - fz);
     float layer[2];
     for (int dz = 0; dz < 2; ++dz) {
-        const float a = lerp(lattice(ix, iy, iz + dz, p, seed), lattice(ix + 1, iy, iz + dz, p, seed), tx);
-        const float b =
-            lerp(lattice(ix, iy + 1, iz + dz, p, seed), lattice(ix + 1, iy + 1, iz + dz, p, seed), tx);
+        const float a =
+            lerp(lattice(ix, iy, iz + dz, p, seed), lattice(ix + 1, iy, iz + dz, p, seed), tx);
+        const float b = lerp(lattice(ix, iy + 1, iz + dz, p, seed),
+                             lattice(ix + 1, iy + 1, iz + dz, p, seed), tx);
         layer[dz] = lerp(a, b, ty);
     }
     return lerp(layer[0], layer[1], tz);
@@ -45,7 +52,8 @@ float fractalNoise(float x, float y, float z, NoisePeriod p, int octaves, std::u
     for (int o = 0; o < octaves; ++o) {
         NoisePeriod scaled{p.x * static_cast<int>(scale), p.y * static_cast<int>(scale),
                            p.z * static_cast<int>(scale)};
-        sum += weight * valueNoise(x * scale, y * scale, z * scale, scaled, seed + static_cast<std::uint32_t>(o) * 101u);
+        sum += weight * valueNoise(x * scale, y * scale, z * scale, scaled,
+                                   seed + static_cast<std::uint32_t>(o) * 101u);
         total += weight;
         weight *= 0.5f;
         scale *= 2.0f;
@@ -65,7 +73,8 @@ float cellDistance(float x, float y, NoisePeriod p, std::uint32_t seed) {
             const int gx = cx + dx, gy = cy + dy;
             const std::uint32_t h = hashInts(wrap(gx, p.x), wrap(gy, p.y), 7, seed);
             const float px = static_cast<float>(gx) + unit(h);
-            const float py = static_cast<float>(gy) + unit(hashInts(static_cast<std::int32_t>(h), 3, 9, seed));
+            const float py =
+                static_cast<float>(gy) + unit(hashInts(static_cast<std::int32_t>(h), 3, 9, seed));
             best = std::fmin(best, std::hypot(px - x, py - y));
         }
     }

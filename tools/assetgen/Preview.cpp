@@ -22,10 +22,13 @@ const SpriteArt* find(const std::vector<SpriteArt>& sprites, const std::string& 
 // Repeats `tile` over the rectangle (x0, y0) - (x1, y1) of `dst`.
 void tileOver(Image& dst, const Image& tile, int x0, int y0, int x1, int y1) {
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) dst.at(x, y) = tile.at((x - x0) % tile.width(), (y - y0) % tile.height());
+        for (int x = x0; x < x1; ++x)
+            dst.at(x, y) = tile.at((x - x0) % tile.width(), (y - y0) % tile.height());
 }
 
-void centredOn(Image& dst, const Image& img, int cx, int cy) { dst.drawOver(img, cx - img.width() / 2, cy - img.height() / 2); }
+void centredOn(Image& dst, const Image& img, int cx, int cy) {
+    dst.drawOver(img, cx - img.width() / 2, cy - img.height() / 2);
+}
 
 }  // namespace
 
@@ -34,7 +37,8 @@ Image contactSheet(const std::vector<SpriteArt>& sprites, int scale) {
     for (const auto& s : sprites) {
         cells.push_back(enlarged(s.image, scale));
         for (const auto& a : s.animations)
-            for (std::size_t i = 1; i < a.frames.size(); ++i) cells.push_back(enlarged(a.frames[i], scale));
+            for (std::size_t i = 1; i < a.frames.size(); ++i)
+                cells.push_back(enlarged(a.frames[i], scale));
     }
     constexpr int kWidth = 1600, kGap = 8;
     int x = kGap, y = kGap, rowH = 0;
@@ -55,7 +59,8 @@ Image contactSheet(const std::vector<SpriteArt>& sprites, int scale) {
             const float v = ((px / 16 + py / 16) % 2) ? 0.50f : 0.56f;
             sheet.at(px, py) = {v, v, v, 1.0f};
         }
-    for (std::size_t i = 0; i < cells.size(); ++i) sheet.drawOver(cells[i], at[i].first, at[i].second);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        sheet.drawOver(cells[i], at[i].first, at[i].second);
     return sheet;
 }
 
@@ -75,7 +80,8 @@ Image sceneSheet(const std::vector<SpriteArt>& sprites) {
     tileOver(scene, img("kerb"), 0, roadBottom, kW, roadBottom + 32);
     tileOver(scene, img("pit"), 560, 490, kW, kH);
     tileOver(scene, img("checker"), 760, roadTop, 792, roadBottom);
-    for (int i = 0; i < 8; ++i) centredOn(scene, img(("car_" + std::to_string(i)).c_str()), 80 + i * 84, i % 2 ? 270 : 370);
+    for (int i = 0; i < 8; ++i)
+        centredOn(scene, img(("car_" + std::to_string(i)).c_str()), 80 + i * 84, i % 2 ? 270 : 370);
     const auto& fire = img("fire");
     centredOn(scene, fire, 80 + 7 * 84, 270);
     centredOn(scene, img("tree"), 90, 90);

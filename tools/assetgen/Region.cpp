@@ -20,7 +20,8 @@ Region polygon(std::vector<Vec2> points) {
         bool inside = false;
         for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
             const Vec2 a = pts[i], b = pts[j];
-            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
         }
         return inside;
     };
@@ -36,9 +37,13 @@ Region ellipse(Vec2 c, float rx, float ry) {
     return r;
 }
 
-Region circle(Vec2 c, float radius) { return ellipse(c, radius, radius); }
+Region circle(Vec2 c, float radius) {
+    return ellipse(c, radius, radius);
+}
 
-Region ring(Vec2 c, float outer, float inner) { return minus(circle(c, outer), circle(c, inner)); }
+Region ring(Vec2 c, float outer, float inner) {
+    return minus(circle(c, outer), circle(c, inner));
+}
 
 Region roundedRect(float x0, float y0, float x1, float y1, float radius) {
     Region r{x0, y0, x1, y1, nullptr};
@@ -95,14 +100,16 @@ Region unite(Region a, Region b) {
 std::vector<Vec2> starPoints(Vec2 c, float outer, float inner, int points) {
     std::vector<Vec2> out;
     for (int i = 0; i < points * 2; ++i) {
-        const float angle = std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(points);
+        const float angle =
+            std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(points);
         const float rad = i % 2 == 0 ? outer : inner;
         out.push_back({c.x + rad * std::sin(angle), c.y - rad * std::cos(angle)});
     }
     return out;
 }
 
-std::vector<Vec2> transformed(const std::vector<Vec2>& path, Vec2 pivot, float degrees, Vec2 offset) {
+std::vector<Vec2> transformed(const std::vector<Vec2>& path, Vec2 pivot, float degrees,
+                              Vec2 offset) {
     const float a = degrees * std::numbers::pi_v<float> / 180.0f;
     const float cs = std::cos(a), sn = std::sin(a);
     std::vector<Vec2> out;

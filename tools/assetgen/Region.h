@@ -31,6 +31,7 @@ Region unite(Region a, Region b);
 // Regular star of `points` tips, the first pointing up.
 std::vector<Vec2> starPoints(Vec2 centre, float outer, float inner, int points);
 // The path turned by `degrees` (clockwise on screen) about `pivot` and moved by `offset`.
-std::vector<Vec2> transformed(const std::vector<Vec2>& path, Vec2 pivot, float degrees, Vec2 offset = {});
+std::vector<Vec2> transformed(const std::vector<Vec2>& path, Vec2 pivot, float degrees,
+                              Vec2 offset = {});
 
 }  // namespace assetgen

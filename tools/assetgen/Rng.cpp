@@ -12,9 +12,13 @@ std::uint64_t Rng::next() {
     return z ^ (z >> 31);
 }
 
-float Rng::uniform() { return static_cast<float>(next() >> 40) / static_cast<float>(1u << 24); }
+float Rng::uniform() {
+    return static_cast<float>(next() >> 40) / static_cast<float>(1u << 24);
+}
 
-int Rng::below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+int Rng::below(int n) {
+    return static_cast<int>(next() % static_cast<std::uint64_t>(n));
+}
 
 std::uint32_t hashInts(std::int32_t a, std::int32_t b, std::int32_t c, std::uint32_t seed) {
     std::uint32_t h = seed * 0x27D4EB2Du + 0x165667B1u;

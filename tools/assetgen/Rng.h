@@ -7,7 +7,7 @@ namespace assetgen {
 // Deterministic random numbers (splitmix64): the same seed gives the same stream on every
 // machine and library, which the standard distributions do not promise.
 class Rng {
-public:
+  public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}
 
     std::uint64_t next();
@@ -17,7 +17,7 @@ public:
     // In [0, n); n must be positive.
     int below(int n);
 
-private:
+  private:
     std::uint64_t state_;
 };
 

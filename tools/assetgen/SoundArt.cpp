@@ -14,8 +14,12 @@ namespace {
 constexpr int kRate = 22050;
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-float seconds(int sample) { return static_cast<float>(sample) / kRate; }
-int samples(float secs) { return static_cast<int>(std::lround(secs * kRate)); }
+float seconds(int sample) {
+    return static_cast<float>(sample) / kRate;
+}
+int samples(float secs) {
+    return static_cast<int>(std::lround(secs * kRate));
+}
 
 // One-pole low-pass. Over a loop it runs twice round the buffer so that the filter's state
 // at the seam is the one it would have in a endless repeat.
@@ -61,8 +65,10 @@ void normalise(std::vector<float>& x, float peak) {
 void fadeEnds(std::vector<float>& x, float fadeIn, float fadeOut) {
     const int in = samples(fadeIn), out = samples(fadeOut);
     const int n = static_cast<int>(x.size());
-    for (int i = 0; i < std::min(in, n); ++i) x[static_cast<std::size_t>(i)] *= static_cast<float>(i) / in;
-    for (int i = 0; i < std::min(out, n); ++i) x[static_cast<std::size_t>(n - 1 - i)] *= static_cast<float>(i) / out;
+    for (int i = 0; i < std::min(in, n); ++i)
+        x[static_cast<std::size_t>(i)] *= static_cast<float>(i) / in;
+    for (int i = 0; i < std::min(out, n); ++i)
+        x[static_cast<std::size_t>(n - 1 - i)] *= static_cast<float>(i) / out;
 }
 
 // One firing of the engine: a decaying burst ringing at two resonances tied to the firing
@@ -74,23 +80,29 @@ void addFiring(std::vector<float>& buf, int start, float amp, float f, bool wrap
     const int n = static_cast<int>(buf.size());
     for (int k = 0; k < length; ++k) {
         int i = start + k;
-        if (wrap) i %= n;
-        else if (i >= n) break;
+        if (wrap)
+            i %= n;
+        else if (i >= n)
+            break;
         const float t = seconds(k);
         const float env = std::exp(-t / decay) * std::min(1.0f, t * 4000.0f);
-        buf[static_cast<std::size_t>(i)] += amp * env * (std::sin(kTwoPi * r1 * t) + 0.55f * std::sin(kTwoPi * r2 * t + 1.0f));
+        buf[static_cast<std::size_t>(i)] +=
+            amp * env * (std::sin(kTwoPi * r1 * t) + 0.55f * std::sin(kTwoPi * r2 * t + 1.0f));
     }
 }
 
 // An engine note that repeats exactly: `cycles` firings of `cycleSamples` each.
-SoundClip engineLoop(const char* name, int cycleSamples, int cycles, float lope, std::uint64_t seed) {
-    SoundClip clip{name, kRate, std::vector<float>(static_cast<std::size_t>(cycleSamples * cycles)), true};
+SoundClip engineLoop(const char* name, int cycleSamples, int cycles, float lope,
+                     std::uint64_t seed) {
+    SoundClip clip{name, kRate, std::vector<float>(static_cast<std::size_t>(cycleSamples * cycles)),
+                   true};
     auto& buf = clip.samples;
     const float f = static_cast<float>(kRate) / static_cast<float>(cycleSamples);
     Rng rng(seed);
     for (int c = 0; c < cycles; ++c) {
         const float amp = 1.0f + (c % 2 == 0 ? lope : -lope) + rng.range(-0.12f, 0.12f);
-        const int jitter = static_cast<int>(rng.range(-0.02f, 0.02f) * static_cast<float>(cycleSamples));
+        const int jitter =
+            static_cast<int>(rng.range(-0.02f, 0.02f) * static_cast<float>(cycleSamples));
         addFiring(buf, c * cycleSamples + cycleSamples + jitter, amp, f, true);
     }
     std::vector<float> rumble = whiteNoise(buf.size(), seed + 1);
@@ -104,7 +116,8 @@ SoundClip engineLoop(const char* name, int cycleSamples, int cycles, float lope,
 }
 
 // An engine whose firing rate follows `rate(t)` over `secs`, one-shot.
-std::vector<float> engineRun(const std::function<float(float)>& rate, float secs, std::uint64_t seed) {
+std::vector<float> engineRun(const std::function<float(float)>& rate, float secs,
+                             std::uint64_t seed) {
     std::vector<float> buf(static_cast<std::size_t>(samples(secs)));
     Rng rng(seed);
     float t = 0.0f;
@@ -123,7 +136,8 @@ std::vector<float> engineRun(const std::function<float(float)>& rate, float secs
 
 SoundClip startup() {
     constexpr float kCrank = 0.75f, kTotal = 1.9f;
-    SoundClip clip{"startup", kRate, std::vector<float>(static_cast<std::size_t>(samples(kTotal))), false};
+    SoundClip clip{"startup", kRate, std::vector<float>(static_cast<std::size_t>(samples(kTotal))),
+                   false};
     auto& buf = clip.samples;
     // Starter motor: a whine pulsing with the compression strokes.
     std::vector<float> hiss = whiteNoise(buf.size(), 71);
@@ -134,7 +148,8 @@ SoundClip startup() {
         const float whine = std::sin(kTwoPi * 170.0f * t) + 0.4f * std::sin(kTwoPi * 340.0f * t) +
                             0.2f * std::sin(kTwoPi * 510.0f * t);
         const float env = std::min(1.0f, t * 30.0f) * std::min(1.0f, (kCrank - t) * 12.0f);
-        buf[static_cast<std::size_t>(i)] = env * pulse * (0.30f * whine + 0.5f * hiss[static_cast<std::size_t>(i)]);
+        buf[static_cast<std::size_t>(i)] =
+            env * pulse * (0.30f * whine + 0.5f * hiss[static_cast<std::size_t>(i)]);
     }
     // The engine catches, flares and settles towards idle.
     const float catchAt = kCrank - 0.08f;
@@ -146,7 +161,8 @@ SoundClip startup() {
     normalise(engine, 1.0f);
     for (std::size_t i = 0; i < engine.size(); ++i) {
         const std::size_t at = i + static_cast<std::size_t>(samples(catchAt));
-        if (at < buf.size()) buf[at] += 0.9f * engine[i] * std::min(1.0f, seconds(static_cast<int>(i)) * 20.0f);
+        if (at < buf.size())
+            buf[at] += 0.9f * engine[i] * std::min(1.0f, seconds(static_cast<int>(i)) * 20.0f);
     }
     removeDc(buf);
     fadeEnds(buf, 0.005f, 0.25f);
@@ -156,7 +172,9 @@ SoundClip startup() {
 
 SoundClip accel() {
     constexpr float kTotal = 1.3f;
-    auto rate = [](float t) { return 40.0f + 68.0f * std::min(1.0f, t / 1.1f) * (2.0f - std::min(1.0f, t / 1.1f)); };
+    auto rate = [](float t) {
+        return 40.0f + 68.0f * std::min(1.0f, t / 1.1f) * (2.0f - std::min(1.0f, t / 1.1f));
+    };
     SoundClip clip{"accel", kRate, engineRun(rate, kTotal, 81), false};
     removeDc(clip.samples);
     fadeEnds(clip.samples, 0.01f, 0.15f);
@@ -176,9 +194,11 @@ SoundClip skid() {
     constexpr float kSqueal = 1100.0f, kWaver = 45.0f, kWaverRate = 6.0f;
     for (std::size_t i = 0; i < buf.size(); ++i) {
         const float t = seconds(static_cast<int>(i));
-        const float phase = kTwoPi * kSqueal * t + (kWaver / kWaverRate) * std::sin(kTwoPi * kWaverRate * t);
+        const float phase =
+            kTwoPi * kSqueal * t + (kWaver / kWaverRate) * std::sin(kTwoPi * kWaverRate * t);
         const float swell = 0.75f + 0.25f * std::sin(kTwoPi * 3.0f * t);
-        buf[i] = 0.45f * hiss[i] + swell * (0.34f * std::sin(phase) + 0.12f * std::sin(2.0f * phase + 0.5f));
+        buf[i] = 0.45f * hiss[i] +
+                 swell * (0.34f * std::sin(phase) + 0.12f * std::sin(2.0f * phase + 0.5f));
     }
     normalise(buf, 0.55f);
     return clip;
@@ -186,7 +206,8 @@ SoundClip skid() {
 
 SoundClip crash() {
     constexpr float kTotal = 1.2f;
-    SoundClip clip{"crash", kRate, std::vector<float>(static_cast<std::size_t>(samples(kTotal))), false};
+    SoundClip clip{"crash", kRate, std::vector<float>(static_cast<std::size_t>(samples(kTotal))),
+                   false};
     auto& buf = clip.samples;
     std::vector<float> crunch = whiteNoise(buf.size(), 101);
     lowPass(crunch, 2600.0f, false);
@@ -208,13 +229,15 @@ SoundClip crash() {
                 const std::size_t i = static_cast<std::size_t>(samples(hit) + k);
                 if (i >= buf.size()) break;
                 const float t = seconds(k);
-                buf[i] += amp * std::exp(-t / decay) * std::sin(kTwoPi * f * t) * std::min(1.0f, t * 3000.0f);
+                buf[i] += amp * std::exp(-t / decay) * std::sin(kTwoPi * f * t) *
+                          std::min(1.0f, t * 3000.0f);
             }
         }
     }
     // Debris tinkling down.
     for (int p = 0; p < 14; ++p) {
-        const float at = rng.range(0.10f, 0.85f), f = rng.range(2800.0f, 6000.0f), amp = rng.range(0.05f, 0.16f);
+        const float at = rng.range(0.10f, 0.85f), f = rng.range(2800.0f, 6000.0f),
+                    amp = rng.range(0.05f, 0.16f);
         for (int k = 0; k < samples(0.12f); ++k) {
             const std::size_t i = static_cast<std::size_t>(samples(at) + k);
             if (i >= buf.size()) break;
@@ -229,7 +252,8 @@ SoundClip crash() {
 }
 
 // A tone of a few harmonics with an attack and a release.
-SoundClip tone(const char* name, float f, float secs, float decay, std::initializer_list<float> harmonics, float peak) {
+SoundClip tone(const char* name, float f, float secs, float decay,
+               std::initializer_list<float> harmonics, float peak) {
     SoundClip clip{name, kRate, std::vector<float>(static_cast<std::size_t>(samples(secs))), false};
     for (std::size_t i = 0; i < clip.samples.size(); ++i) {
         const float t = seconds(static_cast<int>(i));
@@ -245,12 +269,14 @@ SoundClip tone(const char* name, float f, float secs, float decay, std::initiali
 
 SoundClip cash() {
     constexpr float kTotal = 0.18f;
-    SoundClip clip{"cash", kRate, std::vector<float>(static_cast<std::size_t>(samples(kTotal))), false};
+    SoundClip clip{"cash", kRate, std::vector<float>(static_cast<std::size_t>(samples(kTotal))),
+                   false};
     for (auto [at, f] : {std::pair{0.0f, 2093.0f}, std::pair{0.05f, 2794.0f}}) {
         for (int k = 0; k + samples(at) < static_cast<int>(clip.samples.size()); ++k) {
             const float t = seconds(k);
             clip.samples[static_cast<std::size_t>(k + samples(at))] +=
-                std::exp(-t / 0.045f) * (std::sin(kTwoPi * f * t) + 0.35f * std::sin(kTwoPi * 2.76f * f * t)) *
+                std::exp(-t / 0.045f) *
+                (std::sin(kTwoPi * f * t) + 0.35f * std::sin(kTwoPi * 2.76f * f * t)) *
                 std::min(1.0f, t * 2000.0f);
         }
     }
@@ -261,7 +287,8 @@ SoundClip cash() {
 
 SoundClip click() {
     constexpr float kTotal = 0.04f;
-    SoundClip clip{"click", kRate, whiteNoise(static_cast<std::size_t>(samples(kTotal)), 111), false};
+    SoundClip clip{"click", kRate, whiteNoise(static_cast<std::size_t>(samples(kTotal)), 111),
+                   false};
     highPass(clip.samples, 3000.0f, false);
     for (std::size_t i = 0; i < clip.samples.size(); ++i) {
         const float t = seconds(static_cast<int>(i));

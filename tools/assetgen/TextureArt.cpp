@@ -21,10 +21,12 @@ Pixel opaque(float r, float g, float b) {
 // Noise sampled so that `cells` lattice cells span the whole tile: seamless by construction.
 float tileNoise(int x, int y, int size, int cells, int octaves, std::uint32_t seed) {
     const float s = static_cast<float>(cells) / static_cast<float>(size);
-    return fractalNoise(static_cast<float>(x) * s, static_cast<float>(y) * s, 0.0f, {cells, cells, 0}, octaves, seed);
+    return fractalNoise(static_cast<float>(x) * s, static_cast<float>(y) * s, 0.0f,
+                        {cells, cells, 0}, octaves, seed);
 }
 
-SpriteArt texture(const char* name, int w, int h, float ppu, const std::function<Pixel(int, int)>& pixel) {
+SpriteArt texture(const char* name, int w, int h, float ppu,
+                  const std::function<Pixel(int, int)>& pixel) {
     SpriteArt art;
     art.name = name;
     art.pixelsPerUnit = ppu;
@@ -43,7 +45,8 @@ SpriteArt asphalt() {
         const float fine = grain(x, y, {kSize, kSize, 0}, 103u) - 0.5f;
         // Stones of the aggregate: small light and dark chips.
         const float s = 32.0f / kSize;
-        const float cell = cellDistance(static_cast<float>(x) * s, static_cast<float>(y) * s, {32, 32, 0}, 104u);
+        const float cell =
+            cellDistance(static_cast<float>(x) * s, static_cast<float>(y) * s, {32, 32, 0}, 104u);
         const float chipShade = grain(x / 4, y / 4, {kSize / 4, kSize / 4, 0}, 105u);
         float v = 0.30f + blotch * 0.06f + mid * 0.05f + fine * 0.07f;
         if (cell < 0.16f) v += chipShade > 0.5f ? 0.09f : -0.07f;
@@ -59,13 +62,17 @@ SpriteArt grass() {
         const float mown = std::clamp((band - 0.5f) * 3.0f + 0.5f, 0.0f, 1.0f);
         const float patch = tileNoise(x, y, kSize, 4, 3, 201u) - 0.5f;
         // Blades: noise stretched along y, and grain in short vertical runs.
-        const float blades = fractalNoise(static_cast<float>(x) * 64.0f / kSize, static_cast<float>(y) * 16.0f / kSize,
-                                          0.0f, {64, 16, 0}, 2, 202u);
+        const float blades =
+            fractalNoise(static_cast<float>(x) * 64.0f / kSize,
+                         static_cast<float>(y) * 16.0f / kSize, 0.0f, {64, 16, 0}, 2, 202u);
         const float bladeGrain = grain(x, y / 4, {kSize, kSize / 4, 0}, 203u) - 0.5f;
         const float fine = grain(x, y, {kSize, kSize, 0}, 204u) - 0.5f;
-        const float v = 1.0f + patch * 0.22f + (blades - 0.5f) * 0.16f + bladeGrain * 0.12f + fine * 0.10f + (mown - 0.5f) * 0.12f;
-        const float dry = std::clamp((tileNoise(x, y, kSize, 8, 2, 205u) - 0.62f) * 3.0f, 0.0f, 1.0f);
-        const float r = (0.22f + dry * 0.16f) * v, g = (0.50f + dry * 0.04f) * v, b = (0.17f + dry * 0.02f) * v;
+        const float v = 1.0f + patch * 0.22f + (blades - 0.5f) * 0.16f + bladeGrain * 0.12f +
+                        fine * 0.10f + (mown - 0.5f) * 0.12f;
+        const float dry =
+            std::clamp((tileNoise(x, y, kSize, 8, 2, 205u) - 0.62f) * 3.0f, 0.0f, 1.0f);
+        const float r = (0.22f + dry * 0.16f) * v, g = (0.50f + dry * 0.04f) * v,
+                    b = (0.17f + dry * 0.02f) * v;
         return opaque(r, g, b);
     });
 }
@@ -74,11 +81,14 @@ SpriteArt sand() {
     constexpr int kSize = 256;
     return texture("sand", kSize, kSize, 32.0f, [](int x, int y) {
         const float warp = tileNoise(x, y, kSize, 4, 2, 301u) - 0.5f;
-        const float ripple = std::sin(kTwoPi * (5.0f * static_cast<float>(y) / kSize + 2.0f * static_cast<float>(x) / kSize + warp * 1.2f));
+        const float ripple =
+            std::sin(kTwoPi * (5.0f * static_cast<float>(y) / kSize +
+                               2.0f * static_cast<float>(x) / kSize + warp * 1.2f));
         const float patch = tileNoise(x, y, kSize, 8, 3, 302u) - 0.5f;
         const float fine = grain(x, y, {kSize, kSize, 0}, 303u) - 0.5f;
         const float s = 48.0f / kSize;
-        const float pebble = cellDistance(static_cast<float>(x) * s, static_cast<float>(y) * s, {48, 48, 0}, 304u);
+        const float pebble =
+            cellDistance(static_cast<float>(x) * s, static_cast<float>(y) * s, {48, 48, 0}, 304u);
         float v = 1.0f + ripple * 0.035f + patch * 0.10f + fine * 0.12f;
         if (pebble < 0.10f) v -= 0.12f;
         return opaque(0.86f * v, 0.74f * v, 0.52f * v);
@@ -97,7 +107,8 @@ SpriteArt kerb() {
         const float fine = grain(x, y, {kW, kH, 0}, 401u) - 0.5f;
         const float wear = tileNoise(x, y, kW, 8, 2, 402u) - 0.5f;
         const float v = bevel * seam * (1.0f + fine * 0.08f + wear * 0.10f);
-        return red ? opaque(0.82f * v, 0.10f * v, 0.09f * v) : opaque(0.94f * v, 0.94f * v, 0.92f * v);
+        return red ? opaque(0.82f * v, 0.10f * v, 0.09f * v)
+                   : opaque(0.94f * v, 0.94f * v, 0.92f * v);
     });
 }
 
@@ -108,13 +119,16 @@ SpriteArt pit() {
         const float stain = tileNoise(x, y, kSize, 4, 3, 501u) - 0.5f;
         const float mid = tileNoise(x, y, kSize, 16, 2, 502u) - 0.5f;
         const float fine = grain(x, y, {kSize, kSize, 0}, 503u) - 0.5f;
-        const float oil = std::clamp((tileNoise(x, y, kSize, 8, 3, 504u) - 0.66f) * 4.0f, 0.0f, 1.0f);
+        const float oil =
+            std::clamp((tileNoise(x, y, kSize, 8, 3, 504u) - 0.66f) * 4.0f, 0.0f, 1.0f);
         float v = 0.60f + stain * 0.06f + mid * 0.04f + fine * 0.06f - oil * 0.11f;
         // Joints between the slabs, a regular grid that continues across tiles; kept off the
         // tile's edges so that filtering at a tile's border cannot break them up.
         const int jx = (x + kSlab / 2) % kSlab, jy = (y + kSlab / 2) % kSlab;
-        if (jx == 0 || jy == 0) v *= 0.55f;
-        else if (jx == 1 || jy == 1) v *= 1.08f;
+        if (jx == 0 || jy == 0)
+            v *= 0.55f;
+        else if (jx == 1 || jy == 1)
+            v *= 1.08f;
         return opaque(v, v * 1.0f, v * 0.97f);
     });
 }
