@@ -57,7 +57,7 @@ struct Design {
     bool pit = true;
     float pitLength = 0.16f;  // share of the lap, centred on the finish line
     int pitSide = -1;         // -1: right of the direction of travel, +1: left
-    float finishAt = 0;       // where on the control loop the finish line lies (fraction)
+    float finishAt = -1;      // share of the loop where the finish line lies; < 0: the straightest stretch
     float zoom = 1;
     Theme theme;
 };
@@ -158,6 +158,7 @@ struct Track {
     std::vector<bool> narrow, sandSide[2], hairpinSide[2];
     int pitFrom = 0, pitTo = 0;       // sample range of the pit lane
     int finish = 0;
+    bool pit = false;
     float pitGap = 1.6f, pitWidth = 4.2f;
 
     explicit Track(const Design& d) : design(d) {}
@@ -200,6 +201,18 @@ void shape(Track& t) {
         k[i] = std::atan2(u.x * v.y - u.y * v.x, u.dot(v)) / kSpacing;
     }
     t.curvature = smooth(k, 3);
+    if (t.design.finishAt < 0) {
+        // The middle of the straightest 60 units: room for the grid and a pit lane.
+        float best = 1e9f;
+        for (int i = 0; i < t.n; ++i) {
+            float bend = 0;
+            for (int j = -30; j <= 30; ++j) bend += std::abs(t.curvature[t.at(i + j)]);
+            if (bend < best) {
+                best = bend;
+                t.finish = i;
+            }
+        }
+    }
 }
 
 // The tightest bend, and whether the road and its walls fit round it without folding.
@@ -255,7 +268,9 @@ void widths(Track& t) {
         t.sandSide[s] = keep;
     }
     // Pit lane: centred on the finish line, on the chosen side.
-    const int pitHalf = int(d.pitLength * float(t.n) / 2);
+    // Short sprints have no room for a pit lane; their pit stop is a lay-by.
+    t.pit = d.pit && t.n >= 220;
+    const int pitHalf = std::max(28, int(d.pitLength * float(t.n) / 2));
     t.pitFrom = t.finish - pitHalf;
     t.pitTo = t.finish + pitHalf;
     const int pitSide = d.pitSide > 0 ? 1 : 0;
@@ -264,7 +279,7 @@ void widths(Track& t) {
             if (t.sandSide[s][i]) target[s][i] = std::max(target[s][i], t.half[i] + 7.0f);
             if (t.hairpinSide[s][i]) target[s][i] = std::max(target[s][i], t.half[i] + 3.5f);
         }
-    if (d.pit)
+    if (t.pit)
         for (int i = t.pitFrom; i <= t.pitTo; ++i) {
             const int j = t.at(i);
             target[pitSide][j] = d.halfWidth + t.pitGap + t.pitWidth + 0.3f;
@@ -281,9 +296,13 @@ void widths(Track& t) {
             }
             t.wall[s] = smooth(t.wall[s], 2);
         }
-        if (d.pit && s == pitSide)
-            for (int i = t.pitFrom; i <= t.pitTo; ++i)
-                t.wall[s][t.at(i)] = std::max(t.wall[s][t.at(i)], d.halfWidth + t.pitGap + t.pitWidth + 0.3f);
+        if (t.pit && s == pitSide)
+            for (int i = t.pitFrom; i <= t.pitTo; ++i) {
+                const int j = t.at(i);
+                t.wall[s][j] = std::max(t.wall[s][j], d.halfWidth + t.pitGap + t.pitWidth + 0.3f);
+                const float k = t.curvature[j] * (s == 1 ? 1.0f : -1.0f);
+                if (k > 1e-4f) t.wall[s][j] = std::max(t.half[j] + 0.6f, std::min(t.wall[s][j], 0.6f / k));
+            }
     }
 }
 
@@ -437,7 +456,7 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
             }
             ++sandCount;
         }
-    if (d.pit) {
+    if (t.pit) {
         w.polygon("ground", "pit lane", "pit", band(t, t.pitFrom, t.pitTo, pitSide, 0.0f, -0.05f, &t.half, &t.wall[pitSide]),
                   tint("#ffb8b8c0"));
     }
@@ -482,7 +501,7 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
                       tint(d.theme.barrier));
     }
     const int ramp = 14;
-    if (d.pit) {
+    if (t.pit) {
         std::vector<Vec2> pitWall;
         const float at = d.halfWidth + t.pitGap / 2;
         for (int i = t.pitFrom + ramp; i <= t.pitTo - ramp; ++i) pitWall.push_back(t.side(i, pitSide, at));
@@ -504,7 +523,7 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
     const float cps[4] = {0.2f, 0.4f, 0.6f, 0.8f};
     for (int k = 0; k < 4; ++k)
         w.polygon("zones", "CheckPoint_" + std::to_string(k + 1), "zone", gate(t, lapSample(cps[k]), 3));
-    if (d.pit) {
+    if (t.pit) {
         const int mid = t.pitTo - ramp - 8;
         w.polygon("zones", "pitstop", "zone",
                   band(t, mid - 3, mid + 3, pitSide, d.halfWidth + t.pitGap + 0.4f, d.halfWidth + t.pitGap + t.pitWidth - 0.4f));
@@ -567,7 +586,7 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
         w.point("props", "stand", t.side(j, standSide, t.wall[standSide][j] + 4.5f),
                 float(std::atan2(-facing.x, facing.y) * 180 / std::numbers::pi), 7.0f);
     }
-    if (d.pit)
+    if (t.pit)
         for (int e = 0; e < 2; ++e)
             for (int k = 0; k < 3; ++k) {
                 const int i = e == 0 ? t.pitFrom + ramp - 2 * k : t.pitTo - ramp + 2 * k;
@@ -620,10 +639,63 @@ std::vector<Design> designs() {
         d.controls = {{0, 0}, {45, 0}, {75, 5}, {90, 22}, {82, 40}, {62, 38}, {50, 50}, {54, 66},
                       {38, 78}, {10, 72}, {-12, 60}, {-24, 38}, {-20, 14}};
         d.finishAt = 0.04f;
-        d.scale = 0.8f;
+        d.scale = 0.721f;
         d.narrow = {{0.46f, 0.56f}};
         all.push_back(d);
     }
+
+    // The others, each its own shape; `scale` sizes them so the autopilot's times sit
+    // round the targets (docs/balance.md).
+    auto add = [&](int level, const char* title, std::vector<Vec2> controls, float scale, Theme theme,
+                   std::vector<Range> narrow = {}, bool clockwise = false) {
+        Design d;
+        d.level = level;
+        d.title = title;
+        if (clockwise) std::reverse(controls.begin(), controls.end());
+        d.controls = std::move(controls);
+        d.scale = scale;
+        d.theme = theme;
+        d.narrow = std::move(narrow);
+        all.push_back(d);
+    };
+    const Theme green;
+    const Theme desert{"#ffe0c890", "#ffeee4d8", "#ff7a6440", "#ffb0a088", 0.12f};
+    const Theme autumn{"#ffb8a058", "#ffffffff", "#ff4a3a22", "#ff9c8c80", 0.65f};
+    const Theme snow{"#fff2f6ff", "#ffd0d4e0", "#ff8a98aa", "#ffc04040", 0.3f};
+    const Theme dusk{"#ff5a8a5a", "#ffb4b4c8", "#ff141c18", "#ff6a6e80", 0.5f};
+    const Theme coast{"#ffa0d080", "#fff0f0f0", "#ff2a5a8a", "#ffe0e0e8", 0.25f};
+    const Theme clay{"#ffc08860", "#ffe8d8d0", "#ff5a3020", "#ffa89890", 0.3f};
+    add(2, "Dogbone", {{0, 0}, {50, -4}, {80, 0}, {92, 14}, {80, 28}, {60, 22}, {40, 18}, {20, 22}, {0, 28}, {-12, 14}}, 0.9f,
+        desert, {{0.55f, 0.68f}});
+    add(3, "Kidney Bay", {{0, 0}, {40, 0}, {70, 10}, {80, 35}, {65, 55}, {40, 50}, {30, 35}, {10, 45}, {-10, 40}, {-15, 15}},
+        1.044f, coast, {}, true);
+    add(4, "Sprint Ring", {{0, 0}, {6, -1}, {12, 0}, {17, 4}, {17, 10}, {12, 14}, {6, 15}, {0, 14}, {-5, 10}, {-5, 4}}, 1.0f, dusk);
+    all.back().halfWidth = all.back().narrowHalfWidth = 3.2f;
+    all.back().shoulder = 2.5f;
+    add(5, "Long Meadow", {{0, 0}, {60, 0}, {100, 10}, {110, 40}, {90, 60}, {60, 50}, {50, 70}, {20, 80}, {-10, 70}, {-20, 40}, {-15, 15}},
+        1.516f, green, {{0.62f, 0.7f}});
+    add(6, "Delta", {{0, 0}, {70, 0}, {90, 15}, {50, 60}, {30, 62}, {-5, 20}}, 1.612f, clay, {}, true);
+    add(7, "Little Loop", {{0, 0}, {30, 0}, {45, 12}, {35, 28}, {15, 22}, {0, 30}, {-12, 15}}, 1.128f, snow);
+    add(8, "Esses", {{0, 0}, {40, 0}, {60, 15}, {50, 35}, {60, 55}, {40, 70}, {10, 62}, {0, 45}, {10, 25}, {-8, 12}}, 1.298f, autumn,
+        {{0.3f, 0.4f}});
+    add(9, "Grand Loop", {{0, 0}, {80, 0}, {110, 20}, {100, 50}, {110, 80}, {80, 100}, {40, 90}, {0, 100}, {-20, 70}, {-10, 40}, {-25, 15}},
+        1.398f, green, {}, true);
+    add(10, "Quarry", {{0, 0}, {60, -10}, {100, 0}, {120, 30}, {100, 60}, {60, 50}, {30, 70}, {0, 60}, {-20, 30}}, 2.128f, clay,
+        {{0.45f, 0.58f}});
+    add(11, "Mountain Pass",
+        {{0, 0}, {50, 0}, {80, -15}, {110, 0}, {120, 30}, {100, 50}, {110, 80}, {80, 100}, {50, 85}, {30, 100}, {0, 90}, {-20, 60}, {-5, 40}, {-25, 20}},
+        1.002f, snow, {{0.7f, 0.8f}});
+    add(12, "Endurance",
+        {{0, 0}, {100, 0}, {150, 30}, {140, 80}, {100, 90}, {80, 130}, {30, 140}, {-20, 110}, {-10, 70}, {-40, 40}, {-20, 10}}, 1.952f,
+        autumn, {{0.5f, 0.58f}}, true);
+    add(13, "Harbour", {{0, 0}, {70, 0}, {90, 20}, {70, 40}, {80, 60}, {50, 75}, {20, 60}, {0, 70}, {-15, 40}, {-5, 20}}, 1.476f, coast,
+        {{0.4f, 0.48f}});
+    add(14, "Canyon", {{0, 0}, {60, 0}, {80, -20}, {100, 0}, {95, 40}, {60, 45}, {40, 65}, {0, 60}, {-20, 30}}, 1.64f, desert, {},
+        true);
+    add(15, "Forest Run", {{0, 0}, {90, 0}, {110, 25}, {90, 50}, {100, 75}, {60, 90}, {20, 75}, {-10, 90}, {-30, 60}, {-15, 30}},
+        1.783f, dusk, {{0.2f, 0.28f}});
+    add(16, "Night Sprint", {{0, 0}, {70, -10}, {110, 10}, {100, 45}, {70, 40}, {50, 70}, {10, 65}, {-20, 40}, {-10, 15}}, 1.779f,
+        green, {{0.6f, 0.68f}}, true);
     return all;
 }
 
@@ -636,9 +708,11 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dir = argv[1];
     const int only = argc > 2 ? std::atoi(argv[2]) : 0;
+    const float scale = argc > 3 ? float(std::atof(argv[3])) : 0.0f;  // tuning: try another size
     std::filesystem::create_directories(dir);
-    for (const Design& d : designs()) {
+    for (Design d : designs()) {
         if (only != 0 && d.level != only) continue;
+        if (scale > 0) d.scale = scale;
         writeTrack(d, dir / ("level" + std::to_string(d.level) + ".json"));
     }
     return 0;

@@ -1,0 +1,51 @@
+// The autopilot drives the real race screens to the finish with the player's four pedals.
+
+#include <gtest/gtest.h>
+
+#include "app/Autopilot.h"
+#include "app/Game.h"
+#include "engine/Engine.h"
+#include "frontend/TrackRoster.h"
+#include "race/CarController.h"
+#include "state/compareTime.h"
+
+namespace {
+
+Game::Options headless() {
+    Game::Options options;
+    options.inMemory = true;
+    options.echoNotices = false;
+    return options;
+}
+
+TEST(Autopilot, TheStartingCarFinishesTrackOneInsideItsFirstTarget) {
+    Game game(headless());
+    const AutopilotResult r = driveRace(game.engine(), 1, stockCar(0));
+    ASSERT_TRUE(r.finished) << r.problem;
+    EXPECT_EQ(r.laps, 3);
+    EXPECT_TRUE(compareTime::Check_Time_is_Lower("01:00:00", r.raceTime)) << r.raceTime;
+    // The race really ended on the screen: the controller stopped and shows the same time.
+    CarController* car = CarController::find(game.engine());
+    ASSERT_NE(car, nullptr);
+    EXPECT_FALSE(car->Game_Playing);
+    EXPECT_EQ(car->TotalRaceTime, r.raceTime);
+}
+
+TEST(Autopilot, AFastCarFinishesEveryTrack) {
+    for (int level = 1; level <= TrackRoster::kCount; ++level) {
+        Game game(headless());
+        const AutopilotResult r = driveRace(game.engine(), level, maxedCar(7));
+        EXPECT_TRUE(r.finished) << "Level " << level << ": " << r.problem;
+        EXPECT_EQ(r.laps, TrackRoster::table()[std::size_t(level - 1)].laps) << "Level " << level;
+    }
+}
+
+TEST(Autopilot, ACarWithNoDriveStopsAtTheLimitUnfinished) {
+    Game game(headless());
+    ASSERT_TRUE(game.engine().loadScreenNow("Home_Screen"));
+    const AutopilotResult r = driveRace(game.engine(), 1, AutopilotCar{.index = 0, .speed = 0, .handling = 0, .traction = 20, .damage = 40}, 5);
+    EXPECT_FALSE(r.finished);
+    EXPECT_NE(r.problem.find("not finished"), std::string::npos) << r.problem;
+}
+
+}  // namespace
