@@ -60,6 +60,7 @@ int writeBalance(const std::string& path) {
            "| track | laps | targets | car 0 stock | car 3 stock | car 7 maxed | best stock |\n"
            "|---|---|---|---|---|---|---|\n";
     int problems = 0;
+    std::string misses;
     for (int level = 1; level <= TrackRoster::kCount; ++level) {
         const auto& t = TrackRoster::table().at(std::size_t(level - 1));
         const AutopilotResult car0 = drive(level, stockCar(0)), car3 = drive(level, stockCar(3)),
@@ -84,7 +85,16 @@ int writeBalance(const std::string& path) {
                     timeOf(car3).c_str(), timeOf(car7).c_str(), timeOf(best).c_str(), bestIndex);
         std::fflush(stdout);
         problems += car7.finished ? 0 : 1;
+        // The balance the tracks are sized for, and where a track falls short of it.
+        const std::string name = "Level " + std::to_string(level);
+        if (level <= 4 && starsFor(level, car0) < 1) misses += "- " + name + ": car 0 stock misses the first star.\n";
+        if (starsFor(level, best) < 2) misses += "- " + name + ": no stock car reaches the second star.\n";
+        if (starsFor(level, best) >= 3) misses += "- " + name + ": a stock car reaches the third star.\n";
+        if (starsFor(level, car7) < 3) misses += "- " + name + ": car 7 at its maxima misses the third star.\n";
     }
+    out << "\nSized for: the first star of Levels 1 to 4 with car 0 stock; every second star with some stock "
+           "car; every third star only with an upgraded car, and with car 7 at its maxima.\n\n"
+        << (misses.empty() ? std::string("Every track meets it.\n") : "Where the tracks fall short:\n\n" + misses);
     return problems == 0 ? 0 : 1;
 }
 
