@@ -70,7 +70,23 @@ std::optional<float> SaveEncoding::tryParseFloat(std::string_view text) {
 }
 
 std::string SaveEncoding::parseTimeString(std::string_view text, std::string_view fallback) {
-    return std::string(TimeString::parse(text) ? text : fallback);
+    // The stored form is exactly three fields of digits. The comparison would also take a
+    // sign, a fraction, an exponent or a fourth piece, but such a text was never written by
+    // the game: "-01:00:00" as a best lap would leave no lap ever lower.
+    int fields = 0;
+    bool digitSeen = false;
+    for (char c : text) {
+        if (c == ':') {
+            if (!digitSeen || ++fields > 2) return std::string(fallback);
+            digitSeen = false;
+        } else if (c >= '0' && c <= '9') {
+            digitSeen = true;
+        } else {
+            return std::string(fallback);
+        }
+    }
+    if (fields != 2 || !digitSeen || !TimeString::parse(text)) return std::string(fallback);
+    return std::string(text);
 }
 
 int SaveEncoding::roundHalfEven(double value) {

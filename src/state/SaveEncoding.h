@@ -32,7 +32,8 @@ public:
     static float parseFloat(std::string_view text, float fallback);
     static std::optional<float> tryParseFloat(std::string_view text);
 
-    // A stored time string, or the fallback when the text is not of that form.
+    // A stored time string: three fields of digits joined by ":" ("01:42:07", "0:50:00"),
+    // or the fallback when the text is not of that form.
     static std::string parseTimeString(std::string_view text, std::string_view fallback);
 
     // Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4), the rule of every
