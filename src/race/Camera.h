@@ -12,7 +12,7 @@ class GameObject;
 class Camera : public engine::Component {
 public:
     engine::GameObject* target = nullptr;
-    // Design value of the race screen: world units across the view's height, applied to
+    // Chosen per race screen: world units across the view's height, applied to
     // the screen every frame (0 or less: the screen's own value is left alone).
     float viewHeight = 0.0f;
 
