@@ -10,6 +10,7 @@
 
 #include "RaceStage.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 
 namespace racetest {
@@ -348,6 +349,24 @@ TEST(RaceWithoutItsObjects, NoCarMakesEveryClassLevelCallAndZoneANoOp) {
     engine.frame(engine::Engine::kPhysicsStep);
     EXPECT_EQ(engine.activeScreenName(), "Level 1");
     EXPECT_FLOAT_EQ(passingData::Cash, 15000.0f);
+}
+
+// The last crossing writes every key of the finish in its own frame: one commit holds them
+// all, and nothing is left for a later frame.
+TEST_F(RaceFinish, AFinishLandsInOneCommit) {
+    auto& memory = dynamic_cast<engine::MemoryStore&>(stage.game().store());
+    car().lapcount = 2;
+    for (int k = 1; k <= 4; ++k) car().Checkpoint(k);
+    stage.frames(5);
+    const int before = memory.commitCount();
+    stage.driveInto("finishLine");
+    EXPECT_EQ(memory.commitCount(), before + 1);
+    EXPECT_FALSE(memory.hasUncommittedWrites());
+    for (const char* key : {"level0best_track_time", "level0star1", "level0star2", "level0star3", "stars", "cash",
+                            "level0best_lap_time"})
+        EXPECT_TRUE(memory.find(key).has_value()) << key;
+    stage.frames(10);
+    EXPECT_EQ(memory.commitCount(), before + 1) << "counting the label up writes nothing more";
 }
 
 // Everything one finish writes is in the file after the store is opened again.
