@@ -24,10 +24,10 @@ class PolygonCollider;
 class AudioScript;
 struct RaceAdverts;
 
-// The race's single controller, a component of the object named "Car". It holds all per-race state and the references to the race screen's labels,
-// panels, bars and images, sets the race up from `passingData` when the screen's objects
-// are created, and drives the race from the frame step and the physics step while
-// `Game_Playing` is true.
+// The race's single controller, a component of the object named "Car". It holds all
+// per-race state and the references to the race screen's labels, panels, bars and images,
+// sets the race up from `passingData` when the screen's objects are created, and drives
+// the race from the frame step and the physics step while `Game_Playing` is true.
 //
 // Fields are in their declared order with their creation values. They are all public so
 // the screen builder can wire them and tests can read them; no screen sets Checkpoint1..4,
@@ -185,10 +185,10 @@ public:
 
     // The CarController of the object named "Car" on the engine's active screen, or null.
     static CarController* find(engine::Engine& engine);
-    // Steps 1 to 6 of the handling step (force factors, drift, pedals, grip, turning), as the physics step runs them; public
-    // so tests can drive it on a controlled body.
+    // The handling step (force factors, drift, pedals, grip, turning) as the physics step
+    // runs it; public so tests can drive it on a controlled body.
     void applyHandling();
-    // Step 7 of the handling step: the speed, lap and race-time labels.
+    // The labels the running physics step refreshes: speed, laps and race time.
     void refreshLabels();
     // One tick of the clocks with a given time step in seconds (Timer() passes the frame's);
     // tests use it for steps longer than the engine lets a frame be.
