@@ -157,7 +157,17 @@ int runWindowed(const CommandLine& cl) {
         std::cerr << "sideways: there is no screen called \"" << first << "\"\n";
         return 2;
     }
+    engine::Engine& engine = session.game().engine();
     session.game().start(first);
+    if (engine.activeScreen() == nullptr) {
+        const auto& said = engine.notices().history();
+        std::cerr << "sideways: the screen \"" << first << "\" could not be built"
+                  << (said.empty() ? std::string() : ": " + said.back()) << "\n";
+        // A picture of nothing helps nobody; a player is better off on the first screen.
+        if (cl.screenshot || first == Game::kFirstScreen) return 1;
+        session.game().start(Game::kFirstScreen);
+        if (engine.activeScreen() == nullptr) return 1;
+    }
     if (cl.screenshot) {
         std::string error;
         if (!session.screenshot(*cl.screenshot, cl.screenshotAfter, error)) {

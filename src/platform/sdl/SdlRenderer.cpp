@@ -54,7 +54,9 @@ Vec2 rotate(Vec2 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
+// Also puts blending back on: ground may have drawn the same texture without it.
 void tint(SDL_Texture* texture, Color c) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const SDL_Color s = toSdl(c);
     SDL_SetTextureColorMod(texture, s.r, s.g, s.b);
     SDL_SetTextureAlphaMod(texture, s.a);
@@ -265,7 +267,10 @@ void SdlRenderer::drawPolygon(const View& view, const FilledPolygon& polygon, co
             out.push_back({{p.x, p.y}, color, {v.uv.x, v.uv.y}});
         }
     }
-    if (!out.empty()) SDL_RenderGeometry(renderer_, texture, out.data(), static_cast<int>(out.size()), nullptr, 0);
+    if (out.empty()) return;
+    const bool solid = texture != nullptr && color.a == 255 && textures_->opaque(texture);
+    if (texture != nullptr) SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, texture, out.data(), static_cast<int>(out.size()), nullptr, 0);
 }
 
 void SdlRenderer::drawTrail(const View& view, const Trail& trail, double now) {

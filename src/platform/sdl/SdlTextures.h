@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ public:
     // The corner size in pixels of a sprite drawn as a backdrop in nine slices (the sidecar's
     // "border"), 0 for a sprite that stretches whole.
     int sliceBorder(std::string_view spriteName);
+    // Whether every pixel of the image is fully opaque: such a texture, drawn untinted by
+    // alpha, needs no blending (much the cheaper way to fill the screen with ground).
+    bool opaque(SDL_Texture* texture) const { return opaque_.contains(texture); }
     // Size in pixels of a texture this cache gave out.
     static void size(SDL_Texture* texture, int& width, int& height);
 
@@ -40,6 +44,7 @@ private:
     Notices& notices_;
     std::map<std::string, SDL_Texture*, std::less<>> textures_;
     std::map<std::string, int, std::less<>> borders_;
+    std::set<SDL_Texture*> opaque_;
     int decodes_ = 0;
 };
 
