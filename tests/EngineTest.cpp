@@ -130,16 +130,21 @@ TEST_F(EngineTest, FixedPhysicsStepRunsZeroOneOrSeveralTimesPerFrame) {
     e().registerScreen("P", [](engine::Screen& s) { s.createObject("p").addComponent<Recorder>("p"); });
     ASSERT_TRUE(e().loadScreenNow("P"));
     auto* rec = e().find("p")->getComponent<Recorder>();
+    // Steps are owed as game time accumulates: 0.01 + 0.01 makes one, 0.07 three and a
+    // remainder; a scripted second is fifty steps, a stalled real clock is capped at 0.25 s.
     struct Case {
         float dt;
+        bool real;
         int expectedSteps;
     };
-    // Steps are owed as game time accumulates: 0.01 + 0.01 makes one, 0.07 three and a
-    // remainder, a stall is capped at 0.25 s.
-    const Case cases[] = {{0.01f, 0}, {0.01f, 1}, {0.07f, 3}, {0.01f, 1}, {1.0f, 12}, {1.0f / 144.0f, 0}};
+    const Case cases[] = {{0.01f, false, 0}, {0.01f, false, 1}, {0.07f, false, 3}, {0.01f, false, 1},
+                          {0.5f, false, 25}, {1.0f, true, 12}, {1.0f / 144.0f, true, 0}};
     for (const Case& c : cases) {
         const int before = rec->steps;
-        e().frame(c.dt);
+        if (c.real)
+            e().realFrame(c.dt);
+        else
+            e().frame(c.dt);
         EXPECT_EQ(rec->steps - before, c.expectedSteps) << "dt " << c.dt;
         EXPECT_EQ(rec->frames, &c - cases + 1);
     }

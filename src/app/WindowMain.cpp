@@ -103,9 +103,12 @@ WindowSession::~WindowSession() {
     libraries_.reset();
 }
 
-bool WindowSession::frame(float dt) {
+bool WindowSession::frame(float dt, bool realClock) {
     input_->poll();
-    game_->engine().frame(dt);
+    if (realClock)
+        game_->engine().realFrame(dt);
+    else
+        game_->engine().frame(dt);
     return !input_->quitRequested();
 }
 
@@ -132,7 +135,7 @@ void WindowSession::run() {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
         last = now;
-        running = frame(dt);
+        running = frame(dt, true);
         // Where VSync is not available, wait out the rest of the display's frame.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
         if (spent < frameBudget * 0.5) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));

@@ -51,7 +51,7 @@ public:
 
     // Handles waiting events and runs one frame of `dt` seconds. False once the player
     // has asked to quit.
-    bool frame(float dt);
+    bool frame(float dt, bool realClock = false);
     // Runs fixed 1/60 s frames until `seconds` of game time have passed, then keeps the
     // frame as drawn and writes it to `path` as a PNG.
     bool screenshot(const std::string& path, float seconds, std::string& error);

@@ -97,8 +97,10 @@ void Engine::runPosted() {
     for (auto& task : tasks) task();
 }
 
+void Engine::realFrame(float measuredDt) { frame(std::min(measuredDt, kMaxFrameStep)); }
+
 void Engine::frame(float dt) {
-    dt = std::clamp(dt, 0.0f, kMaxFrameStep);
+    dt = std::max(dt, 0.0f);
     ++frameCount_;
     frameDt_ = dt;
     time_ += dt;

@@ -61,8 +61,11 @@ public:
     GameObject* find(std::string_view name) const;
 
     // --- time
-    // Runs one frame of `dt` seconds of game time (capped after a stall).
+    // Runs one frame of exactly `dt` seconds of game time, as scripts and tests ask.
     void frame(float dt);
+    // A frame of the real clock: after a stall (a debugger, the app in the background)
+    // the step is capped, so the game does not jump ahead or run hundreds of steps.
+    void realFrame(float measuredDt);
     double time() const { return time_; }
     float frameDeltaTime() const { return frameDt_; }
     long frameCount() const { return frameCount_; }
