@@ -387,4 +387,40 @@ TEST(SdlRenderer, SkidMarksStayAndFade) {
     EXPECT_GT(at(0.0, 1.0), 250) << "nothing beside the mark";
 }
 
+// With the rubber dab, a mark is dark along its middle and fades out towards its edges.
+TEST(SdlRenderer, SkidMarksTakeTheirEdgeFromTheDab) {
+    engine::Trail* trail = nullptr;
+    engine::GameObject* wheel = nullptr;
+    Stage stage(kSide, kSide, [&](engine::Screen& s) {
+        s.setBackground({1, 1, 1, 1});
+        s.setCameraViewHeight(10.0f);
+        wheel = &s.createObject("wheel");
+        wheel->setPosition({-4.0f, 0.0f});
+        trail = &wheel->addComponent<engine::Trail>();
+        trail->setColor({0, 0, 0, 1});
+        trail->setWidth(1.0f);  // 48 pixels across
+    });
+    // Opaque in the middle third of its height, clear above and below.
+    std::filesystem::create_directories(stage.folder.path() / "sprites");
+    SDL_Surface* dab = SDL_CreateRGBSurfaceWithFormat(0, 12, 12, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(dab, nullptr, SDL_MapRGBA(dab->format, 255, 255, 255, 0));
+    const SDL_Rect band{0, 4, 12, 4};
+    SDL_FillRect(dab, &band, SDL_MapRGBA(dab->format, 255, 255, 255, 255));
+    IMG_SavePNG(dab, (stage.folder.path() / "sprites" / "skid.png").string().c_str());
+    SDL_FreeSurface(dab);
+    ASSERT_TRUE(stage.ok()) << stage.error();
+    ASSERT_TRUE(stage.load());
+    trail->setEmitting(true);
+    for (float x : {-4.0f, 0.0f, 4.0f}) {
+        wheel->setPosition({x, 0.0f});
+        stage.engine->frame(1.0f / 60.0f);
+    }
+    const SDL_Surface& shot = stage.frame(0.0f);
+    const int x = static_cast<int>(kMid);
+    EXPECT_LT(sdltest::pixel(shot, x, static_cast<int>(kMid)).r, 60) << "dark along the middle";
+    EXPECT_GT(sdltest::pixel(shot, x, static_cast<int>(kMid - 0.4 * kUnit)).r, 200) << "clear near the edge";
+    EXPECT_GT(sdltest::pixel(shot, x, static_cast<int>(kMid + 0.4 * kUnit)).r, 200) << "on both sides";
+    EXPECT_TRUE(stage.engine->notices().history().empty()) << "the dab is found, nothing to report";
+}
+
 }  // namespace

@@ -37,6 +37,8 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr Vec2 kShadowOffset{0.12f, -0.16f};
 constexpr float kShadowAlpha = 0.35f;
 constexpr int kCornerSegments = 6;
+// The soft rubber dab that gives skid marks their edge.
+constexpr const char* kSkidImage = "skid.png";
 constexpr std::size_t kMostNoticesShown = 4;
 constexpr float kNoticeFont = 22.0f;
 constexpr float kNoticeLine = 30.0f;
@@ -290,13 +292,20 @@ void SdlRenderer::drawTrail(const View& view, const Trail& trail, double now) {
             SDL_Color ca = toSdl(base), cb = ca;
             ca.a = toByte(base.a * trail.opacity(stroke[i - 1], now));
             cb.a = toByte(base.a * trail.opacity(stroke[i], now));
-            const SDL_Vertex q[6] = {{{a.x + n.x, a.y + n.y}, ca, {0, 0}}, {{a.x - n.x, a.y - n.y}, ca, {0, 0}},
-                                     {{b.x + n.x, b.y + n.y}, cb, {0, 0}}, {{a.x - n.x, a.y - n.y}, ca, {0, 0}},
-                                     {{b.x - n.x, b.y - n.y}, cb, {0, 0}}, {{b.x + n.x, b.y + n.y}, cb, {0, 0}}};
+            // Across the mark the dab's middle: dark in the middle, soft at the edges. (Along
+            // it a narrow span, not one column: a texture triangle without area is not drawn
+            // textured by the software renderer.)
+            constexpr float u0 = 0.4f, u1 = 0.6f;
+            const SDL_Vertex q[6] = {{{a.x + n.x, a.y + n.y}, ca, {u0, 0}}, {{a.x - n.x, a.y - n.y}, ca, {u0, 1}},
+                                     {{b.x + n.x, b.y + n.y}, cb, {u1, 0}}, {{a.x - n.x, a.y - n.y}, ca, {u0, 1}},
+                                     {{b.x - n.x, b.y - n.y}, cb, {u1, 1}}, {{b.x + n.x, b.y + n.y}, cb, {u1, 0}}};
             out.insert(out.end(), std::begin(q), std::end(q));
         }
     }
-    if (!out.empty()) SDL_RenderGeometry(renderer_, nullptr, out.data(), static_cast<int>(out.size()), nullptr, 0);
+    if (out.empty()) return;
+    SDL_Texture* dab = textures_->get(kSkidImage, true);  // plain marks without it
+    if (dab != nullptr) SDL_SetTextureBlendMode(dab, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, dab, out.data(), static_cast<int>(out.size()), nullptr, 0);
 }
 
 void SdlRenderer::drawImage(const View& view, const std::string& image, const Pose& pose, Vec2 size, Color color,

@@ -42,7 +42,7 @@ SdlTextures::~SdlTextures() {
         if (texture != nullptr) SDL_DestroyTexture(texture);
 }
 
-SDL_Texture* SdlTextures::get(std::string_view image) {
+SDL_Texture* SdlTextures::get(std::string_view image, bool optional) {
     if (image.empty()) return nullptr;
     if (auto it = textures_.find(image); it != textures_.end()) return it->second;
 
@@ -65,7 +65,7 @@ SDL_Texture* SdlTextures::get(std::string_view image) {
     if (texture != nullptr) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    } else {
+    } else if (!optional) {
         notices_.post("Image " + path + " could not be loaded: " + error + ".");
     }
     textures_.emplace(std::string(image), texture);

@@ -24,8 +24,9 @@ public:
     SdlTextures(const SdlTextures&) = delete;
     SdlTextures& operator=(const SdlTextures&) = delete;
 
-    // The texture of an image in sprites/, or nullptr when it cannot be had.
-    SDL_Texture* get(std::string_view image);
+    // The texture of an image in sprites/, or nullptr when it cannot be had. A missing image
+    // is reported to the player unless it is only a refinement (`optional`).
+    SDL_Texture* get(std::string_view image, bool optional = false);
     // The corner size in pixels of a sprite drawn as a backdrop in nine slices (the sidecar's
     // "border"), 0 for a sprite that stretches whole.
     int sliceBorder(std::string_view spriteName);
