@@ -19,13 +19,16 @@ std::filesystem::path Game::defaultAssetDir() {
 
 Game::Game(Options options) {
     std::vector<std::string> storeNotices;
-    if (options.inMemory) {
+    if (options.store != nullptr) {
+        activeStore_ = options.store;
+    } else if (options.inMemory) {
         store_ = std::make_unique<engine::MemoryStore>();
     } else {
         store_ = engine::SqliteStore::open(engine::dataFolder(options.dataDir) / engine::kProgressFileName);
         // What opening found is said before the first screen, in the order it was found.
         while (auto notice = store_->takeNotice()) storeNotices.push_back(*notice);
     }
+    if (store_) activeStore_ = store_.get();
     const auto assets = options.assetDir.empty() ? defaultAssetDir() : options.assetDir;
     engine::FileSystem* files = options.files;
     if (files == nullptr) {
@@ -48,7 +51,7 @@ Game::Game(Options options) {
     engine::Services services;
     services.files = files;
     services.audio = audio;
-    services.store = store_.get();
+    services.store = activeStore_;
     services.adverts = adverts_.get();
     engine_ = std::make_unique<engine::Engine>(services);
     adverts_->attach(*engine_);

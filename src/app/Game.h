@@ -23,6 +23,9 @@ public:
         // Where progress.db lives; empty with `inMemory` false: the player's data folder.
         std::filesystem::path dataDir;
         bool inMemory = false;
+        // A store owned by the caller, used as it is (tests that watch every commit); null:
+        // the in-memory or SQLite store above.
+        engine::KeyValueStore* store = nullptr;
         // Asset root; empty: the build's asset folder (or $SIDEWAYS_ASSETS).
         std::filesystem::path assetDir;
         // Platform services provided from outside (the SDL window); null: headless ones.
@@ -41,7 +44,7 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     AutomationRunner& runner() { return *runner_; }
-    engine::KeyValueStore& store() { return *store_; }
+    engine::KeyValueStore& store() { return *activeStore_; }
     engine::SimulatedAdvertSdk& adverts() { return *adverts_; }
     // Loads the game's first screen, as the game does at start.
     void start(const std::string& firstScreen = kFirstScreen);
@@ -51,6 +54,7 @@ public:
 
 private:
     std::unique_ptr<engine::KeyValueStore> store_;
+    engine::KeyValueStore* activeStore_ = nullptr;
     std::unique_ptr<engine::FileSystem> ownFiles_;
     std::unique_ptr<engine::AudioBackend> ownAudio_;
     std::unique_ptr<engine::SimulatedAdvertSdk> adverts_;  // outlives the engine's screens
