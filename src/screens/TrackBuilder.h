@@ -16,9 +16,9 @@ struct TrackLayout {
     engine::Vec2 startPosition;   // world units
     float startAngle = 0;         // degrees, counter-clockwise, 0 with the nose along +y
     float cameraZoom = 1;         // the race camera's zoom on this track
-    // The standard race view shows this many world units across its height; a zoom of 2
-    // shows half as many.
-    static constexpr float kStandardViewHeight = 40;
+    // The standard race view shows this many world units across its height (a 2-unit car
+    // is then about 50 px long on a 720 px screen); a zoom of 2 shows half as many.
+    static constexpr float kStandardViewHeight = 28;
     float viewHeight() const { return kStandardViewHeight / cameraZoom; }
     // The racing line: a closed loop of points, from the start round one lap, through
     // the checkpoints in order. The autopilot follows it; the track checker walks it.
