@@ -1,9 +1,8 @@
 // Sound through the mixer (on SDL's dummy device, so no sound card is needed) and files
 // through SDL_RWops.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -16,11 +15,13 @@ namespace {
 
 // A mono 16-bit WAV of `samples` samples of silence.
 std::string wav(int samples) {
-    auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u32 = [](std::uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
     auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     const std::uint32_t bytes = static_cast<std::uint32_t>(samples) * 2;
-    return "RIFF" + u32(36 + bytes) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(22050) + u32(44100) + u16(2) +
-           u16(16) + "data" + u32(bytes) + std::string(bytes, '\0');
+    return "RIFF" + u32(36 + bytes) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(22050) +
+           u32(44100) + u16(2) + u16(16) + "data" + u32(bytes) + std::string(bytes, '\0');
 }
 
 struct AudioStage {

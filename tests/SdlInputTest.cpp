@@ -40,8 +40,9 @@ struct InputStage {
               engine::GameObject& carObject = s.createObject("Car");
               carObject.setTag("Car");
               auto& body = carObject.addComponent<engine::RigidBody>();
-              carObject.addComponent<engine::PolygonCollider>(std::vector<std::vector<engine::Vec2>>{
-                  {{-0.5f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {-0.5f, 1.0f}}});
+              carObject.addComponent<engine::PolygonCollider>(
+                  std::vector<std::vector<engine::Vec2>>{
+                      {{-0.5f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {-0.5f, 1.0f}}});
               body.setMass(1.0f);
               car = &carObject.addComponent<CarController>();
               pedal<AccelDown>(s, "AccelDown", {1, 1}, {-60, -60});
@@ -51,7 +52,8 @@ struct InputStage {
               button(s, "PauseClicked", {1, 0}, [this] { car->PauseClicked(); });
               engine::GameObject& menu = s.createObject("Pause_Menu");
               car->Pause_Menu = &menu;
-              button(s, "ResumeClicked", {0.5f, 0.5f}, [this] { car->ResumeClicked(); }, &menu);
+              button(
+                  s, "ResumeClicked", {0.5f, 0.5f}, [this] { car->ResumeClicked(); }, &menu);
               button(s, "raceButton", {0.5f, 0}, [this] { ++mainClicks; });
           }) {
         passingData::resetForTests();
@@ -60,7 +62,8 @@ struct InputStage {
         passingData::currentcarTraction = 12;
         passingData::currentcarDamage = 40;
         passingData::lapstodo = 3;
-        input = std::make_unique<SdlInput>(*stage.engine, *stage.window, WindowSession::gameBindings());
+        input =
+            std::make_unique<SdlInput>(*stage.engine, *stage.window, WindowSession::gameBindings());
     }
 
     template <class Pedal>
@@ -71,8 +74,8 @@ struct InputStage {
         o.addComponent<engine::Button>();
         o.addComponent<Pedal>();
     }
-    static void button(engine::Screen& s, const char* name, engine::Vec2 anchor, std::function<void()> onClick,
-                       engine::GameObject* parent = nullptr) {
+    static void button(engine::Screen& s, const char* name, engine::Vec2 anchor,
+                       std::function<void()> onClick, engine::GameObject* parent = nullptr) {
         engine::GameObject& o = s.createObject(name, parent);
         o.addComponent<engine::RectTransform>().place(anchor, {0, 0}, {120, 120}, anchor);
         o.addComponent<engine::Image>();
@@ -101,7 +104,8 @@ struct InputStage {
     }
     // A finger on the centre of a control (or anywhere, in window fractions).
     void finger(SDL_FingerID id, Uint32 type, const std::string& control) {
-        const engine::Vec2 at = stage.engine->find(control)->getComponent<engine::RectTransform>()->rect().center();
+        const engine::Vec2 at =
+            stage.engine->find(control)->getComponent<engine::RectTransform>()->rect().center();
         const engine::Vec2 canvas = stage.engine->ui().canvasSize();
         finger(id, type, at.x / canvas.x, at.y / canvas.y);
     }
@@ -128,10 +132,14 @@ struct InputStage {
     }
     bool flag(int pedal) const {
         switch (pedal) {
-            case SdlInput::Accelerate: return car->accelDown;
-            case SdlInput::Brake: return car->brakeDown;
-            case SdlInput::SteerLeft: return car->leftDown;
-            default: return car->rightDown;
+            case SdlInput::Accelerate:
+                return car->accelDown;
+            case SdlInput::Brake:
+                return car->brakeDown;
+            case SdlInput::SteerLeft:
+                return car->leftDown;
+            default:
+                return car->rightDown;
         }
     }
 };
@@ -143,10 +151,11 @@ TEST(SdlInput, KeysPressTheSamePedalsAsFingers) {
         SDL_Scancode key;
         int pedal;
     };
-    const Case cases[] = {{SDL_SCANCODE_UP, SdlInput::Accelerate}, {SDL_SCANCODE_W, SdlInput::Accelerate},
-                          {SDL_SCANCODE_DOWN, SdlInput::Brake},    {SDL_SCANCODE_S, SdlInput::Brake},
-                          {SDL_SCANCODE_LEFT, SdlInput::SteerLeft}, {SDL_SCANCODE_A, SdlInput::SteerLeft},
-                          {SDL_SCANCODE_RIGHT, SdlInput::SteerRight}, {SDL_SCANCODE_D, SdlInput::SteerRight}};
+    const Case cases[] = {
+        {SDL_SCANCODE_UP, SdlInput::Accelerate},    {SDL_SCANCODE_W, SdlInput::Accelerate},
+        {SDL_SCANCODE_DOWN, SdlInput::Brake},       {SDL_SCANCODE_S, SdlInput::Brake},
+        {SDL_SCANCODE_LEFT, SdlInput::SteerLeft},   {SDL_SCANCODE_A, SdlInput::SteerLeft},
+        {SDL_SCANCODE_RIGHT, SdlInput::SteerRight}, {SDL_SCANCODE_D, SdlInput::SteerRight}};
     InputStage s;
     ASSERT_TRUE(s.stage.ok()) << s.stage.error();
     ASSERT_TRUE(s.load());
@@ -302,10 +311,14 @@ TEST(SdlInput, ATapOnTheNoticesClosesThemAndPressesNothing) {
     ASSERT_TRUE(s.stage.ok()) << s.stage.error();
     ASSERT_TRUE(s.load());
     s.stage.engine->notices().post("Your saved progress could not be read.");
-    const engine::CanvasRect area = engine::SdlRenderer::noticeArea(s.stage.engine->ui().canvasSize(), 1);
+    const engine::CanvasRect area =
+        engine::SdlRenderer::noticeArea(s.stage.engine->ui().canvasSize(), 1);
     const engine::Vec2 canvas = s.stage.engine->ui().canvasSize();
     // The main button lies under the notices.
-    ASSERT_TRUE(area.contains(s.stage.engine->find("raceButton")->getComponent<engine::RectTransform>()->rect().center()));
+    ASSERT_TRUE(area.contains(s.stage.engine->find("raceButton")
+                                  ->getComponent<engine::RectTransform>()
+                                  ->rect()
+                                  .center()));
     s.finger(3, SDL_FINGERDOWN, "raceButton");
     EXPECT_TRUE(s.stage.engine->notices().pending().empty());
     s.finger(3, SDL_FINGERUP, area.center().x / canvas.x, area.center().y / canvas.y);

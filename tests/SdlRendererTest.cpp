@@ -29,16 +29,20 @@ constexpr Rgb kGreen{30, 200, 60};
 constexpr Rgb kBlue{40, 60, 230};
 constexpr Rgb kYellow{240, 220, 20};
 
-engine::Color color(Rgb c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f}; }
+engine::Color color(Rgb c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
+}
 
-void box(engine::Screen& s, const char* name, Rgb c, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
-         engine::Vec2 pivot) {
+void box(engine::Screen& s, const char* name, Rgb c, engine::Vec2 anchor, engine::Vec2 position,
+         engine::Vec2 size, engine::Vec2 pivot) {
     engine::GameObject& o = s.createObject(name);
     o.addComponent<engine::RectTransform>().place(anchor, position, size, pivot);
     o.addComponent<engine::Image>().color = color(c);
 }
 
-void blackScreen(engine::Screen& s) { s.setBackground({0, 0, 0, 1}); }
+void blackScreen(engine::Screen& s) {
+    s.setBackground({0, 0, 0, 1});
+}
 
 // ------------------------------------------------------------------ canvas
 
@@ -47,7 +51,9 @@ struct WindowShape {
     int width, height;
 };
 
-void PrintTo(const WindowShape& shape, std::ostream* out) { *out << shape.aspect << " " << shape.width << "x" << shape.height; }
+void PrintTo(const WindowShape& shape, std::ostream* out) {
+    *out << shape.aspect << " " << shape.width << "x" << shape.height;
+}
 
 class CanvasOnWindow : public ::testing::TestWithParam<WindowShape> {};
 
@@ -88,8 +94,10 @@ TEST_P(CanvasOnWindow, AnchorsPlaceTheUiWithoutStretching) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, CanvasOnWindow,
-                         ::testing::Values(WindowShape{"4:3", 960, 720}, WindowShape{"16:9", 1280, 720},
-                                           WindowShape{"19.5:9", 1170, 540}, WindowShape{"21:9", 1260, 540}),
+                         ::testing::Values(WindowShape{"4:3", 960, 720},
+                                           WindowShape{"16:9", 1280, 720},
+                                           WindowShape{"19.5:9", 1170, 540},
+                                           WindowShape{"21:9", 1260, 540}),
                          [](const ::testing::TestParamInfo<WindowShape>& shapeInfo) {
                              std::string name = shapeInfo.param.aspect;
                              for (char& c : name)
@@ -118,15 +126,16 @@ TEST(SdlWindow, PixelDpiFromWhatTheDisplayReports) {
         float expected;
     };
     const Case cases[] = {
-        {0.0f, 1280, 1280, false, 96.0f},       // the display does not say
+        {0.0f, 1280, 1280, false, 96.0f},  // the display does not say
         {std::nanf(""), 1280, 1280, false, 96.0f},
-        {5000.0f, 1280, 1280, false, 96.0f},    // no display is that dense
-        {401.0f, 2400, 2400, false, 401.0f},    // a phone, in pixels already
-        {110.0f, 1280, 2560, true, 220.0f},     // reported in points on a doubled drawable
+        {5000.0f, 1280, 1280, false, 96.0f},  // no display is that dense
+        {401.0f, 2400, 2400, false, 401.0f},  // a phone, in pixels already
+        {110.0f, 1280, 2560, true, 220.0f},   // reported in points on a doubled drawable
         {110.0f, 1280, 2560, false, 110.0f},
     };
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(engine::SdlWindow::pixelDpi(c.reported, c.points, c.pixels, c.inPoints), c.expected)
+        EXPECT_FLOAT_EQ(engine::SdlWindow::pixelDpi(c.reported, c.points, c.pixels, c.inPoints),
+                        c.expected)
             << "reported " << c.reported;
 }
 
@@ -151,7 +160,8 @@ TEST(SdlRenderer, BackdropsAreDrawnInNineSlices) {
     ASSERT_TRUE(stage.load());
     const SDL_Surface& shot = stage.frame();
     int rim = 0;  // red pixels along the panel's middle row, left of centre
-    for (int x = 340; x < 640; ++x) rim += sdltest::near(sdltest::pixel(shot, x, 180), kRed, 40) ? 1 : 0;
+    for (int x = 340; x < 640; ++x)
+        rim += sdltest::near(sdltest::pixel(shot, x, 180), kRed, 40) ? 1 : 0;
     EXPECT_NEAR(rim, 10, 2) << "the rim stretched with the box";
     EXPECT_TRUE(sdltest::near(sdltest::pixel(shot, 640, 180), kBlue, 10));
     EXPECT_TRUE(sdltest::near(sdltest::pixel(shot, 345, 180), kRed, 40));
@@ -207,7 +217,8 @@ TEST(SdlRenderer, LabelTexturesAreRemadeOnlyWhenTheTextChanges) {
     int above = 0, below = 0;
     for (int y = 40; y < 160; ++y)
         for (int x = 340; x < 940; ++x)
-            if (sdltest::near(sdltest::pixel(shot, x, y), {255, 255, 255}, 30)) (y < mid ? above : below)++;
+            if (sdltest::near(sdltest::pixel(shot, x, y), {255, 255, 255}, 30))
+                (y < mid ? above : below)++;
     EXPECT_GT(white.count, 0);
     EXPECT_GT(above, 50);
     EXPECT_GT(below, 50);
@@ -301,21 +312,23 @@ TEST(SdlRenderer, InterpolatedPoseBetweenStepsAndTurns) {
         engine::Vec2 position;
         float rotation;
     };
-    for (const Case& c : {Case{0.0f, {0, 0}, 350.0f}, Case{0.5f, {2, -1}, 360.0f}, Case{1.0f, {4, -2}, 370.0f},
-                          Case{1.5f, {4, -2}, 370.0f}}) {
+    for (const Case& c : {Case{0.0f, {0, 0}, 350.0f}, Case{0.5f, {2, -1}, 360.0f},
+                          Case{1.0f, {4, -2}, 370.0f}, Case{1.5f, {4, -2}, 370.0f}}) {
         const engine::Pose pose = engine::SdlRenderer::interpolatedPose(car, c.alpha);
         EXPECT_NEAR(pose.position.x, c.position.x, 1e-4f) << "alpha " << c.alpha;
         EXPECT_NEAR(pose.position.y, c.position.y, 1e-4f) << "alpha " << c.alpha;
         EXPECT_NEAR(pose.rotation, c.rotation, 1e-3f) << "alpha " << c.alpha;
     }
     // A rider is carried round with the car's turn: 2 units ahead of the car at 10 degrees.
-    world.rider->setPosition(car.position() + engine::Vec2{-2.0f * std::sin(10.0f * 3.14159265f / 180.0f),
-                                                           2.0f * std::cos(10.0f * 3.14159265f / 180.0f)});
+    world.rider->setPosition(car.position() +
+                             engine::Vec2{-2.0f * std::sin(10.0f * 3.14159265f / 180.0f),
+                                          2.0f * std::cos(10.0f * 3.14159265f / 180.0f)});
     const engine::Pose rider = engine::SdlRenderer::interpolatedPose(*world.rider, 0.5f);
     EXPECT_NEAR(rider.position.x, 2.0f, 1e-3f);  // straight ahead of the car at 0 degrees
     EXPECT_NEAR(rider.position.y, 1.0f, 1e-3f);
     // An object on no body is drawn where it is.
-    const engine::Pose still = engine::SdlRenderer::interpolatedPose(stage.screen().createObject("post"), 0.5f);
+    const engine::Pose still =
+        engine::SdlRenderer::interpolatedPose(stage.screen().createObject("post"), 0.5f);
     EXPECT_EQ(still.position, engine::Vec2{});
 }
 
@@ -349,11 +362,14 @@ TEST(SdlRenderer, SurfaceTexturesRepeatAcrossTheShape) {
     const SDL_Surface& shot = stage.frame();
     // Red on [2k, 2k + 1), blue on [2k + 1, 2k + 2), at every height.
     auto at = [&](float x, float y) {
-        return sdltest::pixel(shot, static_cast<int>(kMid + x * kUnit), static_cast<int>(kMid - y * kUnit));
+        return sdltest::pixel(shot, static_cast<int>(kMid + x * kUnit),
+                              static_cast<int>(kMid - y * kUnit));
     };
     for (float y : {-4.5f, 0.3f, 3.9f}) {
-        for (float x : {-3.5f, -1.5f, 0.5f, 2.5f, 4.5f}) EXPECT_TRUE(sdltest::near(at(x, y), kRed, 30)) << x << ", " << y;
-        for (float x : {-4.5f, -2.5f, -0.5f, 1.5f, 3.5f}) EXPECT_TRUE(sdltest::near(at(x, y), kBlue, 30)) << x << ", " << y;
+        for (float x : {-3.5f, -1.5f, 0.5f, 2.5f, 4.5f})
+            EXPECT_TRUE(sdltest::near(at(x, y), kRed, 30)) << x << ", " << y;
+        for (float x : {-4.5f, -2.5f, -0.5f, 1.5f, 3.5f})
+            EXPECT_TRUE(sdltest::near(at(x, y), kBlue, 30)) << x << ", " << y;
     }
 }
 
@@ -380,7 +396,9 @@ TEST(SdlRenderer, SkidMarksStayAndFade) {
     trail->setEmitting(false);
     const SDL_Surface& shot = stage.frame(0.0f);
     auto at = [&](double x, double y) {
-        return sdltest::pixel(shot, static_cast<int>(kMid + x * kUnit), static_cast<int>(kMid - y * kUnit)).r;
+        return sdltest::pixel(shot, static_cast<int>(kMid + x * kUnit),
+                              static_cast<int>(kMid - y * kUnit))
+            .r;
     };
     EXPECT_LT(at(3.5, 0.0), 100) << "the fresh mark is dark";
     EXPECT_GT(at(-3.5, 0.0), at(3.5, 0.0) + 100) << "the old mark has faded";
@@ -418,8 +436,10 @@ TEST(SdlRenderer, SkidMarksTakeTheirEdgeFromTheDab) {
     const SDL_Surface& shot = stage.frame(0.0f);
     const int x = static_cast<int>(kMid);
     EXPECT_LT(sdltest::pixel(shot, x, static_cast<int>(kMid)).r, 60) << "dark along the middle";
-    EXPECT_GT(sdltest::pixel(shot, x, static_cast<int>(kMid - 0.4 * kUnit)).r, 200) << "clear near the edge";
-    EXPECT_GT(sdltest::pixel(shot, x, static_cast<int>(kMid + 0.4 * kUnit)).r, 200) << "on both sides";
+    EXPECT_GT(sdltest::pixel(shot, x, static_cast<int>(kMid - 0.4 * kUnit)).r, 200)
+        << "clear near the edge";
+    EXPECT_GT(sdltest::pixel(shot, x, static_cast<int>(kMid + 0.4 * kUnit)).r, 200)
+        << "on both sides";
     EXPECT_TRUE(stage.engine->notices().history().empty()) << "the dab is found, nothing to report";
 }
 

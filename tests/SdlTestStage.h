@@ -6,8 +6,9 @@
 // software so they are the same on every machine.
 
 #include <SDL.h>
-#include <gtest/gtest.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,8 +17,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/Engine.h"
 #include "engine/Screen.h"
@@ -42,7 +41,7 @@ inline void prepareEnvironment() {
 
 // A fresh folder under the system's temporary one, removed with the object.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         static int counter = 0;
         path_ = std::filesystem::temp_directory_path() /
@@ -61,7 +60,7 @@ public:
         std::ofstream(full, std::ios::binary) << bytes;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -71,8 +70,8 @@ struct Rgb {
 };
 
 // Writes sprites/<name>.png (left half `left`, right half `right`) and its sidecar.
-inline void writeSprite(const TempFolder& folder, const std::string& name, int width, int height, float pixelsPerUnit,
-                        Rgb left, Rgb right, bool withShape = false) {
+inline void writeSprite(const TempFolder& folder, const std::string& name, int width, int height,
+                        float pixelsPerUnit, Rgb left, Rgb right, bool withShape = false) {
     std::filesystem::create_directories(folder.path() / "sprites");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     const SDL_Rect l{0, 0, width / 2, height}, r{width / 2, 0, width - width / 2, height};
@@ -80,16 +79,18 @@ inline void writeSprite(const TempFolder& folder, const std::string& name, int w
     SDL_FillRect(s, &r, SDL_MapRGBA(s->format, right.r, right.g, right.b, 255));
     IMG_SavePNG(s, (folder.path() / "sprites" / (name + ".png")).string().c_str());
     SDL_FreeSurface(s);
-    std::string sidecar = "{\"width\": " + std::to_string(width) + ", \"height\": " + std::to_string(height) +
+    std::string sidecar = "{\"width\": " + std::to_string(width) +
+                          ", \"height\": " + std::to_string(height) +
                           ", \"pixelsPerUnit\": " + std::to_string(pixelsPerUnit);
-    if (withShape) sidecar += ", \"shapes\": [[[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]]]";
+    if (withShape)
+        sidecar += ", \"shapes\": [[[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]]]";
     folder.write("sprites/" + name + ".json", sidecar + "}");
 }
 
 // Writes sprites/<name>.png: a `frame`-coloured border `border` pixels wide round a `fill`
 // middle, with a sidecar that asks for nine-slice drawing.
-inline void writeFramedSprite(const TempFolder& folder, const std::string& name, int size, int border, Rgb frame,
-                              Rgb fill) {
+inline void writeFramedSprite(const TempFolder& folder, const std::string& name, int size,
+                              int border, Rgb frame, Rgb fill) {
     std::filesystem::create_directories(folder.path() / "sprites");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, frame.r, frame.g, frame.b, 255));
@@ -97,14 +98,14 @@ inline void writeFramedSprite(const TempFolder& folder, const std::string& name,
     SDL_FillRect(s, &middle, SDL_MapRGBA(s->format, fill.r, fill.g, fill.b, 255));
     IMG_SavePNG(s, (folder.path() / "sprites" / (name + ".png")).string().c_str());
     SDL_FreeSurface(s);
-    folder.write("sprites/" + name + ".json", "{\"width\": " + std::to_string(size) + ", \"height\": " +
-                                                  std::to_string(size) + ", \"pixelsPerUnit\": 64, \"border\": " +
-                                                  std::to_string(border) + "}");
+    folder.write("sprites/" + name + ".json",
+                 "{\"width\": " + std::to_string(size) + ", \"height\": " + std::to_string(size) +
+                     ", \"pixelsPerUnit\": 64, \"border\": " + std::to_string(border) + "}");
 }
 
 // The engine with the SDL renderer on a hidden window of the given size.
 class Stage {
-public:
+  public:
     Stage(int width, int height, std::function<void(engine::Screen&)> build = {}) {
         prepareEnvironment();
         libraries = std::make_unique<engine::SdlLibraries>();
@@ -114,11 +115,12 @@ public:
         o.hidden = true;
         window = std::make_unique<engine::SdlWindow>(o);
         files = std::make_unique<engine::SdlFileSystem>(folder.path().string());
-        engine = std::make_unique<engine::Engine>(
-            engine::Services{.files = files.get(), .audio = &audio, .renderer = nullptr, .store = &store});
+        engine = std::make_unique<engine::Engine>(engine::Services{
+            .files = files.get(), .audio = &audio, .renderer = nullptr, .store = &store});
         engine->notices().setEcho(false);
-        renderer = std::make_unique<engine::SdlRenderer>(*window, *files, engine->notices(),
-                                                         engine::SdlRenderer::Options{.vsync = false, .software = true});
+        renderer = std::make_unique<engine::SdlRenderer>(
+            *window, *files, engine->notices(),
+            engine::SdlRenderer::Options{.vsync = false, .software = true});
         engine->setRenderer(renderer.get());
         if (build) engine->registerScreen("test", std::move(build));
     }
@@ -143,11 +145,14 @@ public:
         // SIDEWAYS_TEST_SHOTS=DIR keeps every frame a test looked at, to see what it saw.
         if (const char* dir = std::getenv("SIDEWAYS_TEST_SHOTS")) {
             const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-            std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "shot";
+            std::string name = test != nullptr
+                                   ? std::string(test->test_suite_name()) + "." + test->name()
+                                   : "shot";
             for (char& c : name)
                 if (c == '/') c = '_';
             std::string ignored;
-            renderer->saveCapture(std::string(dir) + "/" + name + "_" + std::to_string(++shots_) + ".png", ignored);
+            renderer->saveCapture(
+                std::string(dir) + "/" + name + "_" + std::to_string(++shots_) + ".png", ignored);
         }
         return *renderer->capture();
     }
@@ -161,18 +166,20 @@ public:
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::SdlRenderer> renderer;
 
-private:
+  private:
     int shots_ = 0;
 };
 
 inline Rgb pixel(const SDL_Surface& s, int x, int y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
     const std::uint32_t p = row[x];
     return {static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p)};
 }
 
 inline bool near(Rgb a, Rgb b, int tolerance = 8) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 // The bounding box and centre of the pixels of one colour.

@@ -17,7 +17,8 @@ using engine::Vec2;
 double area(const TiledMesh& mesh) {
     double sum = 0.0;
     for (std::size_t i = 0; i + 2 < mesh.vertices.size(); i += 3) {
-        const Vec2 a = mesh.vertices[i].position, b = mesh.vertices[i + 1].position, c = mesh.vertices[i + 2].position;
+        const Vec2 a = mesh.vertices[i].position, b = mesh.vertices[i + 1].position,
+                   c = mesh.vertices[i + 2].position;
         sum += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5;
     }
     return sum;

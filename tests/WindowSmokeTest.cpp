@@ -2,10 +2,9 @@
 // it and saved as a PNG (in the system's temporary folder, sideways_screens/), then checked
 // for a picture with text on it. And the executable's own --screenshot.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -71,9 +70,11 @@ TEST_P(EveryScreen, IsDrawnWithItsText) {
     if (name.rfind("Level ", 0) == 0) {
         std::string ignored;
         const std::string track = "tracks/level" + name.substr(6) + ".json";
-        if (!engine.files().readFile(track, ignored)) GTEST_SKIP() << name << ": its track " << track << " is not made yet";
+        if (!engine.files().readFile(track, ignored))
+            GTEST_SKIP() << name << ": its track " << track << " is not made yet";
     }
-    ASSERT_TRUE(engine.loadScreenNow(name)) << (engine.notices().history().empty() ? "" : engine.notices().history().back());
+    ASSERT_TRUE(engine.loadScreenNow(name))
+        << (engine.notices().history().empty() ? "" : engine.notices().history().back());
 
     // A second into the screen: whatever its creation started is under way.
     for (int i = 0; i < 60; ++i) session.frame(1.0f / 60.0f);
@@ -85,7 +86,8 @@ TEST_P(EveryScreen, IsDrawnWithItsText) {
     for (char& c : file)
         if (c == ' ') c = '_';
     std::string error;
-    EXPECT_TRUE(session.renderer().saveCapture((shotFolder() / (file + ".png")).string(), error)) << error;
+    EXPECT_TRUE(session.renderer().saveCapture((shotFolder() / (file + ".png")).string(), error))
+        << error;
     expectAPicture(*shot, name);
 
     // Every label with text inside the window was drawn from its own texture.
@@ -94,7 +96,9 @@ TEST_P(EveryScreen, IsDrawnWithItsText) {
     for (const auto& object : engine.activeScreen()->objects()) {
         const auto* label = object->getComponent<engine::Label>();
         const auto* rect = object->getComponent<engine::RectTransform>();
-        if (label == nullptr || rect == nullptr || label->text().empty() || !object->activeInHierarchy()) continue;
+        if (label == nullptr || rect == nullptr || label->text().empty() ||
+            !object->activeInHierarchy())
+            continue;
         const engine::CanvasRect r = rect->rect();
         if (r.x < canvas.x && r.y < canvas.y && r.x + r.width > 0 && r.y + r.height > 0) ++labels;
     }
@@ -120,8 +124,9 @@ TEST(WindowScreenshot, TheExecutableSavesTheFirstScreen) {
     const auto file = shotFolder() / "executable_home.png";
     std::filesystem::remove(file);
     sdltest::TempFolder data;
-    const std::string command = std::string("\"") + SIDEWAYS_BINARY + "\" --data \"" + data.path().string() +
-                                "\" --screenshot \"" + file.string() + "\" --after 0.3 2>/dev/null";
+    const std::string command = std::string("\"") + SIDEWAYS_BINARY + "\" --data \"" +
+                                data.path().string() + "\" --screenshot \"" + file.string() +
+                                "\" --after 0.3 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     ASSERT_TRUE(std::filesystem::exists(file));
     SDL_Init(0);
@@ -138,8 +143,9 @@ TEST(WindowScreenshot, TheExecutableSavesTheFirstScreen) {
     // A screen that does not exist is said plainly, and no picture is left behind.
     const auto none = shotFolder() / "executable_nowhere.png";
     std::filesystem::remove(none);
-    const std::string bad = std::string("\"") + SIDEWAYS_BINARY + "\" --data \"" + data.path().string() +
-                            "\" --screen Nowhere --screenshot \"" + none.string() + "\" 2>/dev/null";
+    const std::string bad = std::string("\"") + SIDEWAYS_BINARY + "\" --data \"" +
+                            data.path().string() + "\" --screen Nowhere --screenshot \"" +
+                            none.string() + "\" 2>/dev/null";
     EXPECT_NE(std::system(bad.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(none));
 }

@@ -28,7 +28,8 @@ constexpr float kScriptedStep = 1.0f / 60.0f;
 void windowSizeFromEnvironment(int& width, int& height) {
     const char* text = std::getenv("SIDEWAYS_WINDOW_SIZE");
     int w = 0, h = 0;
-    if (text != nullptr && std::sscanf(text, "%dx%d", &w, &h) == 2 && w >= 320 && h >= 200 && w <= 8192 && h <= 8192) {
+    if (text != nullptr && std::sscanf(text, "%dx%d", &w, &h) == 2 && w >= 320 && h >= 200 &&
+        w <= 8192 && h <= 8192) {
         width = w;
         height = h;
     }
@@ -80,8 +81,9 @@ WindowSession::WindowSession(const Options& options) {
     gameOptions.echoNotices = options.echoNotices;
     game_ = std::make_unique<Game>(gameOptions);
 
-    renderer_ = std::make_unique<engine::SdlRenderer>(*window_, *files_, game_->engine().notices(),
-                                                      engine::SdlRenderer::Options{options.vsync, options.software});
+    renderer_ = std::make_unique<engine::SdlRenderer>(
+        *window_, *files_, game_->engine().notices(),
+        engine::SdlRenderer::Options{options.vsync, options.software});
     if (!renderer_->ok()) {
         error_ = renderer_->error();
         return;
@@ -126,9 +128,10 @@ void WindowSession::run() {
     Uint64 last = SDL_GetPerformanceCounter();
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(window_->raw());
-    const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-                            ? mode.refresh_rate
-                            : 60;
+    const int refresh =
+        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+            ? mode.refresh_rate
+            : 60;
     const double frameBudget = 1.0 / refresh;
     bool running = true;
     while (running) {
@@ -137,8 +140,10 @@ void WindowSession::run() {
         last = now;
         running = frame(dt, true);
         // Where VSync is not available, wait out the rest of the display's frame.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-        if (spent < frameBudget * 0.5) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+        if (spent < frameBudget * 0.5)
+            SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
     }
 }
 

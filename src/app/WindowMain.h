@@ -21,7 +21,7 @@ class SdlWindow;
 // The game in a window: SDL started, the window, its renderer, sound, input and the game
 // wired together. The executable runs one; window tests make their own.
 class WindowSession {
-public:
+  public:
     struct Options {
         int width = 1280;
         int height = 720;
@@ -61,7 +61,7 @@ public:
     // The keys, buttons and controller's bindings to the game's on-screen controls.
     static engine::SdlInput::Bindings gameBindings();
 
-private:
+  private:
     std::unique_ptr<engine::SdlLibraries> libraries_;
     std::unique_ptr<engine::SdlWindow> window_;
     std::unique_ptr<engine::SdlFileSystem> files_;

@@ -23,7 +23,9 @@ SdlAudio::SdlAudio(FileSystem& files) : files_(files) {
             channelVoice_.assign(kChannels, 0);
         }
     }
-    if (!open_) std::fprintf(stderr, "sideways: no sound (%s); the game goes on silently\n", deviceError_.c_str());
+    if (!open_)
+        std::fprintf(stderr, "sideways: no sound (%s); the game goes on silently\n",
+                     deviceError_.c_str());
 }
 
 SdlAudio::~SdlAudio() {
@@ -36,7 +38,9 @@ SdlAudio::~SdlAudio() {
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::string SdlAudio::clipPath(std::string_view name) { return "sounds/" + std::string(name) + ".wav"; }
+std::string SdlAudio::clipPath(std::string_view name) {
+    return "sounds/" + std::string(name) + ".wav";
+}
 
 int SdlAudio::loadClip(std::string_view name) {
     if (name.empty()) return -1;
@@ -48,7 +52,8 @@ int SdlAudio::loadClip(std::string_view name) {
         SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
         chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;  // the mixer copies the samples
         if (chunk == nullptr) {
-            std::fprintf(stderr, "sideways: %s is not a readable WAV file (%s)\n", clipPath(name).c_str(), Mix_GetError());
+            std::fprintf(stderr, "sideways: %s is not a readable WAV file (%s)\n",
+                         clipPath(name).c_str(), Mix_GetError());
             data.reset();
         }
     }
@@ -99,7 +104,8 @@ bool SdlAudio::isPlaying(int voice) const {
     if (voice <= 0) return false;
     if (!open_) return silentVoices_.contains(voice);
     auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
-    return it != channelVoice_.end() && Mix_Playing(static_cast<int>(it - channelVoice_.begin())) != 0;
+    return it != channelVoice_.end() &&
+           Mix_Playing(static_cast<int>(it - channelVoice_.begin())) != 0;
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ namespace engine {
 // Without a sound device the game still runs: voices then keep their playing state as on a
 // real device (playing until stopped, one-shots included), so the race behaves the same.
 class SdlAudio : public AudioBackend {
-public:
+  public:
     static constexpr int kChannels = 32;
 
     explicit SdlAudio(FileSystem& files);
@@ -38,7 +38,7 @@ public:
     // The path of a clip's file: "idle" -> "sounds/idle.wav".
     static std::string clipPath(std::string_view name);
 
-private:
+  private:
     FileSystem& files_;
     bool subsystem_ = false;
     bool open_ = false;

@@ -13,7 +13,7 @@ namespace engine {
 // package's assets on Android (where SDL_RWFromFile resolves relative paths inside the
 // APK). Paths stay relative to the asset root: absolute paths and ".." are refused.
 class SdlFileSystem : public FileSystem {
-public:
+  public:
     static constexpr std::size_t kDefaultMaxFileSize = 16u << 20;
 
     // `root` is prefixed to every path; empty reads relative paths as SDL resolves them.
@@ -23,7 +23,7 @@ public:
 
     const std::string& root() const { return root_; }
 
-private:
+  private:
     std::string root_;
     std::size_t maxFileSize_;
 };

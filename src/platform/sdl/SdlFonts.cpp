@@ -25,11 +25,14 @@ SdlFonts::~SdlFonts() {
 
 std::string SdlFonts::read(const char* file, FileSystem& files) {
     std::string why;
-    if (auto data = files.readFile(std::string("fonts/") + file, why); data && !data->empty()) return *data;
+    if (auto data = files.readFile(std::string("fonts/") + file, why); data && !data->empty())
+        return *data;
     std::ifstream in(std::string(kSystemFolder) + file, std::ios::binary);
     std::ostringstream bytes;
     if (in) bytes << in.rdbuf();
-    if (bytes.str().empty()) error_ = std::string("font ") + file + " is missing from fonts/ (" + why + ") and from " + kSystemFolder;
+    if (bytes.str().empty())
+        error_ = std::string("font ") + file + " is missing from fonts/ (" + why + ") and from " +
+                 kSystemFolder;
     return bytes.str();
 }
 
@@ -41,8 +44,10 @@ TTF_Font* SdlFonts::get(bool bold, int pixelSize) {
     const std::string& bytes = bold ? bold_ : regular_;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     TTF_Font* face = rw != nullptr ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
-    if (face != nullptr) TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
-    else error_ = std::string("the font could not be opened: ") + TTF_GetError();
+    if (face != nullptr)
+        TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
+    else
+        error_ = std::string("the font could not be opened: ") + TTF_GetError();
     faces_.emplace(key, face);
     return face;
 }

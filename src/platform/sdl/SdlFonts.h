@@ -14,7 +14,7 @@ class FileSystem;
 // come from fonts/ in the game's files, or from the system's DejaVu folder when the game's
 // copy is missing.
 class SdlFonts {
-public:
+  public:
     static constexpr const char* kRegular = "DejaVuSans.ttf";
     static constexpr const char* kBold = "DejaVuSans-Bold.ttf";
     static constexpr const char* kSystemFolder = "/usr/share/fonts/truetype/dejavu/";
@@ -32,7 +32,7 @@ public:
     bool ok() const { return !regular_.empty(); }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     std::string read(const char* file, FileSystem& files);
 
     std::string regular_;  // the font files' bytes, alive while faces use them

@@ -64,7 +64,8 @@ Vec2 SdlInput::windowToCanvas(float x, float y) const {
 void SdlInput::pointer(int id, PointerPhase phase, Vec2 canvas, bool touch) {
     Notices& notices = engine_.notices();
     if (phase == PointerPhase::Began && !notices.pending().empty() &&
-        SdlRenderer::noticeArea(engine_.ui().canvasSize(), notices.pending().size()).contains(canvas)) {
+        SdlRenderer::noticeArea(engine_.ui().canvasSize(), notices.pending().size())
+            .contains(canvas)) {
         // Closing the notices is all this press does.
         notices.dismissAll();
         swallowed_.insert(id);
@@ -74,7 +75,8 @@ void SdlInput::pointer(int id, PointerPhase phase, Vec2 canvas, bool touch) {
         if (phase == PointerPhase::Ended) swallowed_.erase(id);
         return;
     }
-    engine_.input().queue(PointerInput{.id = id, .phase = phase, .position = canvas, .isTouch = touch});
+    engine_.input().queue(
+        PointerInput{.id = id, .phase = phase, .position = canvas, .isTouch = touch});
 }
 
 int SdlInput::fingerPointer(long long finger, bool create) {
@@ -106,22 +108,28 @@ void SdlInput::handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                break;
             if ((event.type == SDL_MOUSEBUTTONDOWN) == mouseDown_) break;  // already in that state
             mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
             pointer(kMousePointer, mouseDown_ ? PointerPhase::Began : PointerPhase::Ended,
-                    windowToCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y)), false);
+                    windowToCanvas(static_cast<float>(event.button.x),
+                                   static_cast<float>(event.button.y)),
+                    false);
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
             pointer(kMousePointer, PointerPhase::Moved,
-                    windowToCanvas(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)), false);
+                    windowToCanvas(static_cast<float>(event.motion.x),
+                                   static_cast<float>(event.motion.y)),
+                    false);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const Vec2 canvas = engine_.ui().canvasSize();
-            const Vec2 at{std::clamp(event.tfinger.x, 0.0f, 1.0f) * canvas.x, std::clamp(event.tfinger.y, 0.0f, 1.0f) * canvas.y};
+            const Vec2 at{std::clamp(event.tfinger.x, 0.0f, 1.0f) * canvas.x,
+                          std::clamp(event.tfinger.y, 0.0f, 1.0f) * canvas.y};
             const long long finger = static_cast<long long>(event.tfinger.fingerId);
             const int id = fingerPointer(finger, event.type == SDL_FINGERDOWN);
             if (id < 0) break;  // a finger that went down before we were listening
@@ -140,11 +148,13 @@ void SdlInput::handle(const SDL_Event& event) {
             key(event, event.type == SDL_KEYDOWN);
             break;
         case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) pads_.push_back(pad);
+            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
+                pads_.push_back(pad);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             for (auto it = pads_.begin(); it != pads_.end(); ++it) {
-                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == event.cdevice.which) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) ==
+                    event.cdevice.which) {
                     SDL_GameControllerClose(*it);
                     pads_.erase(it);
                     break;
@@ -181,8 +191,10 @@ void SdlInput::key(const SDL_Event& event, bool down) {
             break;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
-            if (alt) window_.toggleFullscreen();
-            else click(bindings_.confirm);
+            if (alt)
+                window_.toggleFullscreen();
+            else
+                click(bindings_.confirm);
             break;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:
@@ -195,8 +207,10 @@ void SdlInput::key(const SDL_Event& event, bool down) {
 
 void SdlInput::setPedalKey(Pedal pedal, int scancode, bool down) {
     auto& held = keysHeld_[static_cast<std::size_t>(pedal)];
-    if (down) held.insert(scancode);
-    else held.erase(scancode);
+    if (down)
+        held.insert(scancode);
+    else
+        held.erase(scancode);
     updatePedal(pedal);
 }
 
@@ -247,10 +261,10 @@ void SdlInput::click(const std::vector<std::string>& names) {
 
 void SdlInput::axis(int which, int value) {
     auto decide = [&](Pedal pedal, int travel) {
-        const bool was = (padHeld_[static_cast<std::size_t>(pedal)] & (which == SDL_CONTROLLER_AXIS_LEFTX ||
-                                                                        which == SDL_CONTROLLER_AXIS_LEFTY
-                                                                            ? kStick
-                                                                            : kTrigger)) != 0;
+        const bool was = (padHeld_[static_cast<std::size_t>(pedal)] &
+                          (which == SDL_CONTROLLER_AXIS_LEFTX || which == SDL_CONTROLLER_AXIS_LEFTY
+                               ? kStick
+                               : kTrigger)) != 0;
         return was ? travel > kReleaseTravel : travel > kPressTravel;
     };
     switch (which) {

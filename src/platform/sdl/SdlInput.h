@@ -23,7 +23,7 @@ class SdlWindow;
 // presses the control bound to it through UiSystem with a pointer of its own, letting go
 // releases it, so a pedal cannot tell a key from a thumb.
 class SdlInput {
-public:
+  public:
     enum Pedal { Accelerate, Brake, SteerLeft, SteerRight, kPedalCount };
 
     // Controls by object name; the first active one of each list is used.
@@ -52,7 +52,7 @@ public:
     // Whether a pedal is held by a key or the controller (not by touch).
     bool pedalHeld(Pedal pedal) const;
 
-private:
+  private:
     enum PadSource : unsigned { kTrigger = 1u, kStick = 2u, kDpad = 4u };
 
     void pointer(int id, PointerPhase phase, Vec2 canvas, bool touch);

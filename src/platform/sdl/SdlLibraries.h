@@ -7,7 +7,7 @@ namespace engine {
 // SDL and its image and font libraries, started for as long as this object lives. Sound
 // is started by SdlAudio on its own, since a machine without a sound device still plays.
 class SdlLibraries {
-public:
+  public:
     SdlLibraries();
     ~SdlLibraries();
     SdlLibraries(const SdlLibraries&) = delete;
@@ -17,7 +17,7 @@ public:
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     bool ok_ = false;
     bool sdl_ = false;
     bool ttf_ = false;

@@ -44,11 +44,17 @@ constexpr float kNoticeFont = 22.0f;
 constexpr float kNoticeLine = 30.0f;
 constexpr const char* kNoticeHint = "Tap here to close";
 
-Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 toByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
-SDL_Color toSdl(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+SDL_Color toSdl(Color c) {
+    return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
 
-Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 Vec2 rotate(Vec2 v, float degrees) {
     const float r = degrees * kDegToRad;
@@ -89,7 +95,8 @@ SdlRenderer::SdlRenderer(SdlWindow& window, FileSystem& files, Notices& notices,
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     fonts_ = std::make_unique<SdlFonts>(files_);
-    if (!fonts_->ok()) notices.post("No font could be loaded, so no text is shown: " + fonts_->error() + ".");
+    if (!fonts_->ok())
+        notices.post("No font could be loaded, so no text is shown: " + fonts_->error() + ".");
     text_ = std::make_unique<SdlTextCache>(renderer_, *fonts_);
     textures_ = std::make_unique<SdlTextures>(renderer_, files_, notices);
 }
@@ -114,7 +121,9 @@ float SdlRenderer::pixelHeight() const {
     return static_cast<float>(h);
 }
 
-float SdlRenderer::dpi() const { return window_.dpi(); }
+float SdlRenderer::dpi() const {
+    return window_.dpi();
+}
 
 Pose SdlRenderer::interpolatedPose(const GameObject& object, float alpha) {
     const GameObject* carrier = &object;
@@ -128,7 +137,8 @@ Pose SdlRenderer::interpolatedPose(const GameObject& object, float alpha) {
     if (carrier == &object) return pose;
     // Ride along: the carrier's motion from now back to the drawn pose, applied to the rider.
     const float back = pose.rotation - carrier->rotation();
-    return {pose.position + rotate(object.position() - carrier->position(), back), object.rotation() + back};
+    return {pose.position + rotate(object.position() - carrier->position(), back),
+            object.rotation() + back};
 }
 
 CanvasRect SdlRenderer::noticeArea(Vec2 canvas, std::size_t count) {
@@ -161,8 +171,10 @@ void SdlRenderer::render(const Screen& screen, float alpha) {
         captureRequested_ = false;
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
-        if (SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0) {
+        if (SDL_Surface* shot =
+                SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                     shot->pitch) == 0) {
                 if (capture_ != nullptr) SDL_FreeSurface(capture_);
                 capture_ = shot;
             } else {
@@ -205,7 +217,8 @@ void SdlRenderer::drawWorld(const Screen& screen, float alpha) {
     std::vector<Item> items;
     for (const auto& o : screen.objects()) {
         const GameObject& object = *o;
-        if (!object.activeInHierarchy() || object.getComponent<RectTransform>() != nullptr) continue;
+        if (!object.activeInHierarchy() || object.getComponent<RectTransform>() != nullptr)
+            continue;
         // A follow camera sits exactly on its target: follow the target as drawn, so the
         // car glides with the view instead of shaking in it.
         if (object.body() != nullptr && object.position() == screen.cameraCenter())
@@ -220,13 +233,15 @@ void SdlRenderer::drawWorld(const Screen& screen, float alpha) {
             }
         }
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.order < b.order; });
 
     const double now = screen.engine().time();
     for (const Item& item : items) {
         switch (item.kind) {
             case Kind::Polygon:
-                drawPolygon(view, *static_cast<const FilledPolygon*>(item.component), interpolatedPose(*item.object, alpha));
+                drawPolygon(view, *static_cast<const FilledPolygon*>(item.component),
+                            interpolatedPose(*item.object, alpha));
                 break;
             case Kind::Trail:
                 drawTrail(view, *static_cast<const Trail*>(item.component), now);
@@ -234,8 +249,9 @@ void SdlRenderer::drawWorld(const Screen& screen, float alpha) {
             case Kind::Sprite: {
                 const auto& sprite = *static_cast<const SpriteRenderer*>(item.component);
                 const bool solid = sprite.sprite() != nullptr && !sprite.sprite()->shapes.empty();
-                drawImage(view, std::string(sprite.currentImage()), interpolatedPose(*item.object, alpha), sprite.size(),
-                          sprite.color(), solid);
+                drawImage(view, std::string(sprite.currentImage()),
+                          interpolatedPose(*item.object, alpha), sprite.size(), sprite.color(),
+                          solid);
                 break;
             }
         }
@@ -247,7 +263,8 @@ void SdlRenderer::drawPolygon(const View& view, const FilledPolygon& polygon, co
     Mesh& mesh = meshes_[&polygon];
     mesh.used = true;
     const float tile = polygon.texture().empty() ? 0.0f : polygon.textureScale();
-    if (mesh.mesh.cells.empty() || mesh.points != polygon.points() || mesh.texture != polygon.texture() || mesh.tile != tile) {
+    if (mesh.mesh.cells.empty() || mesh.points != polygon.points() ||
+        mesh.texture != polygon.texture() || mesh.tile != tile) {
         mesh.points = polygon.points();
         mesh.texture = polygon.texture();
         mesh.tile = tile;
@@ -262,7 +279,8 @@ void SdlRenderer::drawPolygon(const View& view, const FilledPolygon& polygon, co
     for (const TiledMesh::Cell& cell : mesh.mesh.cells) {
         const Vec2 c = view.toPixels(pose.position + rotate(cell.center, pose.rotation));
         const float r = cell.radius * view.unit + margin;
-        if (c.x + r < 0.0f || c.y + r < 0.0f || c.x - r > view.width || c.y - r > view.height) continue;
+        if (c.x + r < 0.0f || c.y + r < 0.0f || c.x - r > view.width || c.y - r > view.height)
+            continue;
         for (int i = cell.first; i < cell.first + cell.count; ++i) {
             const TiledMesh::Vertex& v = mesh.mesh.vertices[static_cast<std::size_t>(i)];
             const Vec2 p = view.toPixels(pose.position + rotate(v.position, pose.rotation));
@@ -271,7 +289,8 @@ void SdlRenderer::drawPolygon(const View& view, const FilledPolygon& polygon, co
     }
     if (out.empty()) return;
     const bool solid = texture != nullptr && color.a == 255 && textures_->opaque(texture);
-    if (texture != nullptr) SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (texture != nullptr)
+        SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture, out.data(), static_cast<int>(out.size()), nullptr, 0);
 }
 
@@ -282,8 +301,8 @@ void SdlRenderer::drawTrail(const View& view, const Trail& trail, double now) {
     for (const TrailStroke& stroke : trail.strokes()) {
         for (std::size_t i = 1; i < stroke.size(); ++i) {
             const Vec2 a = view.toPixels(stroke[i - 1].pos), b = view.toPixels(stroke[i].pos);
-            if (std::max(a.x, b.x) < -half || std::min(a.x, b.x) > view.width + half || std::max(a.y, b.y) < -half ||
-                std::min(a.y, b.y) > view.height + half)
+            if (std::max(a.x, b.x) < -half || std::min(a.x, b.x) > view.width + half ||
+                std::max(a.y, b.y) < -half || std::min(a.y, b.y) > view.height + half)
                 continue;
             const Vec2 d = b - a;
             const float len = d.length();
@@ -296,9 +315,10 @@ void SdlRenderer::drawTrail(const View& view, const Trail& trail, double now) {
             // it a narrow span, not one column: a texture triangle without area is not drawn
             // textured by the software renderer.)
             constexpr float u0 = 0.4f, u1 = 0.6f;
-            const SDL_Vertex q[6] = {{{a.x + n.x, a.y + n.y}, ca, {u0, 0}}, {{a.x - n.x, a.y - n.y}, ca, {u0, 1}},
-                                     {{b.x + n.x, b.y + n.y}, cb, {u1, 0}}, {{a.x - n.x, a.y - n.y}, ca, {u0, 1}},
-                                     {{b.x - n.x, b.y - n.y}, cb, {u1, 1}}, {{b.x + n.x, b.y + n.y}, cb, {u1, 0}}};
+            const SDL_Vertex q[6] = {
+                {{a.x + n.x, a.y + n.y}, ca, {u0, 0}}, {{a.x - n.x, a.y - n.y}, ca, {u0, 1}},
+                {{b.x + n.x, b.y + n.y}, cb, {u1, 0}}, {{a.x - n.x, a.y - n.y}, ca, {u0, 1}},
+                {{b.x - n.x, b.y - n.y}, cb, {u1, 1}}, {{b.x + n.x, b.y + n.y}, cb, {u1, 0}}};
             out.insert(out.end(), std::begin(q), std::end(q));
         }
     }
@@ -308,8 +328,8 @@ void SdlRenderer::drawTrail(const View& view, const Trail& trail, double now) {
     SDL_RenderGeometry(renderer_, dab, out.data(), static_cast<int>(out.size()), nullptr, 0);
 }
 
-void SdlRenderer::drawImage(const View& view, const std::string& image, const Pose& pose, Vec2 size, Color color,
-                            bool shadow) {
+void SdlRenderer::drawImage(const View& view, const std::string& image, const Pose& pose, Vec2 size,
+                            Color color, bool shadow) {
     const Vec2 centre = view.toPixels(pose.position);
     const float w = size.x * view.unit, h = size.y * view.unit;
     const float reach = std::hypot(w, h) * 0.5f + 4.0f;
@@ -336,7 +356,8 @@ void SdlRenderer::drawImage(const View& view, const std::string& image, const Po
     const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     Vec2 p[4];
     for (int i = 0; i < 4; ++i)
-        p[i] = view.toPixels(pose.position + rotate({corners[i].x * size.x, corners[i].y * size.y}, pose.rotation));
+        p[i] = view.toPixels(pose.position +
+                             rotate({corners[i].x * size.x, corners[i].y * size.y}, pose.rotation));
     const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < 6; ++i) v[i] = {{p[order[i]].x, p[order[i]].y}, c, {0, 0}};
     SDL_RenderGeometry(renderer_, nullptr, v, 6, nullptr, 0);
@@ -356,13 +377,19 @@ void SdlRenderer::fillRoundedRect(float x, float y, float w, float h, float radi
     }
     // A fan from the centre over the outline: four quarter circles joined by the edges.
     std::vector<SDL_Vertex> outline;
-    const Vec2 centres[4] = {{x + w - radius, y + radius}, {x + w - radius, y + h - radius}, {x + radius, y + h - radius},
+    const Vec2 centres[4] = {{x + w - radius, y + radius},
+                             {x + w - radius, y + h - radius},
+                             {x + radius, y + h - radius},
                              {x + radius, y + radius}};
     for (int corner = 0; corner < 4; ++corner) {
         for (int s = 0; s <= kCornerSegments; ++s) {
             const float a = (static_cast<float>(corner) * 90.0f - 90.0f +
-                             90.0f * static_cast<float>(s) / static_cast<float>(kCornerSegments)) * kDegToRad;
-            outline.push_back({{centres[corner].x + std::cos(a) * radius, centres[corner].y + std::sin(a) * radius}, c, {0, 0}});
+                             90.0f * static_cast<float>(s) / static_cast<float>(kCornerSegments)) *
+                            kDegToRad;
+            outline.push_back({{centres[corner].x + std::cos(a) * radius,
+                                centres[corner].y + std::sin(a) * radius},
+                               c,
+                               {0, 0}});
         }
     }
     const SDL_Vertex mid{{x + w * 0.5f, y + h * 0.5f}, c, {0, 0}};
@@ -376,7 +403,8 @@ void SdlRenderer::fillRoundedRect(float x, float y, float w, float h, float radi
     SDL_RenderGeometry(renderer_, nullptr, tris.data(), static_cast<int>(tris.size()), nullptr, 0);
 }
 
-void SdlRenderer::drawNineSlice(SDL_Texture* texture, int tw, int th, int border, SDL_FRect dst, float corner) {
+void SdlRenderer::drawNineSlice(SDL_Texture* texture, int tw, int th, int border, SDL_FRect dst,
+                                float corner) {
     // Corners keep their shape, edges stretch one way, the middle both ways.
     const int b = std::min({border, tw / 2, th / 2});
     const float d = std::min({corner, dst.w * 0.5f, dst.h * 0.5f});
@@ -394,12 +422,15 @@ void SdlRenderer::drawNineSlice(SDL_Texture* texture, int tw, int th, int border
     }
 }
 
-void SdlRenderer::drawLabel(const Label& label, const CanvasRect& rect, float scale, Color tintColor) {
+void SdlRenderer::drawLabel(const Label& label, const CanvasRect& rect, float scale,
+                            Color tintColor) {
     if (label.text().empty()) return;
     const int pixelSize = static_cast<int>(std::lround(label.fontSize * scale));
-    const SdlTextCache::Text* text = text_->get(&label, label.revision(), label.text(), label.bold, pixelSize, 0);
+    const SdlTextCache::Text* text =
+        text_->get(&label, label.revision(), label.text(), label.bold, pixelSize, 0);
     if (text == nullptr || text->width == 0) return;
-    const float x = rect.x * scale, y = rect.y * scale, w = rect.width * scale, h = rect.height * scale;
+    const float x = rect.x * scale, y = rect.y * scale, w = rect.width * scale,
+                h = rect.height * scale;
     // Too long for its box: drawn smaller rather than spilling over its neighbours.
     const float fit = std::min(1.0f, w > 0.0f ? w / static_cast<float>(text->width) : 1.0f);
     const float lineHeight = static_cast<float>(text->lineHeight) * fit;
@@ -411,7 +442,8 @@ void SdlRenderer::drawLabel(const Label& label, const CanvasRect& rect, float sc
     const float drop = std::max(1.0f, static_cast<float>(pixelSize) / 16.0f);
     for (const SdlTextCache::Line& line : text->lines) {
         if (line.texture != nullptr) {
-            const float lw = static_cast<float>(line.width) * fit, lh = static_cast<float>(line.height) * fit;
+            const float lw = static_cast<float>(line.width) * fit,
+                        lh = static_cast<float>(line.height) * fit;
             float left = x + (w - lw) * 0.5f;
             if (label.align == TextAlign::Left) left = x;
             if (label.align == TextAlign::Right) left = x + w - lw;
@@ -444,7 +476,8 @@ void SdlRenderer::drawUi(const Screen& screen) {
         if (const RectTransform* area = enclosingScrollArea(object)) {
             // Only across: a lifted card may rise above the strip, but nothing shows past its ends.
             const CanvasRect a = area->rect();
-            const SDL_Rect clip{static_cast<int>(std::floor(a.x * scale)), 0, static_cast<int>(std::ceil(a.width * scale)),
+            const SDL_Rect clip{static_cast<int>(std::floor(a.x * scale)), 0,
+                                static_cast<int>(std::ceil(a.width * scale)),
                                 static_cast<int>(outH)};
             SDL_RenderSetClipRect(renderer_, &clip);
             clipped = true;
@@ -456,21 +489,25 @@ void SdlRenderer::drawUi(const Screen& screen) {
             const Color color = times(image->color, state);
             SDL_Texture* texture = nullptr;
             if (!image->sprite.empty()) {
-                if (const Sprite* sprite = library.get(image->sprite)) texture = textures_->get(sprite->image);
+                if (const Sprite* sprite = library.get(image->sprite))
+                    texture = textures_->get(sprite->image);
             }
             if (texture != nullptr) {
                 int tw = 0, th = 0;
                 SdlTextures::size(texture, tw, th);
                 tint(texture, color);
-                const int border = image->preserveAspect ? 0 : textures_->sliceBorder(image->sprite);
+                const int border =
+                    image->preserveAspect ? 0 : textures_->sliceBorder(image->sprite);
                 if (border > 0) {
                     // The corner radius decides how big the picture's corners are drawn.
-                    const float corner = image->cornerRadius > 0.0f ? image->cornerRadius * scale : border * scale;
+                    const float corner =
+                        image->cornerRadius > 0.0f ? image->cornerRadius * scale : border * scale;
                     drawNineSlice(texture, tw, th, border, {x, y, w, h}, corner);
                 } else {
                     SDL_FRect dst{x, y, w, h};
                     if (image->preserveAspect && tw > 0 && th > 0) {
-                        const float k = std::min(w / static_cast<float>(tw), h / static_cast<float>(th));
+                        const float k =
+                            std::min(w / static_cast<float>(tw), h / static_cast<float>(th));
                         dst = {x + (w - tw * k) * 0.5f, y + (h - th * k) * 0.5f, tw * k, th * k};
                     }
                     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
@@ -479,14 +516,16 @@ void SdlRenderer::drawUi(const Screen& screen) {
                 fillRoundedRect(x, y, w, h, image->cornerRadius * scale, color);
             } else {
                 // The picture is missing (already reported): a faint box keeps the layout readable.
-                fillRoundedRect(x, y, w, h, image->cornerRadius * scale, times(color, {0.5f, 0.5f, 0.55f, 0.3f}));
+                fillRoundedRect(x, y, w, h, image->cornerRadius * scale,
+                                times(color, {0.5f, 0.5f, 0.55f, 0.3f}));
             }
         }
         if (const auto* bar = object.getComponent<Bar>()) {
             const float radius = std::min(h * 0.5f, 6.0f * scale);
             fillRoundedRect(x, y, w, h, radius, bar->backColor);
             const float fill = w * std::clamp(bar->fraction(), 0.0f, 1.0f);
-            if (fill > 0.0f) fillRoundedRect(x, y, fill, h, std::min(radius, fill * 0.5f), bar->fillColor);
+            if (fill > 0.0f)
+                fillRoundedRect(x, y, fill, h, std::min(radius, fill * 0.5f), bar->fillColor);
         }
         if (const auto* label = object.getComponent<Label>()) drawLabel(*label, r, scale, Color{});
         if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
@@ -499,20 +538,22 @@ void SdlRenderer::drawNotices(const Screen& screen) {
     const float scale = pixelHeight() / UiSystem::kReferenceHeight;
     const Vec2 canvas = screen.engine().ui().canvasSize();
     const CanvasRect area = noticeArea(canvas, pending.size());
-    fillRoundedRect(area.x * scale, area.y * scale, area.width * scale, area.height * scale, 14.0f * scale,
-                    {0.08f, 0.08f, 0.1f, 0.92f});
+    fillRoundedRect(area.x * scale, area.y * scale, area.width * scale, area.height * scale,
+                    14.0f * scale, {0.08f, 0.08f, 0.1f, 0.92f});
     const int pixelSize = static_cast<int>(std::lround(kNoticeFont * scale));
     const int wrap = static_cast<int>((area.width - 40.0f) * scale);
     float top = (area.y + 14.0f) * scale;
-    const std::size_t first = pending.size() > kMostNoticesShown ? pending.size() - kMostNoticesShown : 0;
+    const std::size_t first =
+        pending.size() > kMostNoticesShown ? pending.size() - kMostNoticesShown : 0;
     for (std::size_t i = first; i < pending.size(); ++i) {
-        const SdlTextCache::Text* text = text_->get(&pending[i], 0, pending[i], false, pixelSize, wrap);
+        const SdlTextCache::Text* text =
+            text_->get(&pending[i], 0, pending[i], false, pixelSize, wrap);
         if (text == nullptr) return;
         float lineTop = top;
         for (const SdlTextCache::Line& line : text->lines) {
             if (line.texture != nullptr) {
-                const SDL_FRect d{std::round((area.x + 20.0f) * scale), std::round(lineTop), static_cast<float>(line.width),
-                                  static_cast<float>(line.height)};
+                const SDL_FRect d{std::round((area.x + 20.0f) * scale), std::round(lineTop),
+                                  static_cast<float>(line.width), static_cast<float>(line.height)};
                 tint(line.texture, {1.0f, 0.92f, 0.75f, 1.0f});
                 SDL_RenderCopyF(renderer_, line.texture, nullptr, &d);
             }
@@ -525,9 +566,10 @@ void SdlRenderer::drawNotices(const Screen& screen) {
     if (const SdlTextCache::Text* hint = text_->get(&hintKey, 0, kNoticeHint, false, hintSize, 0)) {
         if (!hint->lines.empty() && hint->lines[0].texture != nullptr) {
             const SdlTextCache::Line& line = hint->lines[0];
-            const SDL_FRect d{std::round((area.x + area.width - 20.0f) * scale - static_cast<float>(line.width)),
-                              std::round((area.y + area.height - 8.0f) * scale - static_cast<float>(line.height)),
-                              static_cast<float>(line.width), static_cast<float>(line.height)};
+            const SDL_FRect d{
+                std::round((area.x + area.width - 20.0f) * scale - static_cast<float>(line.width)),
+                std::round((area.y + area.height - 8.0f) * scale - static_cast<float>(line.height)),
+                static_cast<float>(line.width), static_cast<float>(line.height)};
             tint(line.texture, {0.7f, 0.7f, 0.75f, 1.0f});
             SDL_RenderCopyF(renderer_, line.texture, nullptr, &d);
         }

@@ -38,7 +38,7 @@ struct Pose {
 // where they were between the last two physics steps), then the UI on the 720-high canvas
 // scaled to the window, then the player's notices on top. Presents with VSync.
 class SdlRenderer : public Renderer {
-public:
+  public:
     struct Options {
         bool vsync = true;
         bool software = false;  // identical pixels everywhere (tests, screenshots)
@@ -75,7 +75,7 @@ public:
     // The notice banner on the canvas while `count` notices wait (a tap there dismisses them).
     static CanvasRect noticeArea(Vec2 canvas, std::size_t count);
 
-private:
+  private:
     struct Mesh {
         std::vector<Vec2> points;
         std::string texture;
@@ -88,18 +88,21 @@ private:
         float unit = 1.0f;  // pixels per world unit
         float width = 0.0f, height = 0.0f;
         Vec2 toPixels(Vec2 world) const {
-            return {width * 0.5f + (world.x - center.x) * unit, height * 0.5f - (world.y - center.y) * unit};
+            return {width * 0.5f + (world.x - center.x) * unit,
+                    height * 0.5f - (world.y - center.y) * unit};
         }
     };
 
     void drawWorld(const Screen& screen, float alpha);
     void drawPolygon(const View& view, const FilledPolygon& polygon, const Pose& pose);
     void drawTrail(const View& view, const Trail& trail, double now);
-    void drawImage(const View& view, const std::string& image, const Pose& pose, Vec2 size, Color color, bool shadow);
+    void drawImage(const View& view, const std::string& image, const Pose& pose, Vec2 size,
+                   Color color, bool shadow);
     void drawUi(const Screen& screen);
     void drawNotices(const Screen& screen);
     void drawLabel(const Label& label, const CanvasRect& rect, float scale, Color tint);
-    void drawNineSlice(SDL_Texture* texture, int textureWidth, int textureHeight, int border, SDL_FRect dst, float corner);
+    void drawNineSlice(SDL_Texture* texture, int textureWidth, int textureHeight, int border,
+                       SDL_FRect dst, float corner);
     void fillRoundedRect(float x, float y, float w, float h, float radius, Color color);
 
     SdlWindow& window_;

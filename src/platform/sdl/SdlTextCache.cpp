@@ -9,7 +9,8 @@
 
 namespace engine {
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer, SdlFonts& fonts) : renderer_(renderer), fonts_(fonts) {}
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, SdlFonts& fonts)
+    : renderer_(renderer), fonts_(fonts) {}
 
 SdlTextCache::~SdlTextCache() {
     for (auto& [key, entry] : entries_) release(entry.rendered);
@@ -22,8 +23,9 @@ void SdlTextCache::release(Text& text) {
     text.width = 0;
 }
 
-const SdlTextCache::Text* SdlTextCache::get(const void* key, unsigned revision, std::string_view text, bool bold,
-                                            int pixelSize, int wrapWidth) {
+const SdlTextCache::Text* SdlTextCache::get(const void* key, unsigned revision,
+                                            std::string_view text, bool bold, int pixelSize,
+                                            int wrapWidth) {
     TTF_Font* font = fonts_.get(bold, pixelSize);
     if (font == nullptr) return nullptr;
     auto [it, added] = entries_.try_emplace(key);
@@ -73,7 +75,8 @@ void SdlTextCache::render(Entry& entry) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = entry.text.find('\n', start);
-        std::string line = entry.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string line =
+            entry.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (entry.wrapWidth > 0 && !fits(line)) {
             // Greedy: as many words on a line as fit; a single word too long stands alone.

@@ -16,7 +16,7 @@ class SdlFonts;
 // tint. An entry is remade only when its text revision, text, weight or pixel size changes,
 // and dropped when a frame passes without it being drawn (its label went away).
 class SdlTextCache {
-public:
+  public:
     struct Line {
         SDL_Texture* texture = nullptr;  // null for an empty line
         int width = 0;
@@ -37,8 +37,8 @@ public:
     // The text for `key` (a label), rendered now if anything about it changed. "\n" breaks
     // lines; a `wrapWidth` above 0 also breaks lines between words to stay within that many
     // pixels. Null when no font is available.
-    const Text* get(const void* key, unsigned revision, std::string_view text, bool bold, int pixelSize,
-                    int wrapWidth = 0);
+    const Text* get(const void* key, unsigned revision, std::string_view text, bool bold,
+                    int pixelSize, int wrapWidth = 0);
     // Drops the entries that were not asked for since the last call.
     void endFrame();
 
@@ -46,7 +46,7 @@ public:
     int texturesCreated() const { return created_; }
     std::size_t entryCount() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         unsigned revision = 0;
         std::string text;

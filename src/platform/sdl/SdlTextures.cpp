@@ -4,24 +4,25 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Notices.h"
-#include "engine/media/SpriteLibrary.h"
 #include "engine/Platform.h"
+#include "engine/media/SpriteLibrary.h"
 
 namespace engine {
 
 namespace {
 
 bool fullyOpaque(SDL_Surface* surface) {
-    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && surface->format->palette == nullptr) return true;
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && surface->format->palette == nullptr)
+        return true;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (argb == nullptr) return false;
     bool opaque = true;
     for (int y = 0; y < argb->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          y * argb->pitch);
         for (int x = 0; x < argb->w; ++x)
             if ((row[x] >> 24) != 0xFF) {
                 opaque = false;
@@ -59,7 +60,8 @@ SDL_Texture* SdlTextures::get(std::string_view image, bool optional) {
             texture = SDL_CreateTextureFromSurface(renderer_, surface);
             if (texture != nullptr && fullyOpaque(surface)) opaque_.insert(texture);
             SDL_FreeSurface(surface);
-            if (texture == nullptr) error = std::string("could not be made a texture (") + SDL_GetError() + ")";
+            if (texture == nullptr)
+                error = std::string("could not be made a texture (") + SDL_GetError() + ")";
         }
     }
     if (texture != nullptr) {

@@ -18,7 +18,7 @@ class Notices;
 // missing or broken is reported once and remembered as missing (the renderer then draws a
 // placeholder).
 class SdlTextures {
-public:
+  public:
     SdlTextures(SDL_Renderer* renderer, FileSystem& files, Notices& notices);
     ~SdlTextures();
     SdlTextures(const SdlTextures&) = delete;
@@ -39,7 +39,7 @@ public:
     // Textures decoded so far (for tests: each file is decoded once).
     int decodeCount() const { return decodes_; }
 
-private:
+  private:
     SDL_Renderer* renderer_;
     FileSystem& files_;
     Notices& notices_;

@@ -25,8 +25,8 @@ SdlWindow::SdlWindow(const Options& options) : fullscreen_(options.fullscreen) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (window_ == nullptr) {
         error_ = std::string("could not open a window: ") + SDL_GetError();
         return;
@@ -78,14 +78,18 @@ float SdlWindow::dpi() const {
     }
     float diagonal = 0.0f;
     const int display = SDL_GetWindowDisplayIndex(window_);
-    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return kFallbackDpi;
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0)
+        return kFallbackDpi;
     return pixelDpi(diagonal, width(), drawableWidth(), kDpiInPoints);
 }
 
 void SdlWindow::setFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreen_ = on;
 }
 
-void SdlWindow::resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+void SdlWindow::resize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 // The game's window: resizable, landscape, 1280 x 720 by default, high-DPI aware (its
 // drawable may hold more pixels than its size in screen points), with a fullscreen toggle.
 class SdlWindow {
-public:
+  public:
     struct Options {
         int width = 1280;
         int height = 720;
@@ -46,7 +46,7 @@ public:
     // points on macOS, in pixels elsewhere); out-of-range figures fall back to 96.
     static float pixelDpi(float reported, int pointsWide, int pixelsWide, bool reportsPoints);
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     bool fullscreen_ = false;
     std::string error_;
