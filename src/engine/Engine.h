@@ -73,6 +73,11 @@ public:
     // Optional hook run inside each physics step, before the world integrates (the
     // autopilot uses it to press pedals step by step, as a player would).
     void setPhysicsStepHook(std::function<void()> hook) { physicsHook_ = std::move(hook); }
+    // One fixed physics step of the active screen, exactly as a frame runs it, with no
+    // frame around it (benchmarks time the step alone).
+    void stepPhysics() {
+        if (screen_) runPhysicsStep();
+    }
 
     // --- services
     Input& input() { return input_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -365,7 +366,12 @@ void CarController::reset_timer(engine::Engine& engine) {
 // ---------------------------------------------------------------- records
 
 void CarController::updateScores() {
-    setText(driftTopScoreText, "Best Drift Score: " + decimal(rounded(driftTopScore)));
+    if (driftTopScoreText == nullptr) return;
+    // Every physics step asks: the text is made on the stack, and the label gets a new
+    // string only when the figure changed, so a running step allocates nothing.
+    char text[48];
+    std::snprintf(text, sizeof text, "Best Drift Score: %d", rounded(driftTopScore));
+    if (driftTopScoreText->text() != text) driftTopScoreText->setText(text);
 }
 
 void CarController::Check_Top_Scores() {

@@ -4,14 +4,17 @@
 
 namespace engine {
 
+void SoundSource::load() {
+    if (loaded_) return;
+    loaded_ = true;
+    clipHandle_ = engine().audio().loadClip(clip_);
+    if (clipHandle_ < 0)
+        engine().notices().post("Sound \"" + clip_ + "\" could not be loaded; the game goes on without it.");
+}
+
 void SoundSource::start() {
     AudioBackend& audio = engine().audio();
-    if (!loaded_) {
-        loaded_ = true;
-        clipHandle_ = audio.loadClip(clip_);
-        if (clipHandle_ < 0)
-            engine().notices().post("Sound \"" + clip_ + "\" could not be loaded; the game goes on without it.");
-    }
+    load();
     if (voice_ >= 0) audio.stop(voice_);
     voice_ = clipHandle_ >= 0 ? audio.play(clipHandle_, loop_, volume_) : -1;
     playing_ = true;

@@ -7,7 +7,9 @@
 namespace engine {
 
 // A sound on an object: a clip, a loop flag and a volume, played through the engine's
-// audio backend. The clip is loaded at the first start.
+// audio backend. The clip is loaded when the screen's objects are created (a source added
+// later, or given another clip, loads it at its next start), so a race never reads a
+// sound file in the middle of a physics step.
 //
 // Playing state, the same with or without sound so that game logic behaves alike:
 // start() makes the source playing and stop() ends it. In between, a source with a real
@@ -37,10 +39,13 @@ public:
     // The backend's voice while one is sounding, else -1 (for tests and tools).
     int voice() const { return voice_; }
 
+    void onCreate() override { load(); }
     // A voice must not outlive its screen.
     void onDestroy() override { stop(); }
 
 private:
+    void load();
+
     std::string clip_;
     bool loop_ = false;
     float volume_ = 1.0f;

@@ -48,6 +48,10 @@ private:
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), listener_(std::make_unique<ContactListener>(*this)) {
     world_->SetContactListener(listener_.get());
+    // Room for the overlaps a car makes at once, so that crossing zones allocates nothing.
+    overlaps_.reserve(kReservedOverlaps);
+    outbox_.reserve(kReservedOverlaps);
+    changed_.reserve(kReservedOverlaps);
     b2BodyDef def;
     def.type = b2_staticBody;
     staticBody_ = world_->CreateBody(&def);
@@ -91,16 +95,17 @@ int PhysicsWorld::pendingZoneEvents() const {
 void PhysicsWorld::collectEvents() {
     // Compare each changed pair's state now with what was last reported: a leave and a
     // re-enter between two dispatches (a collider rebuilt in place) cancel out.
-    std::vector<Overlap*> changed;
+    changed_.clear();
     for (Overlap& o : overlaps_)
-        if (o.changedAt >= 0) changed.push_back(&o);
-    std::sort(changed.begin(), changed.end(), [](const Overlap* a, const Overlap* b) { return a->changedAt < b->changedAt; });
-    for (Overlap* o : changed) {
+        if (o.changedAt >= 0) changed_.push_back(&o);
+    std::sort(changed_.begin(), changed_.end(), [](const Overlap* a, const Overlap* b) { return a->changedAt < b->changedAt; });
+    for (Overlap* o : changed_) {
         const bool inside = o->touching > 0;
         if (inside != o->reported) outbox_.push_back(Pending{o->zone, o->other, inside});
         o->reported = inside;
         o->changedAt = -1;
     }
+    changed_.clear();
     std::erase_if(overlaps_, [](const Overlap& o) { return o.touching == 0 && !o.reported; });
     changeCounter_ = 0;
 }

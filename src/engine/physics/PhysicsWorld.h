@@ -21,6 +21,7 @@ class PhysicsWorld {
 public:
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
+    static constexpr std::size_t kReservedOverlaps = 32;
 
     PhysicsWorld();
     ~PhysicsWorld();
@@ -70,6 +71,7 @@ private:
     b2Body* staticBody_ = nullptr;
     std::vector<Overlap> overlaps_;
     std::vector<Pending> outbox_;
+    std::vector<Overlap*> changed_;  // scratch of collectEvents(), kept for its room
     std::int64_t changeCounter_ = 0;
 };
 

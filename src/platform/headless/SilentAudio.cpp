@@ -1,5 +1,7 @@
 #include "platform/headless/SilentAudio.h"
 
+#include <algorithm>
+
 namespace engine {
 
 int SilentAudio::loadClip(std::string_view name) {
@@ -12,13 +14,15 @@ int SilentAudio::loadClip(std::string_view name) {
 int SilentAudio::play(int clip, bool /*loop*/, float /*volume*/) {
     if (clip < 0 || clip >= static_cast<int>(clips_.size())) return -1;
     const int voice = nextVoice_++;
-    playing_.insert(voice);
+    playing_.push_back(voice);
     ++plays_;
     return voice;
 }
 
-void SilentAudio::stop(int voice) { playing_.erase(voice); }
+void SilentAudio::stop(int voice) { std::erase(playing_, voice); }
 
-bool SilentAudio::isPlaying(int voice) const { return playing_.contains(voice); }
+bool SilentAudio::isPlaying(int voice) const {
+    return std::find(playing_.begin(), playing_.end(), voice) != playing_.end();
+}
 
 }  // namespace engine

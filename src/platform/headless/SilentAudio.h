@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Platform.h"
 
@@ -16,9 +17,11 @@ namespace engine {
 class SilentAudio : public AudioBackend {
 public:
     // Knows every clip name.
-    SilentAudio() = default;
+    SilentAudio() { playing_.reserve(kVoices); }
     // Knows only these clips; others are missing, as on a platform without the file.
-    explicit SilentAudio(std::set<std::string, std::less<>> clips) : known_(std::move(clips)) {}
+    explicit SilentAudio(std::set<std::string, std::less<>> clips) : known_(std::move(clips)) {
+        playing_.reserve(kVoices);
+    }
 
     int loadClip(std::string_view name) override;
     int play(int clip, bool loop, float volume) override;
@@ -30,9 +33,12 @@ public:
     int playCount() const { return plays_; }
 
 private:
+    static constexpr std::size_t kVoices = 32;
     std::optional<std::set<std::string, std::less<>>> known_;
     std::map<std::string, int, std::less<>> clips_;
-    std::set<int> playing_;
+    // Voices playing now: a handful at most, kept in reserved room so that playing and
+    // stopping allocate nothing.
+    std::vector<int> playing_;
     int nextVoice_ = 1;
     int plays_ = 0;
 };
