@@ -47,7 +47,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // The asset folder, with some files replaced or taken away.
 class PatchedFiles : public engine::FileSystem {
-public:
+  public:
     PatchedFiles() : assets_(Game::defaultAssetDir()) {}
     std::map<std::string, std::optional<std::string>, std::less<>> patches;  // nullopt: missing
 
@@ -59,7 +59,7 @@ public:
         return assets_.readFile(path, error);
     }
 
-private:
+  private:
     engine::DirectoryFileSystem assets_;
 };
 
@@ -78,7 +78,7 @@ void chooseStockCar(int carIndex) {
 }
 
 class RaceScreenTest : public ::testing::Test {
-protected:
+  protected:
     RaceScreenTest() : game_(options(files_)) {
         chooseStockCar(0);
         // The screens a race leaves for, as empty stand-ins, and one to come from.
@@ -139,23 +139,40 @@ TEST_F(RaceScreenTest, EveryReferenceOfTheControllerIsWiredToTheObjectOfItsName)
         return component != nullptr ? &component->gameObject() : nullptr;
     };
     const std::map<std::string, GameObject*> wired = {
-        {"timerText", of(c.timerText)},         {"speedText", of(c.speedText)},
-        {"driftText", of(c.driftText)},         {"driftTopScoreText", of(c.driftTopScoreText)},
-        {"lapTopScoreText", of(c.lapTopScoreText)}, {"track_time", of(c.track_time)},
-        {"laps", of(c.laps)},                   {"damageSlider", of(c.damageSlider)},
-        {"crashPanel", c.crashPanel},           {"startpanel", c.startpanel},
-        {"finishPanel", c.finishPanel},         {"startGO", of(c.startGO)},
-        {"start1", of(c.start1)},               {"start2", of(c.start2)},
-        {"start3", of(c.start3)},               {"totalCash", of(c.totalCash)},
-        {"earnedCash", of(c.earnedCash)},       {"earnedStars", of(c.earnedStars)},
-        {"raceSummary", of(c.raceSummary)},     {"star1", of(c.star1)},
-        {"star2", of(c.star2)},                 {"star3", of(c.star3)},
-        {"star1Score", of(c.star1Score)},       {"star2Score", of(c.star2Score)},
-        {"star3Score", of(c.star3Score)},       {"finstar1Score", of(c.finstar1Score)},
-        {"finstar2Score", of(c.finstar2Score)}, {"finstar3Score", of(c.finstar3Score)},
-        {"doubleButton", of(c.doubleButton)},   {"Pause_Menu", c.Pause_Menu},
-        {"leftWheel", c.leftWheel},             {"rightWheel", c.rightWheel},
-        {"fire", of(c.fire)},                   {"Car", of(c.AudioS)},
+        {"timerText", of(c.timerText)},
+        {"speedText", of(c.speedText)},
+        {"driftText", of(c.driftText)},
+        {"driftTopScoreText", of(c.driftTopScoreText)},
+        {"lapTopScoreText", of(c.lapTopScoreText)},
+        {"track_time", of(c.track_time)},
+        {"laps", of(c.laps)},
+        {"damageSlider", of(c.damageSlider)},
+        {"crashPanel", c.crashPanel},
+        {"startpanel", c.startpanel},
+        {"finishPanel", c.finishPanel},
+        {"startGO", of(c.startGO)},
+        {"start1", of(c.start1)},
+        {"start2", of(c.start2)},
+        {"start3", of(c.start3)},
+        {"totalCash", of(c.totalCash)},
+        {"earnedCash", of(c.earnedCash)},
+        {"earnedStars", of(c.earnedStars)},
+        {"raceSummary", of(c.raceSummary)},
+        {"star1", of(c.star1)},
+        {"star2", of(c.star2)},
+        {"star3", of(c.star3)},
+        {"star1Score", of(c.star1Score)},
+        {"star2Score", of(c.star2Score)},
+        {"star3Score", of(c.star3Score)},
+        {"finstar1Score", of(c.finstar1Score)},
+        {"finstar2Score", of(c.finstar2Score)},
+        {"finstar3Score", of(c.finstar3Score)},
+        {"doubleButton", of(c.doubleButton)},
+        {"Pause_Menu", c.Pause_Menu},
+        {"leftWheel", c.leftWheel},
+        {"rightWheel", c.rightWheel},
+        {"fire", of(c.fire)},
+        {"Car", of(c.AudioS)},
     };
     for (const auto& [name, object] : wired) {
         SCOPED_TRACE(name);
@@ -163,8 +180,9 @@ TEST_F(RaceScreenTest, EveryReferenceOfTheControllerIsWiredToTheObjectOfItsName)
         EXPECT_EQ(any(name), object);
     }
     // What the race shows from the start can be found as the game finds things.
-    for (const char* shown : {"speedText", "laps", "track_time", "timerText", "damageSlider", "startpanel", "start3",
-                              "AccelDown", "BrakeDown", "TurnLeft", "TurnRight", "PauseClicked", "adObject"})
+    for (const char* shown :
+         {"speedText", "laps", "track_time", "timerText", "damageSlider", "startpanel", "start3",
+          "AccelDown", "BrakeDown", "TurnLeft", "TurnRight", "PauseClicked", "adObject"})
         EXPECT_NE(engine().find(shown), nullptr) << shown;
     // polyCar is no reference of the screen: updateCarCollider takes it.
     EXPECT_EQ(c.polyCar, nullptr);
@@ -174,9 +192,10 @@ TEST_F(RaceScreenTest, EveryReferenceOfTheControllerIsWiredToTheObjectOfItsName)
         const char* clip;
         bool loop;
     };
-    const Voice voices[] = {{&AudioScript::Startup, "startup", false}, {&AudioScript::Idle, "idle", true},
-                            {&AudioScript::Low_Revs, "low_revs", true}, {&AudioScript::High_Revs, "high_revs", true},
-                            {&AudioScript::Skid, "skid", true},         {&AudioScript::Accel, "accel", false}};
+    const Voice voices[] = {
+        {&AudioScript::Startup, "startup", false},  {&AudioScript::Idle, "idle", true},
+        {&AudioScript::Low_Revs, "low_revs", true}, {&AudioScript::High_Revs, "high_revs", true},
+        {&AudioScript::Skid, "skid", true},         {&AudioScript::Accel, "accel", false}};
     for (const Voice& v : voices) {
         SCOPED_TRACE(v.clip);
         engine::SoundSource* source = c.AudioS->*v.field;
@@ -266,8 +285,9 @@ TEST_F(RaceScreenTest, SkidMarksComeFromTheRearWheelsAndTheFireRidesOnTheCar) {
     const Vec2 side = car().right();
     const Vec2 at = car().position();
     // Sliding sideways well past the grip limit.
-    run("place " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(car().rotation()) + " " +
-        std::to_string(side.x * 12.0f) + " " + std::to_string(side.y * 12.0f));
+    run("place " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
+        std::to_string(car().rotation()) + " " + std::to_string(side.x * 12.0f) + " " +
+        std::to_string(side.y * 12.0f));
     for (int i = 0; i < 3; ++i) engine().frame(kFrame);
     // A wreck stops the race; the car slides on, burning, laying its last marks.
     controller().Max_Damage_Reached();
@@ -282,7 +302,8 @@ TEST_F(RaceScreenTest, SkidMarksComeFromTheRearWheelsAndTheFireRidesOnTheCar) {
                           {&controller().fire->gameObject(), RaceCar::kFire}};
     for (const Part& part : parts) {
         SCOPED_TRACE(part.object->name());
-        const Vec2 expected = FollowParent::pointOf(car().position(), car().rotation(), part.offset);
+        const Vec2 expected =
+            FollowParent::pointOf(car().position(), car().rotation(), part.offset);
         EXPECT_NEAR(part.object->position().x, expected.x, 1e-4f);
         EXPECT_NEAR(part.object->position().y, expected.y, 1e-4f);
     }
@@ -303,12 +324,18 @@ TEST_F(RaceScreenTest, ButtonsOnEachPanelDoTheirOperation) {
         const char* screen;  // where it leads
     };
     const Case cases[] = {
-        {"Pause_Menu", "RestartRace", "Level 1"},        {"Pause_Menu", "trackSelectScreen", "Level_Select"},
-        {"Pause_Menu", "CarSelectScreen", "Home_Screen"}, {"Pause_Menu", "upgradeCarScreen", "upgrade_car"},
-        {"finishPanel", "RestartRace", "Level 1"},       {"finishPanel", "trackSelectScreen", "Level_Select"},
-        {"finishPanel", "CarSelectScreen", "Home_Screen"}, {"finishPanel", "upgradeCarScreen", "upgrade_car"},
-        {"crashPanel", "RestartRace", "Level 1"},        {"crashPanel", "trackSelectScreen", "Level_Select"},
-        {"crashPanel", "CarSelectScreen", "Home_Screen"}, {"crashPanel", "upgradeCarScreen", "upgrade_car"},
+        {"Pause_Menu", "RestartRace", "Level 1"},
+        {"Pause_Menu", "trackSelectScreen", "Level_Select"},
+        {"Pause_Menu", "CarSelectScreen", "Home_Screen"},
+        {"Pause_Menu", "upgradeCarScreen", "upgrade_car"},
+        {"finishPanel", "RestartRace", "Level 1"},
+        {"finishPanel", "trackSelectScreen", "Level_Select"},
+        {"finishPanel", "CarSelectScreen", "Home_Screen"},
+        {"finishPanel", "upgradeCarScreen", "upgrade_car"},
+        {"crashPanel", "RestartRace", "Level 1"},
+        {"crashPanel", "trackSelectScreen", "Level_Select"},
+        {"crashPanel", "CarSelectScreen", "Home_Screen"},
+        {"crashPanel", "upgradeCarScreen", "upgrade_car"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.panel) + " " + k.button);
@@ -318,7 +345,8 @@ TEST_F(RaceScreenTest, ButtonsOnEachPanelDoTheirOperation) {
         GameObject* button = engine().find(k.button);
         ASSERT_NE(button, nullptr);
         bool inPanel = false;
-        for (GameObject* p = button; p != nullptr; p = p->parent()) inPanel = inPanel || p == any(k.panel);
+        for (GameObject* p = button; p != nullptr; p = p->parent())
+            inPanel = inPanel || p == any(k.panel);
         EXPECT_TRUE(inPanel);
         run(std::string("click ") + k.button);
         EXPECT_EQ(engine().activeScreenName(), k.screen);
@@ -347,7 +375,8 @@ TEST_F(RaceScreenTest, PanelsOverTheRaceTakeTheTouchesButTheCountdownLeavesThePe
     ASSERT_TRUE(load(1));
     const Vec2 pause = rect("PauseClicked").center();
     const Vec2 throttle = rect("AccelDown").center();
-    EXPECT_EQ(engine().ui().controlAt(throttle), engine().find("AccelDown"));  // countdown on screen
+    EXPECT_EQ(engine().ui().controlAt(throttle),
+              engine().find("AccelDown"));  // countdown on screen
     for (const char* panel : {"Pause_Menu", "finishPanel", "crashPanel"}) {
         SCOPED_TRACE(panel);
         any(panel)->setActive(true);
@@ -362,7 +391,9 @@ TEST_F(RaceScreenTest, BrokenTrackFileKeepsThePlayerWhereTheyWereAndNamesTheFile
         int level;
         std::optional<std::string> content;  // nullopt: the file is missing
     };
-    const Case cases[] = {{1, std::nullopt}, {16, std::nullopt}, {7, std::string("{\"layers\": [")},
+    const Case cases[] = {{1, std::nullopt},
+                          {16, std::nullopt},
+                          {7, std::string("{\"layers\": [")},
                           {2, std::string("[1, 2, 3]")}};
     for (const Case& k : cases) {
         const std::string file = RaceScreen::trackFile(k.level);

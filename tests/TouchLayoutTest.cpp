@@ -29,17 +29,19 @@ struct Display {
     float dpi;
 };
 
-void PrintTo(const Display& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Display& d, std::ostream* os) {
+    *os << d.name;
+}
 
 class FakeDisplay : public engine::Renderer {
-public:
+  public:
     explicit FakeDisplay(const Display& d) : display_(d) {}
     void render(const engine::Screen&, float) override {}
     float pixelWidth() const override { return display_.width; }
     float pixelHeight() const override { return display_.height; }
     float dpi() const override { return display_.dpi; }
 
-private:
+  private:
     Display display_;
 };
 
@@ -56,12 +58,13 @@ const Display kDisplays[] = {
     {"tablet_16x10", 2560, 1600, 300},
 };
 
-const char* const kTouchControls[] = {"TurnLeft", "TurnRight", "BrakeDown", "AccelDown", "PauseClicked"};
+const char* const kTouchControls[] = {"TurnLeft", "TurnRight", "BrakeDown", "AccelDown",
+                                      "PauseClicked"};
 
 // The HUD on a screen of its own: the layout needs no track. The controller only takes the
 // wiring here; it is no component of the screen.
 class TouchLayout {
-public:
+  public:
     TouchLayout() : game_(options()) {
         engine::Engine& e = game_.engine();
         e.registerScreen("hud", [this](engine::Screen& s) { RaceHud::build(s, wiring_); });
@@ -73,7 +76,9 @@ public:
         game_.engine().setRenderer(display_.get());
     }
     engine::Engine& engine() { return game_.engine(); }
-    engine::GameObject& object(const std::string& name) { return *engine().activeScreen()->findAny(name); }
+    engine::GameObject& object(const std::string& name) {
+        return *engine().activeScreen()->findAny(name);
+    }
     engine::CanvasRect rect(const std::string& name) {
         return object(name).getComponent<engine::RectTransform>()->rect();
     }
@@ -82,7 +87,7 @@ public:
         return canvasUnits * engine().ui().canvasScale() / r.dpi() * 25.4f;
     }
 
-private:
+  private:
     static Game::Options options() {
         Game::Options o;
         o.inMemory = true;
@@ -95,7 +100,8 @@ private:
 };
 
 bool overlap(const engine::CanvasRect& a, const engine::CanvasRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
 }
 
 class TouchLayoutOnDisplay : public ::testing::TestWithParam<Display> {};
@@ -126,7 +132,8 @@ TEST_P(TouchLayoutOnDisplay, ControlsAreBigSquareApartAndOnScreen) {
     laidOut.insert(laidOut.end(), {"hudLeft", "hudRight"});
     for (std::size_t i = 0; i < laidOut.size(); ++i)
         for (std::size_t j = i + 1; j < laidOut.size(); ++j)
-            EXPECT_FALSE(overlap(layout.rect(laidOut[i]), layout.rect(laidOut[j]))) << laidOut[i] << " / " << laidOut[j];
+            EXPECT_FALSE(overlap(layout.rect(laidOut[i]), layout.rect(laidOut[j])))
+                << laidOut[i] << " / " << laidOut[j];
 }
 
 TEST_P(TouchLayoutOnDisplay, PedalsSitUnderTheThumbs) {
@@ -152,7 +159,9 @@ TEST_P(TouchLayoutOnDisplay, PedalsSitUnderTheThumbs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, TouchLayoutOnDisplay, ::testing::ValuesIn(kDisplays),
-                         [](const ::testing::TestParamInfo<Display>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<Display>& param) {
+                             return std::string(param.param.name);
+                         });
 
 float pedalMm(const Display& d) {
     TouchLayout layout;

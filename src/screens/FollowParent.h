@@ -8,7 +8,7 @@
 // so this puts it there on creation and every frame, before the object's other components
 // (a Trail reads the position in its own frame step).
 class FollowParent : public engine::Component {
-public:
+  public:
     explicit FollowParent(engine::Vec2 offset) : offset_(offset) {}
 
     engine::Vec2 offset() const { return offset_; }
@@ -19,7 +19,7 @@ public:
     // Where a point `offset` of an object's own frame lies in the world.
     static engine::Vec2 pointOf(engine::Vec2 origin, float degrees, engine::Vec2 offset);
 
-private:
+  private:
     void follow();
 
     engine::Vec2 offset_;

@@ -34,7 +34,8 @@ std::vector<std::vector<engine::Vec2>> fallbackShape() {
     return {{{-0.5f, -1.0f}, {0.5f, -1.0f}, {0.5f, 1.0f}, {-0.5f, 1.0f}}};
 }
 
-std::vector<std::vector<engine::Vec2>> carShapes(engine::Engine& engine, const std::string& sprite) {
+std::vector<std::vector<engine::Vec2>> carShapes(engine::Engine& engine,
+                                                 const std::string& sprite) {
     const engine::Sprite* found = engine.sprites().get(sprite);
     if (found == nullptr || found->shapes.empty()) return fallbackShape();
     return found->shapes;
@@ -59,9 +60,12 @@ engine::SoundSource& sound(engine::GameObject& car, const char* clip, bool loop,
 
 }  // namespace
 
-std::string RaceCar::spriteName(int carIndex) { return "car_" + std::to_string(carIndex); }
+std::string RaceCar::spriteName(int carIndex) {
+    return "car_" + std::to_string(carIndex);
+}
 
-RaceCarParts RaceCar::build(engine::Screen& screen, const TrackLayout& track, const CarTuning& tuning) {
+RaceCarParts RaceCar::build(engine::Screen& screen, const TrackLayout& track,
+                            const CarTuning& tuning) {
     engine::Engine& engine = screen.engine();
     const std::string sprite = spriteName(passingData::car_index);
 

@@ -51,14 +51,16 @@ UiPlacement row(float y, float height, float width) {
 
 void buildLapCard(UiBuilder& ui, CarController& c) {
     engine::GameObject* card =
-        &ui.panel("hudLeft", nullptr, {kTopLeft, {kCardMargin, kCardMargin}, {kLeftCardWidth, 196.0f}, kTopLeft},
+        &ui.panel("hudLeft", nullptr,
+                  {kTopLeft, {kCardMargin, kCardMargin}, {kLeftCardWidth, 196.0f}, kTopLeft},
                   kCardColor)
              .gameObject();
     const float w = kLeftCardWidth;
     c.laps = &ui.label("laps", card, row(10.0f, 44.0f, w), text(36.0f, kWhite, true));
     c.track_time = &ui.label("track_time", card, row(56.0f, 32.0f, w), text(26.0f));
     c.timerText = &ui.label("timerText", card, row(90.0f, 28.0f, w), text(22.0f, kSoft));
-    c.lapTopScoreText = &ui.label("lapTopScoreText", card, row(120.0f, 26.0f, w), text(19.0f, kSoft));
+    c.lapTopScoreText =
+        &ui.label("lapTopScoreText", card, row(120.0f, 26.0f, w), text(19.0f, kSoft));
 
     // The three target times, slowest first, each beside a gold star.
     engine::Label** targets[] = {&c.star1Score, &c.star2Score, &c.star3Score};
@@ -66,8 +68,10 @@ void buildLapCard(UiBuilder& ui, CarController& c) {
     for (int k = 0; k < 3; ++k) {
         const std::string n = std::to_string(k + 1);
         const float x = kCardPadding + slot * static_cast<float>(k);
-        ui.image("targetStar" + n, card, {kTopLeft, {x, 156.0f}, {22.0f, 22.0f}, kTopLeft}, "star_full", kGold);
-        *targets[k] = &ui.label("star" + n + "Score", card, {kTopLeft, {x + 25.0f, 153.0f}, {slot - 27.0f, 28.0f}, kTopLeft},
+        ui.image("targetStar" + n, card, {kTopLeft, {x, 156.0f}, {22.0f, 22.0f}, kTopLeft},
+                 "star_full", kGold);
+        *targets[k] = &ui.label("star" + n + "Score", card,
+                                {kTopLeft, {x + 25.0f, 153.0f}, {slot - 27.0f, 28.0f}, kTopLeft},
                                 text(17.0f, kWhite));
     }
 }
@@ -75,14 +79,17 @@ void buildLapCard(UiBuilder& ui, CarController& c) {
 void buildSpeedCard(UiBuilder& ui, CarController& c) {
     const float right = -(kCardMargin + RaceHud::kPauseSize + kPauseClearance);
     engine::GameObject* card =
-        &ui.panel("hudRight", nullptr, {kTopRight, {right, kCardMargin}, {kRightCardWidth, 170.0f}, kTopRight},
+        &ui.panel("hudRight", nullptr,
+                  {kTopRight, {right, kCardMargin}, {kRightCardWidth, 170.0f}, kTopRight},
                   kCardColor)
              .gameObject();
     const float w = kRightCardWidth;
     c.speedText = &ui.label("speedText", card, row(10.0f, 44.0f, w), text(30.0f, kWhite, true));
     ui.label("damageCaption", card, {kTopLeft, {kCardPadding, 58.0f}, {80.0f, 24.0f}, kTopLeft},
              text(16.0f, kSoft), "Damage");
-    c.damageSlider = &ui.bar("damageSlider", card, {kTopLeft, {100.0f, 61.0f}, {w - 100.0f - kCardPadding, 18.0f}, kTopLeft});
+    c.damageSlider =
+        &ui.bar("damageSlider", card,
+                {kTopLeft, {100.0f, 61.0f}, {w - 100.0f - kCardPadding, 18.0f}, kTopLeft});
     c.damageSlider->fillColor = kDamageFill;
     c.damageSlider->setMinValue(0.0f);
     c.driftText = &ui.label("driftText", card, row(90.0f, 30.0f, w), text(24.0f));
@@ -92,7 +99,8 @@ void buildSpeedCard(UiBuilder& ui, CarController& c) {
 // A touch control drawn by its icon: its whole square is the hit area and it never gets
 // smaller than kMinTouchMm on the display. A pointer that went down on it stays with it
 // when the thumb slides off.
-engine::Button& touchControl(UiBuilder& ui, const char* name, const char* sprite, const UiPlacement& at) {
+engine::Button& touchControl(UiBuilder& ui, const char* name, const char* sprite,
+                             const UiPlacement& at) {
     engine::Image& image = ui.image(name, nullptr, at, sprite, kPedalTint);
     engine::GameObject& object = image.gameObject();
     UiBuilder::rectOf(object).minPhysicalMm = RaceHud::kMinTouchMm;
@@ -117,7 +125,8 @@ void buildControls(UiBuilder& ui, CarController& c) {
     pedal<AccelDown>(ui, "AccelDown", "pedal_accel", kBottomRight, -inner);
 
     const Vec2 size{RaceHud::kPauseSize, RaceHud::kPauseSize};
-    touchControl(ui, "PauseClicked", "pause", {kTopRight, {-kCardMargin, kCardMargin}, size, kTopRight})
+    touchControl(ui, "PauseClicked", "pause",
+                 {kTopRight, {-kCardMargin, kCardMargin}, size, kTopRight})
         .onClick = [&c] { c.PauseClicked(); };
 }
 

@@ -18,7 +18,7 @@ class CarController;
 // scales with the screen they are physically larger on a tablet.
 struct RaceHud {
     static constexpr float kMinTouchMm = 9.0f;
-    static constexpr float kPedalSize = 170.0f;   // canvas units, square hit area
+    static constexpr float kPedalSize = 170.0f;  // canvas units, square hit area
     static constexpr float kPauseSize = 112.0f;
     static constexpr float kEdgeMargin = 24.0f;
     static constexpr float kPedalGap = 18.0f;

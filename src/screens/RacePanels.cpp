@@ -41,8 +41,8 @@ GameObject* card(UiBuilder& ui, const char* name, GameObject& layer, Vec2 size) 
 
 // The four ways out of a race, as a row (columns 4) or a 2 x 2 grid (columns 2), from
 // `top` down in a card of width `cardWidth`.
-void leaveButtons(UiBuilder& ui, CarController& c, GameObject* parent, float cardWidth, float top, int columns,
-                  Vec2 size) {
+void leaveButtons(UiBuilder& ui, CarController& c, GameObject* parent, float cardWidth, float top,
+                  int columns, Vec2 size) {
     struct Way {
         const char* name;
         const char* text;
@@ -53,7 +53,8 @@ void leaveButtons(UiBuilder& ui, CarController& c, GameObject* parent, float car
                         {"CarSelectScreen", "Garage", &CarController::CarSelectScreen},
                         {"upgradeCarScreen", "Upgrade", &CarController::upgradeCarScreen}};
     constexpr float kGap = 14.0f;
-    const float rowWidth = static_cast<float>(columns) * size.x + static_cast<float>(columns - 1) * kGap;
+    const float rowWidth =
+        static_cast<float>(columns) * size.x + static_cast<float>(columns - 1) * kGap;
     const float left = (cardWidth - rowWidth) * 0.5f;
     for (int i = 0; i < 4; ++i) {
         const float x = left + static_cast<float>(i % columns) * (size.x + kGap);
@@ -66,7 +67,8 @@ void leaveButtons(UiBuilder& ui, CarController& c, GameObject* parent, float car
 
 void buildCountdown(UiBuilder& ui, CarController& c) {
     GameObject* panel =
-        &ui.panel("startpanel", nullptr, {kCentre, {0.0f, -40.0f}, {340.0f, 240.0f}, kCentre}, {0.05f, 0.06f, 0.09f, 0.7f})
+        &ui.panel("startpanel", nullptr, {kCentre, {0.0f, -40.0f}, {340.0f, 240.0f}, kCentre},
+                  {0.05f, 0.06f, 0.09f, 0.7f})
              .gameObject();
     struct Caption {
         const char* name;
@@ -74,10 +76,11 @@ void buildCountdown(UiBuilder& ui, CarController& c) {
         Color color;
         engine::Label* CarController::*field;
     };
-    const Caption captions[] = {{"start3", "3", {0.95f, 0.3f, 0.25f, 1.0f}, &CarController::start3},
-                                {"start2", "2", {1.0f, 0.62f, 0.15f, 1.0f}, &CarController::start2},
-                                {"start1", "1", {1.0f, 0.9f, 0.2f, 1.0f}, &CarController::start1},
-                                {"startGO", "GO!", {0.35f, 0.95f, 0.4f, 1.0f}, &CarController::startGO}};
+    const Caption captions[] = {
+        {"start3", "3", {0.95f, 0.3f, 0.25f, 1.0f}, &CarController::start3},
+        {"start2", "2", {1.0f, 0.62f, 0.15f, 1.0f}, &CarController::start2},
+        {"start1", "1", {1.0f, 0.9f, 0.2f, 1.0f}, &CarController::start1},
+        {"startGO", "GO!", {0.35f, 0.95f, 0.4f, 1.0f}, &CarController::startGO}};
     for (const Caption& caption : captions)
         c.*caption.field = &ui.label(caption.name, panel, {kCentre, {}, {320.0f, 220.0f}, kCentre},
                                      centred(150.0f, caption.color, true), caption.text);
@@ -88,28 +91,37 @@ void buildFinish(UiBuilder& ui, CarController& c) {
     GameObject& layer = ui.modalBackdrop("finishPanel", nullptr, kDim).gameObject();
     const Vec2 size{780.0f, 660.0f};
     GameObject* panel = card(ui, "finishCard", layer, size);
-    ui.label("finishTitle", panel, {kTop, {0.0f, 26.0f}, {700.0f, 50.0f}, kTop}, centred(40.0f, kWhite, true),
-             "Race Complete!");
+    ui.label("finishTitle", panel, {kTop, {0.0f, 26.0f}, {700.0f, 50.0f}, kTop},
+             centred(40.0f, kWhite, true), "Race Complete!");
 
-    engine::Image* CarController::*stars[] = {&CarController::star1, &CarController::star2, &CarController::star3};
-    engine::Label* CarController::*targets[] = {&CarController::finstar1Score, &CarController::finstar2Score,
-                                               &CarController::finstar3Score};
+    engine::Image* CarController::*stars[] = {&CarController::star1, &CarController::star2,
+                                              &CarController::star3};
+    engine::Label* CarController::*targets[] = {&CarController::finstar1Score,
+                                                &CarController::finstar2Score,
+                                                &CarController::finstar3Score};
     for (int k = 0; k < 3; ++k) {
         const std::string n = std::to_string(k + 1);
         const float x = 150.0f * static_cast<float>(k - 1);
-        c.*stars[k] = &ui.image("star" + n, panel, {kTop, {x, 84.0f}, {88.0f, 88.0f}, kTop}, "star_full");
-        c.*targets[k] = &ui.label("finstar" + n + "Score", panel, {kTop, {x, 174.0f}, {146.0f, 28.0f}, kTop},
-                                  centred(20.0f, kSoft));
+        c.*stars[k] =
+            &ui.image("star" + n, panel, {kTop, {x, 84.0f}, {88.0f, 88.0f}, kTop}, "star_full");
+        c.*targets[k] =
+            &ui.label("finstar" + n + "Score", panel, {kTop, {x, 174.0f}, {146.0f, 28.0f}, kTop},
+                      centred(20.0f, kSoft));
     }
 
-    c.raceSummary = &ui.label("raceSummary", panel, {kTop, {0.0f, 210.0f}, {700.0f, 136.0f}, kTop}, centred(22.0f));
-    c.earnedCash = &ui.label("earnedCash", panel, {kTopLeft, {40.0f, 350.0f}, {340.0f, 34.0f}, kTopLeft},
-                             centred(25.0f, kWhite, true));
-    c.earnedStars = &ui.label("earnedStars", panel, {kTopLeft, {400.0f, 350.0f}, {340.0f, 34.0f}, kTopLeft},
-                              centred(25.0f, kWhite, true));
-    c.totalCash = &ui.label("totalCash", panel, {kTop, {0.0f, 388.0f}, {700.0f, 50.0f}, kTop}, centred(40.0f, kGold, true));
-    c.doubleButton = &ui.button("doubleButton", panel, {kTop, {0.0f, 444.0f}, {520.0f, 80.0f}, kTop},
-                                "Double Drift Cash", [&c] { c.DoublePointsClicked(); }, kGoldButton);
+    c.raceSummary = &ui.label("raceSummary", panel, {kTop, {0.0f, 210.0f}, {700.0f, 136.0f}, kTop},
+                              centred(22.0f));
+    c.earnedCash =
+        &ui.label("earnedCash", panel, {kTopLeft, {40.0f, 350.0f}, {340.0f, 34.0f}, kTopLeft},
+                  centred(25.0f, kWhite, true));
+    c.earnedStars =
+        &ui.label("earnedStars", panel, {kTopLeft, {400.0f, 350.0f}, {340.0f, 34.0f}, kTopLeft},
+                  centred(25.0f, kWhite, true));
+    c.totalCash = &ui.label("totalCash", panel, {kTop, {0.0f, 388.0f}, {700.0f, 50.0f}, kTop},
+                            centred(40.0f, kGold, true));
+    c.doubleButton = &ui.button(
+        "doubleButton", panel, {kTop, {0.0f, 444.0f}, {520.0f, 80.0f}, kTop}, "Double Drift Cash",
+        [&c] { c.DoublePointsClicked(); }, kGoldButton);
     leaveButtons(ui, c, panel, size.x, 546.0f, 4, {172.0f, 76.0f});
     c.finishPanel = &layer;
 }
@@ -118,9 +130,10 @@ void buildWreck(UiBuilder& ui, CarController& c) {
     GameObject& layer = ui.modalBackdrop("crashPanel", nullptr, kWreckDim).gameObject();
     const Vec2 size{600.0f, 430.0f};
     GameObject* panel = card(ui, "crashCard", layer, size);
-    ui.label("crashTitle", panel, {kTop, {0.0f, 34.0f}, {540.0f, 70.0f}, kTop}, centred(56.0f, kWreckRed, true),
-             "Wrecked!");
-    ui.label("crashMessage", panel, {kTop, {0.0f, 110.0f}, {540.0f, 60.0f}, kTop}, centred(24.0f, kSoft),
+    ui.label("crashTitle", panel, {kTop, {0.0f, 34.0f}, {540.0f, 70.0f}, kTop},
+             centred(56.0f, kWreckRed, true), "Wrecked!");
+    ui.label("crashMessage", panel, {kTop, {0.0f, 110.0f}, {540.0f, 60.0f}, kTop},
+             centred(24.0f, kSoft),
              "Your car took too much damage.\nRepair it in the garage or try again.");
     leaveButtons(ui, c, panel, size.x, 192.0f, 2, {250.0f, 92.0f});
     c.crashPanel = &layer;
@@ -130,9 +143,11 @@ void buildPause(UiBuilder& ui, CarController& c) {
     GameObject& layer = ui.modalBackdrop("Pause_Menu", nullptr, kDim).gameObject();
     const Vec2 size{580.0f, 450.0f};
     GameObject* panel = card(ui, "pauseCard", layer, size);
-    ui.label("pauseTitle", panel, {kTop, {0.0f, 32.0f}, {520.0f, 56.0f}, kTop}, centred(44.0f, kWhite, true), "Paused");
-    ui.button("ResumeClicked", panel, {kTop, {0.0f, 102.0f}, {514.0f, 100.0f}, kTop}, "Resume",
-              [&c] { c.ResumeClicked(); }, kGreenButton);
+    ui.label("pauseTitle", panel, {kTop, {0.0f, 32.0f}, {520.0f, 56.0f}, kTop},
+             centred(44.0f, kWhite, true), "Paused");
+    ui.button(
+        "ResumeClicked", panel, {kTop, {0.0f, 102.0f}, {514.0f, 100.0f}, kTop}, "Resume",
+        [&c] { c.ResumeClicked(); }, kGreenButton);
     leaveButtons(ui, c, panel, size.x, 216.0f, 2, {250.0f, 92.0f});
     c.Pause_Menu = &layer;
 }

@@ -11,9 +11,13 @@
 #include "screens/RacePanels.h"
 #include "screens/TrackBuilder.h"
 
-std::string RaceScreen::name(int level) { return "Level " + std::to_string(level); }
+std::string RaceScreen::name(int level) {
+    return "Level " + std::to_string(level);
+}
 
-std::string RaceScreen::trackFile(int level) { return "tracks/level" + std::to_string(level) + ".json"; }
+std::string RaceScreen::trackFile(int level) {
+    return "tracks/level" + std::to_string(level) + ".json";
+}
 
 void RaceScreen::build(engine::Screen& screen, int level) {
     engine::Engine& engine = screen.engine();
@@ -41,5 +45,6 @@ void RaceScreen::build(engine::Screen& screen, int level) {
 
 void RaceScreen::registerAll(engine::Engine& engine) {
     for (int level = 1; level <= kCount; ++level)
-        engine.registerScreen(name(level), [level](engine::Screen& screen) { build(screen, level); });
+        engine.registerScreen(name(level),
+                              [level](engine::Screen& screen) { build(screen, level); });
 }

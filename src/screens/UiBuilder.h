@@ -35,7 +35,7 @@ struct UiTextStyle {
 // with its RectTransform and the component that shows it, under `parent` (null: the
 // canvas). Screen builders share it so panels, buttons and labels look alike everywhere.
 class UiBuilder {
-public:
+  public:
     explicit UiBuilder(engine::Screen& screen) : screen_(screen) {}
 
     // A bare rectangle, for grouping.
@@ -60,7 +60,7 @@ public:
 
     static constexpr engine::Color kButtonColor{0.16f, 0.45f, 0.85f, 1.0f};
 
-private:
+  private:
     engine::GameObject& rectObject(std::string name, engine::GameObject* parent,
                                    const UiPlacement& at);
 
