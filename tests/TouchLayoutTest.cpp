@@ -176,7 +176,7 @@ TEST(TouchLayout, PedalsAreLargerOnATabletThanOnAPhone) {
 TEST(TouchLayout, PauseButtonGrowsToTheMinimumOnAShortDisplay) {
     TouchLayout layout;
     layout.show({"compact", 1136, 640, 326});
-    // Drawn at its design size it would be under the minimum here.
+    // At its laid-out size it would be under the minimum here.
     ASSERT_LT(layout.mm(RaceHud::kPauseSize), RaceHud::kMinTouchMm);
     EXPECT_NEAR(layout.mm(layout.rect("PauseClicked").width), RaceHud::kMinTouchMm, 1e-3f);
 }
