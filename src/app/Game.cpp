@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 #include "ads/admob.h"
@@ -10,7 +12,13 @@
 #include "engine/store/SqliteStore.h"
 #include "platform/headless/DirectoryFileSystem.h"
 #include "platform/headless/SilentAudio.h"
+#include "frontend/CarRoster.h"
+#include "frontend/Car_Select.h"
+#include "frontend/TrackRoster.h"
 #include "screens/GameScreens.h"
+#include "state/ProgressKeys.h"
+#include "state/SaveEncoding.h"
+#include "state/passingData.h"
 
 std::filesystem::path Game::defaultAssetDir() {
     if (const char* env = std::getenv("SIDEWAYS_ASSETS"); env != nullptr && *env != '\0') return env;
@@ -65,4 +73,28 @@ Game::Game(Options options) {
 
 Game::~Game() = default;
 
-void Game::start(const std::string& firstScreen) { engine_->loadScreenNow(firstScreen); }
+void Game::start(const std::string& firstScreen) {
+    // Straight onto a race (--screen "Level 3"): nobody has handed a car over, so race the
+    // last car used on that track, as if the garage and track select had been passed.
+    const int level = raceScreenLevel(firstScreen);
+    if (level > 0 && passingData::currentcarTopSpeed == 0.0f) {
+        engine::KeyValueStore& saved = *store_;
+        const auto cars = CarRoster::load(saved);
+        const auto tracks = TrackRoster::load(saved);
+        const int car = std::clamp(SaveEncoding::parseDecimal(saved.readText(ProgressKeys::lastCarUsed(), "0"), 0), 0,
+                                   CarRoster::kCount - 1);
+        Car_Select::copyCar(cars[static_cast<std::size_t>(car)], car);
+        Car_Select::copyTrack(tracks[static_cast<std::size_t>(level - 1)], level - 1);
+    }
+    engine_->loadScreenNow(firstScreen);
+}
+
+int Game::raceScreenLevel(std::string_view name) {
+    constexpr std::string_view prefix = "Level ";
+    if (!name.starts_with(prefix)) return 0;
+    int level = 0;
+    const auto digits = name.substr(prefix.size());
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
+    if (error != std::errc() || end != digits.data() + digits.size()) return 0;
+    return level >= 1 && level <= TrackRoster::kCount ? level : 0;
+}

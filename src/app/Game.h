@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/AutomationRunner.h"
 #include "app/Settings.h"
@@ -51,6 +52,8 @@ public:
 
     static constexpr const char* kFirstScreen = "Home_Screen";
     static std::filesystem::path defaultAssetDir();
+    // 1..16 for a race screen's name ("Level 7" -> 7), else 0.
+    static int raceScreenLevel(std::string_view name);
 
 private:
     std::unique_ptr<engine::KeyValueStore> store_;

@@ -176,7 +176,7 @@ void Car_Select::Sort_Buttons() {
 
 // ---------------------------------------------------------------- buttons
 
-void Car_Select::copyCar(const Cars_1& car) const {
+void Car_Select::copyCar(const Cars_1& car, int32_t carIndex) {
     passingData::currentcarTopSpeed = static_cast<float>(car.speed);
     passingData::currentcarHandling = static_cast<float>(car.handling);
     passingData::currentcarTraction = static_cast<float>(car.traction);
@@ -185,10 +185,10 @@ void Car_Select::copyCar(const Cars_1& car) const {
     passingData::currentcarMaxHandling = static_cast<float>(car.max_handling);
     passingData::currentcarMaxTraction = static_cast<float>(car.max_traction);
     passingData::currentcarMaxDamage = static_cast<float>(car.max_damage);
-    passingData::car_index = current_car_index;
+    passingData::car_index = carIndex;
 }
 
-void Car_Select::copyTrack(const levels_record& track, int index) const {
+void Car_Select::copyTrack(const levels_record& track, int index) {
     passingData::lapstodo = track.laps;
     passingData::best_lap_time = track.best_lap_time;
     passingData::best_track_time = track.best_track_time;
@@ -227,7 +227,7 @@ void Car_Select::start_race() {
         current_car_index < static_cast<int32_t>(cars.size())) {
         Cars_1& car = cars[static_cast<std::size_t>(current_car_index)];
         if (tag == "Level_Select") {
-            copyCar(car);
+            copyCar(car, current_car_index);
             engine().loadScreen(kTrackScreen);
         } else if (tag == "Buy_Car" && passingData::Cash >= static_cast<float>(car.unlockcost)) {
             car.unlocked = true;
@@ -241,7 +241,7 @@ void Car_Select::start_race() {
 
 void Car_Select::open_Upgrade_Screen() {
     if (current_car_index < 0 || current_car_index >= static_cast<int32_t>(cars.size())) return;
-    copyCar(cars[static_cast<std::size_t>(current_car_index)]);
+    copyCar(cars[static_cast<std::size_t>(current_car_index)], current_car_index);
     engine().loadScreen("upgrade_car");
 }
 

@@ -78,6 +78,10 @@ public:
     void OrganizeButtons(int ind);
 
     bool isDragging() const { return dragging; }
+
+    // What the race reads of the chosen car and track, handed over as the race button does.
+    static void copyCar(const Cars_1& car, int32_t carIndex);
+    static void copyTrack(const levels_record& track, int index);
     int32_t nearestButton() const { return minButtonNum; }
 
 private:
@@ -86,8 +90,6 @@ private:
     void stripStep();
     void LerpToBttn(float position);
     void Check_Buttons_For_Stars();
-    void copyCar(const Cars_1& car) const;
-    void copyTrack(const levels_record& track, int index) const;
     engine::GameObject* trackButton(int index) const;
 
     bool dragging = false;
