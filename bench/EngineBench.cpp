@@ -1,4 +1,5 @@
-// Cost of the host itself: an empty frame, and a frame that commits store writes.
+// Cost of the host itself: an empty frame, a frame that commits store writes, and the
+// store's commit alone.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -55,6 +56,32 @@ void BM_FrameWithSqliteWrites(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_FrameWithSqliteWrites)->Arg(0)->Arg(1)->Arg(10);
+BENCHMARK(BM_FrameWithSqliteWrites)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// The store's commit alone, with N writes made before it (N = 0: what every frame without
+// a write pays the SQLite store).
+void BM_SqliteCommit(benchmark::State& state) {
+    const auto dir = freshDir("sideways-bench-commit");
+    {
+        Game game(sqliteOptions(dir));
+        engine::KeyValueStore& store = game.store();
+        const int writes = static_cast<int>(state.range(0));
+        int counter = 0;
+        for (auto _ : state) {
+            for (int i = 0; i < writes; ++i) store.writeInt("bench" + std::to_string(i), ++counter);
+            store.commit();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SqliteCommit)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// The reference: the in-memory store's commit with nothing written.
+void BM_MemoryCommit(benchmark::State& state) {
+    Game game(memoryOptions());
+    engine::KeyValueStore& store = game.store();
+    for (auto _ : state) store.commit();
+}
+BENCHMARK(BM_MemoryCommit);
 
 }  // namespace

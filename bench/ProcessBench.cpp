@@ -1,0 +1,65 @@
+// Figures of whole processes: the real executable's start-up to its first drawn frame,
+// and the peak resident memory of a session menu -> race -> menu.
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+#include "BenchSupport.h"
+#include "ChildProcess.h"
+#include "RenderStage.h"
+
+namespace {
+
+std::filesystem::path benchDataDir(const char* name) {
+    auto dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// `sideways --first-frame`: SDL, the window, the store, the first screen built and drawn,
+// then exit. Timed from before the process is started until it has gone.
+void BM_Startup(benchmark::State& state, const char* option) {
+    bench::prepareSdlEnvironment();
+    const std::string data = benchDataDir("sideways-bench-startup").string();
+    for (auto _ : state) {
+        const bench::ChildRun run = bench::runChild({SIDEWAYS_BINARY, option, "--data", data});
+        if (run.exitCode != 0) {
+            state.SkipWithError("sideways did not start or did not exit cleanly");
+            break;
+        }
+        state.SetIterationTime(run.seconds);
+    }
+}
+// The reference: the same executable started only to print its usage.
+BENCHMARK_CAPTURE(BM_Startup, help, "--help")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Startup, first_frame, "--first-frame")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Peak resident memory of the game in a window through menu -> track select -> a whole race
+// on the busiest track -> menu, measured in a child process of its own.
+void BM_SessionMemory(benchmark::State& state) {
+    const std::string level = std::to_string(bench::busiestTrack());
+    const std::filesystem::path data = benchDataDir("sideways-bench-session");
+    double base = 0, peak = 0, childPeak = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(data);  // a fresh install each time
+        const bench::ChildRun run = bench::runChild({bench::selfPath(), "--session-probe", level, data.string()});
+        nlohmann::json answer = nlohmann::json::parse(run.output, nullptr, false);
+        if (run.exitCode != 0 || !answer.is_object() || !answer.contains("peak")) {
+            state.SkipWithError(("the session did not run through: " + run.output).c_str());
+            break;
+        }
+        base = answer["base"].get<double>();
+        peak = answer["peak"].get<double>();
+        childPeak = double(run.peakKb) * 1024.0;
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["base_bytes"] = base;
+    state.counters["peak_bytes"] = peak;
+    state.counters["rusage_peak_bytes"] = childPeak;
+    state.counters["level"] = std::stod(level);
+}
+BENCHMARK(BM_SessionMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
