@@ -20,6 +20,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             cl.headless = true;
         } else if (a == "--fullscreen") {
             cl.fullscreen = true;
+        } else if (a == "--first-frame") {
+            cl.firstFrame = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--script") {
@@ -64,5 +66,6 @@ std::string CommandLine::usage() {
            "  --screen NAME         start on screen NAME\n"
            "  --screenshot FILE     render the screen to a PNG and exit\n"
            "  --after SECONDS       game time to run before the screenshot (default 0.5)\n"
-           "  --fullscreen          start in fullscreen\n";
+           "  --fullscreen          start in fullscreen\n"
+           "  --first-frame         draw the first frame and exit (times the start-up)\n";
 }

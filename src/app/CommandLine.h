@@ -13,6 +13,7 @@ struct CommandLine {
     std::optional<std::string> screen;      // --screen NAME: first screen to show
     std::optional<std::string> screenshot;  // --screenshot FILE
     float screenshotAfter = 0.5f;           // --after SECONDS
+    bool firstFrame = false;                // --first-frame: draw one frame and exit
     bool fullscreen = false;
     bool help = false;
 

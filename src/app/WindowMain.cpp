@@ -152,7 +152,7 @@ int runWindowed(const CommandLine& cl) {
     options.fullscreen = cl.fullscreen;
     if (cl.dataDir) options.dataDir = *cl.dataDir;
     if (cl.assetDir) options.assetDir = *cl.assetDir;
-    if (cl.screenshot) options.vsync = false;  // a picture needs no pacing
+    if (cl.screenshot || cl.firstFrame) options.vsync = false;  // a picture needs no pacing
     windowSizeFromEnvironment(options.width, options.height);
     WindowSession session(options);
     if (!session.ok()) {
@@ -175,6 +175,10 @@ int runWindowed(const CommandLine& cl) {
         if (cl.screenshot || first == Game::kFirstScreen) return 1;
         session.game().start(Game::kFirstScreen);
         if (engine.activeScreen() == nullptr) return 1;
+    }
+    if (cl.firstFrame) {
+        session.frame(kScriptedStep);
+        return 0;
     }
     if (cl.screenshot) {
         std::string error;

@@ -76,8 +76,8 @@ GameObject* Engine::find(std::string_view name) const { return screen_ ? screen_
 
 void Engine::runPhysicsStep() {
     Screen& screen = *screen_;
-    for (std::size_t i = 0; i < screen.objects().size(); ++i) {
-        GameObject& object = *screen.objects()[i];
+    for (std::size_t i = 0; i < screen.physicsStepObjects().size(); ++i) {
+        GameObject& object = *screen.physicsStepObjects()[i];
         if (!object.activeInHierarchy()) continue;
         for (std::size_t c = 0; c < object.components().size(); ++c)
             object.components()[c]->onPhysicsStep(kPhysicsStep);
@@ -118,8 +118,8 @@ void Engine::frame(float dt) {
         }
         if (accumulator_ < 0.0f) accumulator_ = 0.0f;
 
-        for (std::size_t i = 0; i < screen_->objects().size(); ++i) {
-            GameObject& object = *screen_->objects()[i];
+        for (std::size_t i = 0; i < screen_->frameStepObjects().size(); ++i) {
+            GameObject& object = *screen_->frameStepObjects()[i];
             if (!object.activeInHierarchy()) continue;
             for (std::size_t c = 0; c < object.components().size(); ++c)
                 object.components()[c]->onFrame(dt);

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-GameObject::GameObject(Screen& screen, std::string name) : screen_(screen), name_(std::move(name)) {}
+GameObject::GameObject(Screen& screen, std::string name)
+    : screen_(screen), creationOrder_(screen.objects().size()), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -48,10 +49,11 @@ Vec2 GameObject::right() const {
 
 Engine& GameObject::engine() const { return screen_.engine(); }
 
-void GameObject::attach(std::unique_ptr<Component> component) {
+void GameObject::attach(std::unique_ptr<Component> component, bool physicsStep, bool frameStep) {
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    if (physicsStep || frameStep) screen_.noteSteps(*this, physicsStep, frameStep);
     ref.onAttached();
 }
 

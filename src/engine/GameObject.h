@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Vec2.h"
@@ -12,6 +14,19 @@ class Component;
 class RigidBody;
 class Engine;
 class Screen;
+
+// Whether a component type has a frame / physics step of its own (an override anywhere
+// below Component). A type whose hook the engine cannot name is taken to have one.
+template <class T, class = void>
+struct HasOwnPhysicsStep : std::true_type {};
+template <class T>
+struct HasOwnPhysicsStep<T, std::void_t<decltype(&T::onPhysicsStep)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)(float)>> {};
+template <class T, class = void>
+struct HasOwnFrameStep : std::true_type {};
+template <class T>
+struct HasOwnFrameStep<T, std::void_t<decltype(&T::onFrame)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::onFrame), void (Component::*)(float)>> {};
 
 // An object of a screen: name, tag, active flag, parent and children, a transform and
 // components. Objects are owned by their screen and live until it ends.
@@ -57,7 +72,7 @@ public:
     T& addComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        attach(std::move(component));
+        attach(std::move(component), HasOwnPhysicsStep<T>::value, HasOwnFrameStep<T>::value);
         return ref;
     }
     template <class T>
@@ -89,11 +104,14 @@ public:
 
     Screen& screen() const { return screen_; }
     Engine& engine() const;
+    // Place among the screen's objects, in creation order.
+    std::size_t creationOrder() const { return creationOrder_; }
 
 private:
-    void attach(std::unique_ptr<Component> component);
+    void attach(std::unique_ptr<Component> component, bool physicsStep, bool frameStep);
 
     Screen& screen_;
+    std::size_t creationOrder_;
     std::string name_;
     std::string tag_;
     bool active_ = true;

@@ -29,6 +29,13 @@ public:
     // The first object of that name, active or not.
     GameObject* findAny(std::string_view name) const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // The objects with a component that has a physics step / a frame step of its own, in
+    // creation order: the engine walks only these, not the thousands of a track's surfaces,
+    // walls and props that have neither.
+    const std::vector<GameObject*>& physicsStepObjects() const { return physicsStepObjects_; }
+    const std::vector<GameObject*>& frameStepObjects() const { return frameStepObjects_; }
+    // A component with such a step was attached to `object` (GameObject calls it).
+    void noteSteps(GameObject& object, bool physicsStep, bool frameStep);
 
     PhysicsWorld& physics() { return *physics_; }
     const PhysicsWorld& physics() const { return *physics_; }
@@ -50,6 +57,8 @@ private:
     Engine& engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> physicsStepObjects_;
+    std::vector<GameObject*> frameStepObjects_;
     std::unique_ptr<PhysicsWorld> physics_;
     Vec2 cameraCenter_;
     float cameraViewHeight_ = 40.0f;
