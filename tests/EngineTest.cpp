@@ -260,3 +260,60 @@ TEST_F(EngineTest, CanvasKeepsItsHeightAndFollowsTheWindowAspect) {
     EXPECT_FLOAT_EQ(e().ui().canvasSize().x, 1280.0f);
     EXPECT_FLOAT_EQ(e().ui().canvasSize().y, 720.0f);
 }
+
+namespace {
+// Records the order of its steps in `events`; added late to another object on creation.
+class StepOrder : public engine::Component {
+public:
+    explicit StepOrder(std::string id, engine::GameObject* addLateTo = nullptr) : id_(std::move(id)), late_(addLateTo) {}
+    void onCreate() override {
+        if (late_ != nullptr) late_->addComponent<StepOrder>(late_->name());
+    }
+    void onPhysicsStep(float) override { events.push_back("step " + id_); }
+    void onFrame(float) override { events.push_back("frame " + id_); }
+
+private:
+    std::string id_;
+    engine::GameObject* late_;
+};
+}  // namespace
+
+// Objects are found by name and stepped in creation order, however many a screen holds
+// and whenever a stepping component joins them.
+TEST_F(EngineTest, LookupsByNameAndStepsFollowCreationOrder) {
+    e().registerScreen("L", [](engine::Screen& s) {
+        auto& a = s.createObject("a");
+        a.addComponent<StepOrder>("a");
+        auto& b = s.createObject("b");  // no step until c's creation hook gives it one
+        for (int i = 0; i < 500; ++i) s.createObject("prop_" + std::to_string(i));
+        s.createObject("c").addComponent<StepOrder>("c", &b);
+        s.createObject("twin").setTag("first");
+        s.createObject("twin").setTag("second");
+        s.createObject("twin").setTag("third");
+    });
+    ASSERT_TRUE(e().loadScreenNow("L"));
+    engine::Screen& s = *e().activeScreen();
+
+    events.clear();
+    e().frame(engine::Engine::kPhysicsStep);
+    EXPECT_EQ(events, (std::vector<std::string>{"step a", "step b", "step c", "frame a", "frame b", "frame c"}));
+
+    // The first active object of a name; findAny takes the first at all.
+    EXPECT_EQ(e().find("twin")->tag(), "first");
+    s.findAny("twin")->setActive(false);
+    EXPECT_EQ(e().find("twin")->tag(), "second");
+    EXPECT_EQ(s.findAny("twin")->tag(), "first");
+    EXPECT_EQ(e().find("prop_499"), s.objects()[501].get());
+    EXPECT_EQ(e().find("nobody"), nullptr);
+
+    // A rename moves the object between names, keeping creation order within each.
+    s.findAny("twin")->setName("solo");
+    EXPECT_EQ(s.findAny("twin")->tag(), "second");
+    EXPECT_EQ(e().find("solo"), nullptr) << "inactive";
+    EXPECT_EQ(s.findAny("solo")->tag(), "first");
+    e().find("a")->setName("twin");
+    EXPECT_EQ(e().find("twin"), s.objects()[0].get()) << "created before the other twins";
+    e().find("twin")->setName("a");
+    EXPECT_EQ(e().find("twin")->tag(), "second");
+    EXPECT_EQ(e().find("a"), s.objects()[0].get());
+}

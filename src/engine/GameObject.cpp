@@ -15,6 +15,13 @@ GameObject::GameObject(Screen& screen, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::setName(std::string name) {
+    if (name == name_) return;
+    screen_.forgetName(*this);
+    name_ = std::move(name);
+    screen_.rememberName(*this);
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o != nullptr; o = o->parent_)
         if (!o->active_) return false;

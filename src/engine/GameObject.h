@@ -38,7 +38,7 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
 
@@ -110,8 +110,11 @@ public:
 private:
     void attach(std::unique_ptr<Component> component, bool physicsStep, bool frameStep);
 
+    friend class Screen;
+
     Screen& screen_;
     std::size_t creationOrder_;
+    GameObject* nextSameName_ = nullptr;  // the screen's next object of this name, by creation
     std::string name_;
     std::string tag_;
     bool active_ = true;

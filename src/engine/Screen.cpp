@@ -16,20 +16,51 @@ Screen::~Screen() { destroyAll(); }
 GameObject& Screen::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *objects_.back();
+    rememberName(object);
     if (parent != nullptr) object.setParent(parent);
     return object;
 }
 
 GameObject* Screen::find(std::string_view name) const {
-    for (const auto& o : objects_)
-        if (o->name() == name && o->activeInHierarchy()) return o.get();
+    for (GameObject* o = findAny(name); o != nullptr; o = o->nextSameName_)
+        if (o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 GameObject* Screen::findAny(std::string_view name) const {
-    for (const auto& o : objects_)
-        if (o->name() == name) return o.get();
-    return nullptr;
+    auto it = firstByName_.find(name);
+    return it != firstByName_.end() ? it->second : nullptr;
+}
+
+void Screen::rememberName(GameObject& object) {
+    object.nextSameName_ = nullptr;
+    auto [it, fresh] = firstByName_.try_emplace(object.name(), &object);
+    if (fresh) return;
+    // Keep the chain in creation order; a new object goes last.
+    GameObject** link = &it->second;
+    while (*link != nullptr && (*link)->creationOrder() < object.creationOrder()) link = &(*link)->nextSameName_;
+    object.nextSameName_ = *link;
+    *link = &object;
+    // The key must view a name that lives as long as the entry: the first object's.
+    if (it->second == &object) {
+        firstByName_.erase(it);
+        firstByName_.emplace(object.name(), &object);
+    }
+}
+
+void Screen::forgetName(GameObject& object) {
+    auto it = firstByName_.find(object.name());
+    if (it == firstByName_.end()) return;
+    if (it->second == &object) {
+        GameObject* next = object.nextSameName_;
+        firstByName_.erase(it);
+        if (next != nullptr) firstByName_.emplace(next->name(), next);
+    } else {
+        GameObject* o = it->second;
+        while (o->nextSameName_ != nullptr && o->nextSameName_ != &object) o = o->nextSameName_;
+        if (o->nextSameName_ == &object) o->nextSameName_ = object.nextSameName_;
+    }
+    object.nextSameName_ = nullptr;
 }
 
 namespace {
@@ -59,6 +90,7 @@ void Screen::destroyAll() {
     // Components go before the world they may hold bodies in.
     physicsStepObjects_.clear();
     frameStepObjects_.clear();
+    firstByName_.clear();
     objects_.clear();
 }
 

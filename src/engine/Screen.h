@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -36,6 +38,9 @@ public:
     const std::vector<GameObject*>& frameStepObjects() const { return frameStepObjects_; }
     // A component with such a step was attached to `object` (GameObject calls it).
     void noteSteps(GameObject& object, bool physicsStep, bool frameStep);
+    // The object's name is about to change / has changed (GameObject calls them).
+    void forgetName(GameObject& object);
+    void rememberName(GameObject& object);
 
     PhysicsWorld& physics() { return *physics_; }
     const PhysicsWorld& physics() const { return *physics_; }
@@ -57,6 +62,10 @@ private:
     Engine& engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // Objects by name: the first of each name, the others chained through the objects in
+    // creation order, so a lookup by name costs the same on a track of thousands of
+    // objects as on a menu. Keys view the objects' own names.
+    std::unordered_map<std::string_view, GameObject*> firstByName_;
     std::vector<GameObject*> physicsStepObjects_;
     std::vector<GameObject*> frameStepObjects_;
     std::unique_ptr<PhysicsWorld> physics_;
