@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything (warnings are errors) and runs the
-# whole test suite. Window tests run in a virtual display.
+# whole test suite, then builds and runs it again under the address and undefined-behaviour
+# sanitizers (about 5 more minutes; SIDEWAYS_SKIP_SANITIZE=1 leaves that out). Window tests
+# run in a virtual display. Arguments go to both ctest runs (e.g. -R Store).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh
+display=(xvfb-run -a -s "-screen 0 1280x720x24")
+
 cmake --preset dev >/dev/null
 cmake --build build/dev -j"$(nproc)"
-cd build/dev
-xvfb-run -a -s "-screen 0 1280x720x24" ctest -j"$(nproc)" --output-on-failure "$@"
+(cd build/dev && "${display[@]}" ctest -j"$(nproc)" --output-on-failure "$@")
+
+if [ "${SIDEWAYS_SKIP_SANITIZE:-0}" != 1 ]; then
+  cmake --preset sanitize >/dev/null
+  cmake --build build/sanitize -j"$(nproc)"
+  "${display[@]}" ctest --preset sanitize -j"$(nproc)" "$@"
+fi
