@@ -3,11 +3,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "fuzz/targets/FuzzTargets.h"
 
 namespace fs = std::filesystem;
+
+namespace fuzzing {
+// How test listings name a target.
+void PrintTo(const NamedTarget& target, std::ostream* out) { *out << target.name; }
+}  // namespace fuzzing
 
 namespace {
 
