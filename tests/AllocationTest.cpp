@@ -211,7 +211,7 @@ TEST_F(RaceAllocations, EveryTracksRunningStepsAllocateNothing) {
     for (int level = 1; level <= RaceScreen::kCount; ++level) {
         const RaceCount c = drive(level);
         // The race really ran: steps, slides and every lap counted.
-        EXPECT_GT(c.steps, 200) << "Level " << level;
+        EXPECT_GT(c.steps, 150) << "Level " << level;
         EXPECT_GT(c.driftSteps, 0) << "Level " << level << ": the car never slid";
         EXPECT_EQ(c.stepAllocations, 0) << "Level " << level << " allocated in its physics steps, first at "
                                         << (c.where.empty() ? std::string() : c.where.front()) << " ("

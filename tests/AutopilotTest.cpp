@@ -18,17 +18,22 @@ Game::Options headless() {
     return options;
 }
 
-TEST(Autopilot, TheStartingCarFinishesTrackOneInsideItsFirstTarget) {
-    Game game(headless());
-    const AutopilotResult r = driveRace(game.engine(), 1, stockCar(0));
-    ASSERT_TRUE(r.finished) << r.problem;
-    EXPECT_EQ(r.laps, 3);
-    EXPECT_TRUE(compareTime::Check_Time_is_Lower("01:00:00", r.raceTime)) << r.raceTime;
-    // The race really ended on the screen: the controller stopped and shows the same time.
-    CarController* car = CarController::find(game.engine());
-    ASSERT_NE(car, nullptr);
-    EXPECT_FALSE(car->Game_Playing);
-    EXPECT_EQ(car->TotalRaceTime, r.raceTime);
+// The first four tracks are sized so the starting car earns their first star.
+TEST(Autopilot, TheStartingCarBeatsTheFirstTargetOfTheFirstFourTracks) {
+    for (int level = 1; level <= 4; ++level) {
+        Game game(headless());
+        const auto& track = TrackRoster::table()[std::size_t(level - 1)];
+        const AutopilotResult r = driveRace(game.engine(), level, stockCar(0));
+        ASSERT_TRUE(r.finished) << "Level " << level << ": " << r.problem;
+        EXPECT_EQ(r.laps, track.laps) << "Level " << level;
+        EXPECT_TRUE(compareTime::Check_Time_is_Lower(track.time_to_beat_track_b, r.raceTime))
+            << "Level " << level << ": " << r.raceTime << " against " << track.time_to_beat_track_b;
+        // The race really ended on the screen: the controller stopped and shows the same time.
+        CarController* car = CarController::find(game.engine());
+        ASSERT_NE(car, nullptr);
+        EXPECT_FALSE(car->Game_Playing);
+        EXPECT_EQ(car->TotalRaceTime, r.raceTime);
+    }
 }
 
 TEST(Autopilot, AFastCarFinishesEveryTrack) {

@@ -17,6 +17,7 @@
 #include "app/Game.h"
 #include "frontend/CarRoster.h"
 #include "frontend/TrackRoster.h"
+#include "state/TimeString.h"
 #include "state/compareTime.h"
 
 namespace {
@@ -44,6 +45,11 @@ int starsFor(int level, const AutopilotResult& r) {
     for (const char* target : {t.time_to_beat_track_b, t.time_to_beat_track_s, t.time_to_beat_track_g})
         stars += compareTime::Check_Time_is_Lower(target, r.raceTime) ? 1 : 0;
     return stars;
+}
+
+float seconds(const char* timeString) {
+    const auto parts = TimeString::parse(timeString);
+    return parts ? parts->minutes * 60 + parts->seconds + parts->hundredths / 100 : 0.0f;
 }
 
 int writeBalance(const std::string& path) {
@@ -87,10 +93,25 @@ int writeBalance(const std::string& path) {
         problems += car7.finished ? 0 : 1;
         // The balance the tracks are sized for, and where a track falls short of it.
         const std::string name = "Level " + std::to_string(level);
-        if (level <= 4 && starsFor(level, car0) < 1) misses += "- " + name + ": car 0 stock misses the first star.\n";
-        if (starsFor(level, best) < 2) misses += "- " + name + ": no stock car reaches the second star.\n";
-        if (starsFor(level, best) >= 3) misses += "- " + name + ": a stock car reaches the third star.\n";
-        if (starsFor(level, car7) < 3) misses += "- " + name + ": car 7 at its maxima misses the third star.\n";
+        const std::string bestCar = "car " + std::to_string(bestIndex) + " " + timeOf(best);
+        if (level <= 4 && starsFor(level, car0) < 1)
+            misses += "- " + name + ": car 0 stock misses the first star (" + timeOf(car0) + ").\n";
+        if (starsFor(level, best) < 2) misses += "- " + name + ": no stock car reaches the second star (best " + bestCar + ").\n";
+        if (starsFor(level, best) >= 3) {
+            misses += "- " + name + ": a stock car reaches the third star (" + bestCar + ").";
+            // Where the first star must stay in the starting car's reach, say how far apart
+            // the two cars are against what the targets leave room for.
+            if (level <= 4 && car0.finished && best.seconds > 0) {
+                char ratio[160];
+                std::snprintf(ratio, sizeof ratio,
+                              " Car 0 takes %.2f times as long as %s; the first and third targets allow %.2f.",
+                              double(car0.seconds / best.seconds), ("car " + std::to_string(bestIndex)).c_str(),
+                              double(seconds(t.time_to_beat_track_b) / seconds(t.time_to_beat_track_g)));
+                misses += ratio;
+            }
+            misses += "\n";
+        }
+        if (starsFor(level, car7) < 3) misses += "- " + name + ": car 7 at its maxima misses the third star (" + timeOf(car7) + ").\n";
     }
     out << "\nSized for: the first star of Levels 1 to 4 with car 0 stock; every second star with some stock "
            "car; every third star only with an upgraded car, and with car 7 at its maxima.\n\n"

@@ -59,6 +59,11 @@ struct Design {
     int pitSide = -1;         // -1: right of the direction of travel, +1: left
     float finishAt = -1;      // share of the loop where the finish line lies; < 0: the straightest stretch
     float zoom = 1;
+    // How far the inside wall may stand from the centre line, as a share of the bend's
+    // radius: at the full radius the wall would fold back on itself.
+    float wallReach = 0.6f;
+    float lastCheckpoint = 0.8f;  // share of the lap where CheckPoint_4 lies; the others spread evenly before it
+    int startBack = 6;            // samples from the start to the finish line
     Theme theme;
 };
 
@@ -187,7 +192,7 @@ bool inRange(const Track& t, int i, Range r) {
 void shape(Track& t) {
     std::vector<Vec2> controls;
     for (Vec2 p : t.design.controls) controls.push_back(p * t.design.scale);
-    t.c = roundCorners(sampleLoop(controls), 0.6f / (std::max(t.design.halfWidth, t.design.narrowHalfWidth) + 0.8f));
+    t.c = roundCorners(sampleLoop(controls), t.design.wallReach / (std::max(t.design.halfWidth, t.design.narrowHalfWidth) + 0.8f));
     t.n = int(t.c.size());
     // The finish line lies at a chosen share of the loop; rotate the samples so it is 0.
     t.finish = int(std::lround(t.design.finishAt * float(t.n))) % t.n;
@@ -219,7 +224,7 @@ void shape(Track& t) {
 void checkBends(const Track& t) {
     for (int i = 0; i < t.n; ++i) {
         const float radius = 1 / std::max(std::abs(t.curvature[i]), 1e-6f);
-        if (radius * 0.6f < t.half[i] + 0.6f) {
+        if (radius * t.design.wallReach < t.half[i] + 0.6f) {
             std::fprintf(stderr, "level %d: the bend at sample %d (%.1f, %.1f) is too tight: radius %.1f\n", t.design.level, i,
                          t.c[i].x, t.c[i].y, radius);
             std::exit(1);
@@ -291,7 +296,7 @@ void widths(Track& t) {
         for (int pass = 0; pass < 3; ++pass) {
             for (int i = 0; i < t.n; ++i) {
                 const float k = t.curvature[i] * (s == 1 ? 1.0f : -1.0f);  // > 0: bend towards side s
-                if (k > 1e-4f) t.wall[s][i] = std::min(t.wall[s][i], 0.6f / k);
+                if (k > 1e-4f) t.wall[s][i] = std::min(t.wall[s][i], d.wallReach / k);
                 t.wall[s][i] = std::max(t.wall[s][i], t.half[i] + 0.6f);
             }
             t.wall[s] = smooth(t.wall[s], 2);
@@ -301,7 +306,7 @@ void widths(Track& t) {
                 const int j = t.at(i);
                 t.wall[s][j] = std::max(t.wall[s][j], d.halfWidth + t.pitGap + t.pitWidth + 0.3f);
                 const float k = t.curvature[j] * (s == 1 ? 1.0f : -1.0f);
-                if (k > 1e-4f) t.wall[s][j] = std::max(t.half[j] + 0.6f, std::min(t.wall[s][j], 0.6f / k));
+                if (k > 1e-4f) t.wall[s][j] = std::max(t.half[j] + 0.6f, std::min(t.wall[s][j], d.wallReach / k));
             }
     }
 }
@@ -520,9 +525,9 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
         return t.at(best);
     };
     w.polygon("zones", "finishLine", "zone", gate(t, t.finish, 3));
-    const float cps[4] = {0.2f, 0.4f, 0.6f, 0.8f};
     for (int k = 0; k < 4; ++k)
-        w.polygon("zones", "CheckPoint_" + std::to_string(k + 1), "zone", gate(t, lapSample(cps[k]), 3));
+        w.polygon("zones", "CheckPoint_" + std::to_string(k + 1), "zone",
+                  gate(t, lapSample(d.lastCheckpoint * float(k + 1) / 4), 3));
     if (t.pit) {
         const int mid = t.pitTo - ramp - 8;
         w.polygon("zones", "pitstop", "zone",
@@ -560,7 +565,7 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
         offset = next;
     }
     offset = smooth(offset, 2);
-    const int start = t.at(t.finish - 6);
+    const int start = t.at(t.finish - d.startBack);
     std::vector<Vec2> line;
     for (int k = 0; k < t.n; k += 2) {
         const int i = t.at(start + k);
@@ -665,13 +670,39 @@ std::vector<Design> designs() {
     const Theme dusk{"#ff5a8a5a", "#ffb4b4c8", "#ff141c18", "#ff6a6e80", 0.5f};
     const Theme coast{"#ffa0d080", "#fff0f0f0", "#ff2a5a8a", "#ffe0e0e8", 0.25f};
     const Theme clay{"#ffc08860", "#ffe8d8d0", "#ff5a3020", "#ffa89890", 0.3f};
-    add(2, "Dogbone", {{0, 0}, {50, -4}, {80, 0}, {92, 14}, {80, 28}, {60, 22}, {40, 18}, {20, 22}, {0, 28}, {-12, 14}}, 0.9f,
-        desert, {{0.55f, 0.68f}});
-    add(3, "Kidney Bay", {{0, 0}, {40, 0}, {70, 10}, {80, 35}, {65, 55}, {40, 50}, {30, 35}, {10, 45}, {-10, 40}, {-15, 15}},
-        1.044f, coast, {}, true);
-    add(4, "Sprint Ring", {{0, 0}, {6, -1}, {12, 0}, {17, 4}, {17, 10}, {12, 14}, {6, 15}, {0, 14}, {-5, 10}, {-5, 4}}, 1.0f, dusk);
-    all.back().halfWidth = all.back().narrowHalfWidth = 3.2f;
-    all.back().shoulder = 2.5f;
+    // Esses down the long side and a wiggle back through the middle: a technical track where
+    // a car's turning counts for more than its top speed.
+    add(2, "Dogbone",
+        {{0, 0}, {14, -10}, {28, 0}, {42, -10}, {56, 0}, {78, 2}, {90, 14}, {80, 28}, {64, 20}, {52, 30}, {40, 20},
+         {28, 30}, {14, 24}, {0, 28}, {-12, 14}},
+        0.89f, desert, {{0.55f, 0.68f}});
+    // Switchbacks: hairpin after hairpin along the bay and back, short legs between them, so
+    // every car's speed is bound by how fast it turns. The stock cars are closest here.
+    add(3, "Switchback Bay",
+        {{0, 10.5f}, {0, 27.5f}, {14, 27.5f}, {14, 10.5f}, {28, 10.5f}, {28, 27.5f}, {42, 27.5f}, {42, 10.5f}, {56, 10.5f},
+         {56, 27.5f}, {63, -10.5f}, {63, -27.5f}, {49, -27.5f}, {49, -10.5f}, {35, -10.5f}, {35, -27.5f}, {21, -27.5f},
+         {21, -10.5f}, {7, -10.5f}, {7, -27.5f}},
+        1.0f, coast);
+    all.back().halfWidth = all.back().narrowHalfWidth = 3.2f;  // a narrow road all the way
+    all.back().pit = false;  // no straight long enough for a pit lane: a lay-by
+    // A ring round a tight island: the whole sprint is one bend, so the lap is short enough
+    // for the starting car while the best car's grip, not its top speed, sets its time.
+    {
+        std::vector<Vec2> ring;
+        for (int i = 0; i < 12; ++i) {
+            const float a = float(i) * 2 * std::numbers::pi_v<float> / 12;
+            ring.push_back({4.5f * std::cos(a), 4.5f * std::sin(a)});
+        }
+        add(4, "Sprint Ring", ring, 1.0f, dusk);
+        Design& d = all.back();
+        d.halfWidth = d.narrowHalfWidth = 2.4f;
+        d.shoulder = 2.5f;
+        d.wallReach = 0.75f;
+        d.finishAt = 0;
+        d.startBack = 3;        // the lap is the race: start just behind the line
+        d.lastCheckpoint = 0.6f;  // leave the start clear of CheckPoint_4
+        d.zoom = 1.25f;         // a small ring: closer in
+    }
     add(5, "Long Meadow", {{0, 0}, {60, 0}, {100, 10}, {110, 40}, {90, 60}, {60, 50}, {50, 70}, {20, 80}, {-10, 70}, {-20, 40}, {-15, 15}},
         1.516f, green, {{0.62f, 0.7f}});
     add(6, "Delta", {{0, 0}, {70, 0}, {90, 15}, {50, 60}, {30, 62}, {-5, 20}}, 1.612f, clay, {}, true);
