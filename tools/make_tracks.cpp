@@ -585,11 +585,20 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
                         float(std::atan2(-tangent.x, tangent.y) * 180 / std::numbers::pi), 1.4f);
             }
     const int standSide = 1 - pitSide;
+    std::vector<Vec2> stands;
     for (int i = t.finish - 20; i <= t.finish + 20; i += 8) {
         const int j = t.at(i);
+        const Vec2 at = t.side(j, standSide, t.wall[standSide][j] + 4.5f);
+        // On the inside of a bend a stand would reach over the road or onto its neighbour.
+        bool clear = std::all_of(stands.begin(), stands.end(), [&](Vec2 q) { return (q - at).length() >= 7.0f; });
+        for (int k = 0; k < t.n && clear; ++k) {
+            const int side = (at - t.c[k]).dot(t.normal[k]) > 0 ? 1 : 0;
+            clear = (at - t.c[k]).length() >= t.wall[side][k] + 3.0f;
+        }
+        if (!clear) continue;
+        stands.push_back(at);
         const Vec2 facing = t.normal[j] * (standSide == 1 ? -1.0f : 1.0f);
-        w.point("props", "stand", t.side(j, standSide, t.wall[standSide][j] + 4.5f),
-                float(std::atan2(-facing.x, facing.y) * 180 / std::numbers::pi), 7.0f);
+        w.point("props", "stand", at, float(std::atan2(-facing.x, facing.y) * 180 / std::numbers::pi), 7.0f);
     }
     if (t.pit)
         for (int e = 0; e < 2; ++e)
