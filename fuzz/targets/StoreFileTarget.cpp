@@ -16,16 +16,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One scratch folder for the whole process, emptied before each input; memory-backed
-// where there is one, since the store syncs every commit.
-const fs::path& scratchFolder() {
-    static const fs::path folder = [] {
+// One scratch folder for the whole process, emptied before each input and removed at exit;
+// memory-backed where there is one, since the store syncs every commit.
+class ScratchFolder {
+public:
+    ScratchFolder() {
         const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string pattern = (base / "sideways-fuzz-store-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
-        return fs::path(pattern);
-    }();
-    return folder;
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+const fs::path& scratchFolder() {
+    static const ScratchFolder folder;
+    return folder.path();
 }
 
 void emptyFolder(const fs::path& folder) {
