@@ -4,6 +4,18 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the leak sanitizer: system libraries that SDL loads (D-Bus for the desktop's
+// screensaver and input methods, the X11 and GL ones) keep a few blocks for the life of the
+// process. They are not ours and do not grow; leave them out of the report. SDL unloads
+// those libraries when it quits, which would leave the blocks without a name to match, so
+// in this build nothing is unloaded.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libLLVM\n";
+}
+extern "C" int dlclose(void* /*handle*/) { return 0; }
+#endif
+
 namespace engine {
 
 SdlLibraries::SdlLibraries() {
