@@ -264,6 +264,28 @@ TEST(SdlInput, EscapePausesAndResumesEnterPressesTheMainButton) {
     EXPECT_FALSE(s.car->accelDown);
 }
 
+TEST(SdlInput, KeysPressNothingUnderAPanelThatTakesEveryTouch) {
+    InputStage s;
+    ASSERT_TRUE(s.stage.ok()) << s.stage.error();
+    ASSERT_TRUE(s.load());
+    // A full-screen layer made last, as the advert video and the modal panels are.
+    engine::GameObject& cover = s.stage.engine->activeScreen()->createObject("cover");
+    cover.addComponent<engine::RectTransform>().stretch({0, 0}, {1, 1});
+    cover.addComponent<engine::Button>();
+    s.key(SDL_SCANCODE_RETURN, true);
+    s.key(SDL_SCANCODE_RETURN, false);
+    s.key(SDL_SCANCODE_UP, true);
+    EXPECT_EQ(s.mainClicks, 0);
+    EXPECT_FALSE(s.car->accelDown);
+    s.key(SDL_SCANCODE_UP, false);
+    cover.setActive(false);  // the layer goes: keys reach the controls again
+    s.key(SDL_SCANCODE_RETURN, true);
+    s.key(SDL_SCANCODE_RETURN, false);
+    s.key(SDL_SCANCODE_UP, true);
+    EXPECT_EQ(s.mainClicks, 1);
+    EXPECT_TRUE(s.car->accelDown);
+}
+
 TEST(SdlInput, ControllerTriggersSticksAndButtons) {
     InputStage s;
     ASSERT_TRUE(s.stage.ok()) << s.stage.error();

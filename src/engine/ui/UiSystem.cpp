@@ -62,6 +62,11 @@ GameObject* UiSystem::controlAt(Vec2 point) const {
     return nullptr;
 }
 
+bool UiSystem::reachable(const GameObject& control) const {
+    auto* rect = control.getComponent<RectTransform>();
+    return rect != nullptr && control.activeInHierarchy() && controlAt(rect->rect().center()) == &control;
+}
+
 void UiSystem::route(const PointerInput& input) {
     switch (input.phase) {
         case PointerPhase::Began:

@@ -40,6 +40,10 @@ public:
 
     GameObject* selected() const { return selected_; }
     GameObject* controlAt(Vec2 canvasPoint) const;
+    // True when a finger at the control's centre would press it: nothing that takes
+    // touches (a modal panel, an advert overlay) lies over it. Keys and gamepad buttons
+    // press controls only when this holds, so they obey the same blockers as touch.
+    bool reachable(const GameObject& control) const;
     bool pointerIsDown(int pointerId) const { return captures_.count(pointerId) != 0; }
     void reset();
 
