@@ -36,7 +36,6 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 // Cars and props cast a shadow this far down and to the right, in world units.
 constexpr Vec2 kShadowOffset{0.12f, -0.16f};
 constexpr float kShadowAlpha = 0.35f;
-constexpr int kCornerSegments = 6;
 // The soft rubber dab that gives skid marks their edge.
 constexpr const char* kSkidImage = "skid.png";
 constexpr std::size_t kMostNoticesShown = 4;
@@ -369,38 +368,40 @@ void SdlRenderer::fillRoundedRect(float x, float y, float w, float h, float radi
     if (w <= 0.0f || h <= 0.0f || color.a <= 0.0f) return;
     const SDL_Color c = toSdl(color);
     radius = std::min({radius, w * 0.5f, h * 0.5f});
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     if (radius < 0.75f) {
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         const SDL_FRect r{x, y, w, h};
         SDL_RenderFillRectF(renderer_, &r);
         return;
     }
-    // A fan from the centre over the outline: four quarter circles joined by the edges.
-    std::vector<SDL_Vertex> outline;
-    const Vec2 centres[4] = {{x + w - radius, y + radius},
-                             {x + w - radius, y + h - radius},
-                             {x + radius, y + h - radius},
-                             {x + radius, y + radius}};
-    for (int corner = 0; corner < 4; ++corner) {
-        for (int s = 0; s <= kCornerSegments; ++s) {
-            const float a = (static_cast<float>(corner) * 90.0f - 90.0f +
-                             90.0f * static_cast<float>(s) / static_cast<float>(kCornerSegments)) *
-                            kDegToRad;
-            outline.push_back({{centres[corner].x + std::cos(a) * radius,
-                                centres[corner].y + std::sin(a) * radius},
-                               c,
-                               {0, 0}});
+    // One span a pixel row, each row once: the software renderer fills spans straight into
+    // the frame, where the triangles of a fan each went through a scratch surface of their
+    // bounding box (many times the shape's area). Rows never overlap, so a translucent fill
+    // blends once everywhere. A pixel is in when its centre is; rows alike make one rect.
+    std::vector<SDL_FRect> spans;
+    spans.reserve(static_cast<std::size_t>(2.0f * radius) + 3);
+    const int top = static_cast<int>(std::ceil(y - 0.5f));
+    const int bottom = static_cast<int>(std::ceil(y + h - 0.5f));
+    for (int row = top; row < bottom; ++row) {
+        const float centre = static_cast<float>(row) + 0.5f;
+        const float into = std::max({y + radius - centre, centre - (y + h - radius), 0.0f});
+        const float inset = into > 0.0f ? radius - std::sqrt(std::max(radius * radius - into * into, 0.0f)) : 0.0f;
+        const int left = static_cast<int>(std::ceil(x + inset - 0.5f));
+        const int right = static_cast<int>(std::ceil(x + w - inset - 0.5f));
+        if (right <= left) continue;
+        const auto fl = static_cast<float>(left), fw = static_cast<float>(right - left);
+        if (!spans.empty() && spans.back().x == fl && spans.back().w == fw &&
+            spans.back().y + spans.back().h == static_cast<float>(row)) {
+            spans.back().h += 1.0f;
+            continue;
         }
+        spans.push_back({fl, static_cast<float>(row), fw, 1.0f});
     }
-    const SDL_Vertex mid{{x + w * 0.5f, y + h * 0.5f}, c, {0, 0}};
-    std::vector<SDL_Vertex> tris;
-    tris.reserve(outline.size() * 3);
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-        tris.push_back(mid);
-        tris.push_back(outline[i]);
-        tris.push_back(outline[(i + 1) % outline.size()]);
-    }
-    SDL_RenderGeometry(renderer_, nullptr, tris.data(), static_cast<int>(tris.size()), nullptr, 0);
+    // An opaque fill needs no blending, and unblended spans are plain memory fills.
+    const bool opaque = c.a == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (!spans.empty()) SDL_RenderFillRectsF(renderer_, spans.data(), static_cast<int>(spans.size()));
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::drawNineSlice(SDL_Texture* texture, int tw, int th, int border, SDL_FRect dst,
