@@ -28,8 +28,10 @@ std::string& stageError() {
 void prepareSdlEnvironment() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // The dummy driver gives a window of plain memory: what is measured is the game and
+    // SDL's software renderer, not a desktop's or a GL stack's (the offscreen driver loads
+    // Mesa, some 90 MB resident, which a phone's own driver does not cost the game).
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
 }
 
 WindowSession* renderStage(const char*& error) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The game in a hidden 1280 x 720 window drawn by SDL's software renderer, made once for
-// every benchmark that draws and closed before the program ends. Without a display SDL's
-// offscreen driver stands in; sound goes to SDL's dummy driver.
+// every benchmark that draws and closed before the program ends. SDL's dummy video driver
+// holds the window's pixels in memory; sound goes to SDL's dummy driver.
 
 namespace engine {
 class Engine;
@@ -28,8 +28,8 @@ private:
     WindowSession& session_;
 };
 
-// Points SDL at software pixels, a dummy sound card and, without a display, the offscreen
-// video driver; whatever the caller already chose stays.
+// Points SDL at software pixels, a dummy sound card and the dummy video driver; whatever
+// the caller already chose stays.
 void prepareSdlEnvironment();
 
 }  // namespace bench

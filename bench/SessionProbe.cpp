@@ -37,15 +37,23 @@ int runSessionProbe(int level, const std::string& dataDir) {
     frames(120);
     engine.loadScreen("Level_Select");
     frames(120);
-    // The race as the track-select screen starts it, driven all the way, drawn throughout.
+    // The race as the track-select screen starts it, driven all the way.
     prepareRace(level, benchCar());
     engine.loadScreen(RaceScreen::name(level));
     frames(1);
     bool finished = false;
     {
         Autopilot pilot(engine, racingLine(session.game(), level));
+        // Every frame runs; one in kDrawEvery is drawn, which makes every texture the race
+        // needs while keeping the run short.
+        constexpr int kDrawEvery = 30;
         for (int i = 0; i < 5 * 60 * 60 && !finished; ++i) {
-            session.frame(kFrame);
+            if (i % kDrawEvery == 0) {
+                session.frame(kFrame);
+            } else {
+                Undrawn undrawn(session);
+                session.frame(kFrame);
+            }
             const CarController* car = raceController(session.game());
             finished = car != nullptr && car->lapcount == car->lapstodo;
         }

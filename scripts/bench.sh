@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the Release benchmarks and runs the whole suite, then prints the table of figures:
+# each beside its reference from the same run, the ratio, the budget and pass or FAIL.
+# Exits non-zero when a budget is missed. Extra arguments go to Google Benchmark, e.g.
+#   scripts/bench.sh --benchmark_filter=RaceStep --benchmark_repetitions=5
+# BENCH_BUILD_DIR chooses the build folder (default build/bench).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup-debian.sh
+dir="${BENCH_BUILD_DIR:-build/bench}"
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DSIDEWAYS_WERROR=ON -DSIDEWAYS_BUILD_BENCH=ON >/dev/null
+cmake --build "$dir" -j"$(nproc)" --target sideways_bench sideways
+# Windows of plain memory, SDL's software pixels and no sound card: the same on every machine.
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_RENDER_DRIVER="${SDL_RENDER_DRIVER:-software}"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+exec "$dir/bench/sideways_bench" --benchmark_color=false "$@"
