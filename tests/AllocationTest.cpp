@@ -104,7 +104,6 @@ public:
 struct RaceCount {
     long steps = 0;           // physics steps of the running race counted
     long stepAllocations = 0; // allocations inside them, outside steps that count a lap
-    long lapSteps = 0;        // frames whose steps counted a lap or ended the race
     long driftSteps = 0;      // steps that slid past the grip limit
     std::vector<std::string> where;  // the first frames that allocated, for the message
 };
@@ -173,10 +172,7 @@ protected:
             }
             // Counting a lap saves the best lap and drift score to the store and starts the
             // pause routines; that is the one moment a race may allocate.
-            if (controller->lapcount != laps || !controller->Game_Playing) {
-                ++count.lapSteps;
-                continue;
-            }
+            if (controller->lapcount != laps || !controller->Game_Playing) continue;
             count.steps += stepsThisFrame;
             count.driftSteps += driftThisFrame;
             count.stepAllocations += tAllocations;
