@@ -96,9 +96,9 @@ const char* readingKind(const Reading& r) {
 int FigureTable::print(std::ostream& out, const std::vector<Figure>& figures) const {
     int missed = 0;
     char line[256];
-    std::snprintf(line, sizeof line, "\n%-44s %12s %12s %10s %-16s %s\n", "figure", "value", "reference", "ratio",
+    std::snprintf(line, sizeof line, "\n%-46s %16s %16s %9s %-16s %s\n", "figure", "value", "reference", "ratio",
                   "budget", "result");
-    out << line << std::string(108, '-') << "\n";
+    out << line << std::string(116, '-') << "\n";
     for (const Figure& f : figures) {
         double figure = 0, reference = 0;
         std::string why;
@@ -126,7 +126,7 @@ int FigureTable::print(std::ostream& out, const std::vector<Figure>& figures) co
         }
         const std::string value = haveFigure ? shown(figure, f.unit) + " " + readingKind(f.figure) : "?";
         const std::string refValue = haveReference ? shown(reference, f.unit) + " " + readingKind(f.reference) : "?";
-        std::snprintf(line, sizeof line, "%-44s %12s %12s %10s %-16s %s\n", f.what, value.c_str(), refValue.c_str(),
+        std::snprintf(line, sizeof line, "%-46s %16s %16s %9s %-16s %s\n", f.what, value.c_str(), refValue.c_str(),
                       ratioText.c_str(), budgetText(f).c_str(), result.c_str());
         out << line;
     }
