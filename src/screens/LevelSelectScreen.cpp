@@ -15,6 +15,7 @@
 #include "frontend/Level_Slide.h"
 #include "frontend/StripCardLift.h"
 #include "screens/MenuWidgets.h"
+#include "screens/UnearnedStarCover.h"
 
 namespace {
 
@@ -41,10 +42,18 @@ engine::GameObject& trackCard(engine::Screen& screen, engine::GameObject& conten
     MW::label(screen, "Level_Best_Track" + id, &card, {0.5f, 0}, {0, 140}, {280, 30}, "", 20, MW::kInk);
     MW::label(screen, "Level_Unlock" + id, &card, {0.5f, 1}, {0, -70}, {280, 40}, "", 26, MW::kInk, true);
     MW::label(screen, "Level_Next" + id, &card, {0.5f, 1}, {0, -36}, {280, 34}, "", 22, MW::kInk, true);
+    engine::Image* stars[3] = {};
     for (int s = 0; s < 3; ++s)
-        MW::picture(screen, "Level_Star_" + std::to_string(s + 1) + id, &card, "star_full",
-                    {0.5f, 0.5f}, {(s - 1) * 64.0f, 50}, {56, 56});
+        stars[s] = &MW::picture(screen, "Level_Star_" + std::to_string(s + 1) + id, &card,
+                                "star_full", {0.5f, 0.5f}, {(s - 1) * 64.0f, 50}, {56, 56});
     MW::picture(screen, "Level_Lock" + id, &card, "lock", {0.5f, 0.5f}, {0, -40}, {96, 96});
+    // After the lock: the controller reads the card's pictures by their order.
+    for (int s = 0; s < 3; ++s) {
+        auto& cover = MW::picture(screen, "Level_Star_" + std::to_string(s + 1) + id + "_unearned",
+                                  &card, "star_empty", {0.5f, 0.5f}, {(s - 1) * 64.0f, 50}, {56, 56});
+        cover.color.a = 0.0f;
+        cover.gameObject().addComponent<UnearnedStarCover>().star = stars[s];
+    }
     return card;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "race/CarController.h"
 #include "screens/UiBuilder.h"
+#include "screens/UnearnedStarCover.h"
 
 namespace {
 
@@ -104,6 +105,9 @@ void buildFinish(UiBuilder& ui, CarController& c) {
         const float x = 150.0f * static_cast<float>(k - 1);
         c.*stars[k] =
             &ui.image("star" + n, panel, {kTop, {x, 84.0f}, {88.0f, 88.0f}, kTop}, "star_full");
+        auto& cover = ui.image("star" + n + "Unearned", panel, {kTop, {x, 84.0f}, {88.0f, 88.0f}, kTop},
+                               "star_empty", {1.0f, 1.0f, 1.0f, 0.0f});
+        cover.gameObject().addComponent<UnearnedStarCover>().star = c.*stars[k];
         c.*targets[k] =
             &ui.label("finstar" + n + "Score", panel, {kTop, {x, 174.0f}, {146.0f, 28.0f}, kTop},
                       centred(20.0f, kSoft));

@@ -37,10 +37,12 @@ Image star(bool full) {
     Canvas canvas(kSize, kSize);
     const Vec2 c{48.0f, 50.0f};
     canvas.fill(polygon(starPoints(c, 46.0f, 21.0f, 5)),
-                full ? Color{0.45f, 0.25f, 0.02f, 1} : Color{0.05f, 0.05f, 0.07f, 0.9f});
+                full ? Color{0.45f, 0.25f, 0.02f, 1} : Color{0.24f, 0.26f, 0.31f, 1});
+    // The empty star is opaque and a light slate grey: it reads as "still to win" on the
+    // white track card and on the dark results panel alike, and hides a star drawn under it.
     const auto tips = starPoints(c, 40.0f, 17.5f, 5);
-    const Color lit = full ? Color{1.0f, 0.93f, 0.45f, 1} : Color{0.42f, 0.43f, 0.48f, 0.85f};
-    const Color dark = full ? Color{0.93f, 0.58f, 0.05f, 1} : Color{0.22f, 0.23f, 0.27f, 0.85f};
+    const Color lit = full ? Color{1.0f, 0.93f, 0.45f, 1} : Color{0.70f, 0.72f, 0.77f, 1};
+    const Color dark = full ? Color{0.93f, 0.58f, 0.05f, 1} : Color{0.50f, 0.52f, 0.58f, 1};
     for (std::size_t i = 0; i < tips.size(); ++i) {
         const Vec2 a = tips[i], b = tips[(i + 1) % tips.size()];
         const Vec2 mid = (a + b) * 0.5f - c;
