@@ -66,9 +66,12 @@ void leaveButtons(UiBuilder& ui, CarController& c, GameObject* parent, float car
     }
 }
 
+// The camera holds the car in the middle of the screen, so the countdown sits just below it
+// (the car stays in sight while the player waits) and clear of the pedals and the HUD cards
+// on every window shape.
 void buildCountdown(UiBuilder& ui, CarController& c) {
     GameObject* panel =
-        &ui.panel("startpanel", nullptr, {kCentre, {0.0f, -40.0f}, {340.0f, 240.0f}, kCentre},
+        &ui.panel("startpanel", nullptr, {kCentre, {0.0f, 125.0f}, {290.0f, 160.0f}, kCentre},
                   {0.05f, 0.06f, 0.09f, 0.7f})
              .gameObject();
     struct Caption {
@@ -83,15 +86,18 @@ void buildCountdown(UiBuilder& ui, CarController& c) {
         {"start1", "1", {1.0f, 0.9f, 0.2f, 1.0f}, &CarController::start1},
         {"startGO", "GO!", {0.35f, 0.95f, 0.4f, 1.0f}, &CarController::startGO}};
     for (const Caption& caption : captions)
-        c.*caption.field = &ui.label(caption.name, panel, {kCentre, {}, {320.0f, 220.0f}, kCentre},
-                                     centred(150.0f, caption.color, true), caption.text);
+        c.*caption.field = &ui.label(caption.name, panel, {kCentre, {}, {280.0f, 150.0f}, kCentre},
+                                     centred(110.0f, caption.color, true), caption.text);
     c.startpanel = panel;
 }
 
 void buildFinish(UiBuilder& ui, CarController& c) {
     GameObject& layer = ui.modalBackdrop("finishPanel", nullptr, kDim).gameObject();
-    const Vec2 size{780.0f, 660.0f};
-    GameObject* panel = card(ui, "finishCard", layer, size);
+    // Raised by half the banner the finish asks for, so the banner never hides its foot.
+    const Vec2 size{780.0f, 640.0f};
+    GameObject* panel =
+        &ui.panel("finishCard", &layer, {kCentre, {0.0f, -26.0f}, size, kCentre}, kCardColor)
+             .gameObject();
     ui.label("finishTitle", panel, {kTop, {0.0f, 26.0f}, {700.0f, 50.0f}, kTop},
              centred(40.0f, kWhite, true), "Race Complete!");
 
