@@ -47,12 +47,12 @@ void buildUpgradeScreen(engine::Screen& screen) {
                               MW::kGold, true, {1, 0});
 
     // The car on its card, and the four rows beside it, centred as one group.
-    auto& card = MW::panel(screen, "car_card", nullptr, {0.5f, 0.5f}, {-366, 40}, {200, 500},
+    auto& card = MW::panel(screen, "car_card", nullptr, {0.5f, 0.5f}, {-366, 40}, {170, 500},
                            MW::kCard);
     shop.carImage = &MW::picture(screen, "carImage", &card.gameObject(), "", {0.5f, 0.5f},
                                  {0, 0}, {150, 380});
 
-    auto& rows = MW::rect(screen, "upgrade_rows", nullptr, {0.5f, 0.5f}, {-250, 40}, {716, 500},
+    auto& rows = MW::rect(screen, "upgrade_rows", nullptr, {0.5f, 0.5f}, {-265, 40}, {716, 500},
                           {0, 0.5f});
     engine::GameObject* group = &rows.gameObject();
     shop.slideleft = &MW::rect(screen, "slideleft", group, {0, 0}, {140, 0}, {260, 4}, {0, 0});
@@ -73,7 +73,7 @@ void buildUpgradeScreen(engine::Screen& screen) {
         MW::panel(screen, std::string(table[x].bar) + "_row", group, {0, 0}, {0, y}, {716, 110},
                   MW::kPanel, {0, 0.5f});
         MW::label(screen, std::string(table[x].bar) + "_caption", group, {0, 0}, {16, y},
-                  {122, 34}, table[x].caption, 24, MW::kMuted, true, {0, 0.5f});
+                  {122, 34}, table[x].caption, 22, MW::kMuted, true, {0, 0.5f});
         *bars[x] = &MW::bar(screen, table[x].bar, group, {140, y}, 260, table[x].fill, {408, y});
     }
     shop.upgrade_Engine = &buyButton<upgrade_Engine>(screen, "upgrade_Engine", group, 62.0f);
