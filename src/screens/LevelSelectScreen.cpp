@@ -40,7 +40,8 @@ engine::GameObject& trackCard(engine::Screen& screen, engine::GameObject& conten
     MW::label(screen, "Level_Laps" + id, &card, {0.5f, 0}, {0, 78}, {270, 30}, "", 22, MW::kInk);
     MW::label(screen, "Level_Best_Lap" + id, &card, {0.5f, 0}, {0, 110}, {280, 30}, "", 18, MW::kInk);
     MW::label(screen, "Level_Best_Track" + id, &card, {0.5f, 0}, {0, 140}, {280, 30}, "", 18, MW::kInk);
-    MW::label(screen, "Level_Unlock" + id, &card, {0.5f, 1}, {0, -70}, {280, 40}, "", 26, MW::kInk, true);
+    // Written only on locked cards, whose dimmed grey wants light text.
+    MW::label(screen, "Level_Unlock" + id, &card, {0.5f, 1}, {0, -70}, {280, 40}, "", 26, MW::kText, true);
     MW::label(screen, "Level_Next" + id, &card, {0.5f, 1}, {0, -36}, {280, 34}, "", 22, MW::kInk, true);
     engine::Image* stars[3] = {};
     for (int s = 0; s < 3; ++s)
