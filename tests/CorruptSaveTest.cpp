@@ -2,6 +2,8 @@
 // damaged file aside, says once what happened (on screen and on stderr), and plays on.
 
 #include <gtest/gtest.h>
+
+#include "TestFiles.h"
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -28,31 +30,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "sideways-save-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
+using testfiles::readFile;
+using testfiles::writeFile;
 
-private:
-    fs::path path_;
+struct TempFolder : testfiles::TempFolder {
+    TempFolder() : testfiles::TempFolder("sideways-save") {}
 };
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::vector<fs::path> keptFiles(const fs::path& folder) {
     std::vector<fs::path> kept;

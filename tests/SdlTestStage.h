@@ -6,6 +6,8 @@
 // software so they are the same on every machine.
 
 #include <SDL.h>
+
+#include "TestFiles.h"
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -39,30 +41,7 @@ inline void prepareEnvironment() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }
 
-// A fresh folder under the system's temporary one, removed with the object.
-class TempFolder {
-  public:
-    TempFolder() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("sideways_sdl_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    void write(const std::string& relative, const std::string& bytes) const {
-        const auto full = path_ / relative;
-        std::filesystem::create_directories(full.parent_path());
-        std::ofstream(full, std::ios::binary) << bytes;
-    }
-
-  private:
-    std::filesystem::path path_;
-};
+using TempFolder = testfiles::TempFolder;
 
 struct Rgb {
     Uint8 r = 0, g = 0, b = 0;

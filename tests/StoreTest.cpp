@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "TestFiles.h"
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,38 +29,12 @@ using engine::StoredValue;
 
 namespace {
 
-// A fresh folder under the system's temporary folder, open to every user so that a test
-// may look at it without the rights of root; removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "sideways-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        fs::permissions(path_, fs::perms(0755));
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        for (const auto& entry : fs::recursive_directory_iterator(path_, ec)) {
-            if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all,
-                                                      fs::perm_options::add, ec);
-        }
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
+using testfiles::readFile;
+using testfiles::writeFile;
 
-private:
-    fs::path path_;
+struct TempFolder : testfiles::TempFolder {
+    TempFolder() : testfiles::TempFolder("sideways-store") {}
 };
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::vector<std::string> allNotices(SqliteStore& store) {
     std::vector<std::string> notices;
