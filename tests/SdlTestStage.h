@@ -6,8 +6,6 @@
 // software so they are the same on every machine.
 
 #include <SDL.h>
-
-#include "TestFiles.h"
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "TestFiles.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
 #include "engine/store/MemoryStore.h"
