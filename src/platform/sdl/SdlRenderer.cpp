@@ -411,8 +411,11 @@ void SdlRenderer::drawNineSlice(SDL_Texture* texture, int tw, int th, int border
     const float d = std::min({corner, dst.w * 0.5f, dst.h * 0.5f});
     const int sx[4] = {0, b, tw - b, tw};
     const int sy[4] = {0, b, th - b, th};
-    const float dx[4] = {dst.x, dst.x + d, dst.x + dst.w - d, dst.x + dst.w};
-    const float dy[4] = {dst.y, dst.y + d, dst.y + dst.h - d, dst.y + dst.h};
+    // Edges on whole pixels: pieces with fractional edges are rounded one by one and leave
+    // hairline seams between them at scales that are not whole numbers.
+    const auto px = [](float v) { return std::round(v); };
+    const float dx[4] = {px(dst.x), px(dst.x + d), px(dst.x + dst.w - d), px(dst.x + dst.w)};
+    const float dy[4] = {px(dst.y), px(dst.y + d), px(dst.y + dst.h - d), px(dst.y + dst.h)};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
