@@ -10,6 +10,8 @@
 namespace engine {
 
 SdlAudio::SdlAudio(FileSystem& files) : files_(files) {
+    // Room for every source a race holds, so a race's physics steps never allocate here.
+    silentVoices_.reserve(64);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         deviceError_ = SDL_GetError();
     } else {
@@ -72,7 +74,7 @@ int SdlAudio::play(int clip, bool loop, float volume) {
     if (clip < 0 || clip >= static_cast<int>(chunks_.size())) return -1;
     const int voice = nextVoice_++;
     if (!open_) {
-        silentVoices_.insert(voice);
+        silentVoices_.push_back(voice);
         return voice;
     }
     Mix_Chunk* chunk = chunks_[static_cast<std::size_t>(clip)];
@@ -91,7 +93,7 @@ int SdlAudio::play(int clip, bool loop, float volume) {
 void SdlAudio::stop(int voice) {
     if (voice <= 0) return;
     if (!open_) {
-        silentVoices_.erase(voice);
+        std::erase(silentVoices_, voice);
         return;
     }
     auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
@@ -102,7 +104,7 @@ void SdlAudio::stop(int voice) {
 
 bool SdlAudio::isPlaying(int voice) const {
     if (voice <= 0) return false;
-    if (!open_) return silentVoices_.contains(voice);
+    if (!open_) return std::find(silentVoices_.begin(), silentVoices_.end(), voice) != silentVoices_.end();
     auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
     return it != channelVoice_.end() &&
            Mix_Playing(static_cast<int>(it - channelVoice_.begin())) != 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +45,7 @@ class SdlAudio : public AudioBackend {
     std::map<std::string, int, std::less<>> clipIds_;  // name -> index into chunks_
     std::vector<Mix_Chunk*> chunks_;                   // null where the file could not be read
     std::vector<int> channelVoice_;                    // voice now on each channel, 0: none
-    std::set<int> silentVoices_;                       // voices held without a device
+    std::vector<int> silentVoices_;                    // voices held without a device
     int nextVoice_ = 1;
 };
 
