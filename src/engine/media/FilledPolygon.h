@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace engine {
 // made once when they are set, so drawing costs no work per frame.
 class FilledPolygon : public Component {
 public:
-    FilledPolygon() = default;
+    FilledPolygon() { touch(); }
     explicit FilledPolygon(std::vector<Vec2> points) { setPoints(std::move(points)); }
 
     void setPoints(std::vector<Vec2> points);
@@ -22,20 +23,40 @@ public:
     const std::vector<int>& triangles() const { return triangles_; }
 
     Color color() const { return color_; }
-    void setColor(Color color) { color_ = color; }
+    void setColor(Color color) {
+        color_ = color;
+        touch();
+    }
     // Optional repeating texture ("asphalt" -> sprites/asphalt.png), tinted by color();
     // empty draws the plain colour. The scale is world units per repeat of the image.
     const std::string& texture() const { return texture_; }
-    void setTexture(std::string name) { texture_ = std::move(name); }
+    void setTexture(std::string name) {
+        texture_ = std::move(name);
+        touch();
+    }
     float textureScale() const { return textureScale_; }
-    void setTextureScale(float worldUnits) { textureScale_ = worldUnits; }
+    void setTextureScale(float worldUnits) {
+        textureScale_ = worldUnits;
+        touch();
+    }
     // Draw order among world drawables: higher on top.
     int order() const { return order_; }
-    void setOrder(int order) { order_ = order; }
+    void setOrder(int order) {
+        order_ = order;
+        touch();
+    }
     bool visible() const { return visible_; }
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible) {
+        visible_ = visible;
+        touch();
+    }
+    // Changes with every change to the shape or its look, and is never shared by two
+    // shapes: a renderer keeping pixels of it knows when they are stale.
+    std::uint64_t revision() const { return revision_; }
 
 private:
+    void touch();
+
     std::vector<Vec2> points_;
     std::vector<int> triangles_;
     Color color_;
@@ -43,6 +64,7 @@ private:
     float textureScale_ = 4.0f;
     int order_ = -100;  // surfaces lie under sprites unless told otherwise
     bool visible_ = true;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace engine

@@ -98,10 +98,12 @@ SdlRenderer::SdlRenderer(SdlWindow& window, FileSystem& files, Notices& notices,
         notices.post("No font could be loaded, so no text is shown: " + fonts_->error() + ".");
     text_ = std::make_unique<SdlTextCache>(renderer_, *fonts_);
     textures_ = std::make_unique<SdlTextures>(renderer_, files_, notices);
+    groundCache_ = std::make_unique<GroundCache>(renderer_, *textures_);
 }
 
 SdlRenderer::~SdlRenderer() {
     if (capture_ != nullptr) SDL_FreeSurface(capture_);
+    groundCache_.reset();
     text_.reset();
     textures_.reset();
     fonts_.reset();
@@ -235,8 +237,24 @@ void SdlRenderer::drawWorld(const Screen& screen, float alpha) {
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.order < b.order; });
 
+    // The ground under everything else that never moves comes from the chunk cache.
+    std::size_t first = 0;
+    ground_.clear();
+    for (; first < items.size() && items[first].kind == Kind::Polygon; ++first) {
+        const GameObject* carrier = items[first].object;
+        while (carrier != nullptr && carrier->body() == nullptr) carrier = carrier->parent();
+        if (carrier != nullptr) break;
+        ground_.push_back({static_cast<const FilledPolygon*>(items[first].component),
+                           items[first].object->position(), items[first].object->rotation()});
+    }
+    if (!groundCacheOn_ || ground_.empty() ||
+        !groundCache_->draw(ground_, {view.center, view.unit, static_cast<int>(view.width),
+                                      static_cast<int>(view.height), screen.background()}))
+        first = 0;
+
     const double now = screen.engine().time();
-    for (const Item& item : items) {
+    for (std::size_t i = first; i < items.size(); ++i) {
+        const Item& item = items[i];
         switch (item.kind) {
             case Kind::Polygon:
                 drawPolygon(view, *static_cast<const FilledPolygon*>(item.component),

@@ -8,6 +8,7 @@
 #include "engine/Platform.h"
 #include "engine/Vec2.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/sdl/GroundCache.h"
 #include "platform/sdl/TiledMesh.h"
 
 struct SDL_FRect;
@@ -67,6 +68,10 @@ class SdlRenderer : public Renderer {
     SdlTextCache& text() { return *text_; }
     SdlTextures& textures() { return *textures_; }
     SDL_Renderer* raw() const { return renderer_; }
+    // The ground that never moves is kept in chunk textures (on by default); off draws every
+    // shape each frame, as a reference for the cached pixels.
+    void setGroundCache(bool on) { groundCacheOn_ = on; }
+    const GroundCache* groundCache() const { return groundCache_.get(); }
 
     // Where an object is drawn at `alpha` between the last two physics steps: a body
     // between its previous and current transform; an object riding on a body (a wheel, the
@@ -112,6 +117,9 @@ class SdlRenderer : public Renderer {
     std::unique_ptr<SdlTextCache> text_;
     std::unique_ptr<SdlTextures> textures_;
     std::map<const FilledPolygon*, Mesh> meshes_;
+    std::unique_ptr<GroundCache> groundCache_;
+    std::vector<GroundCache::Piece> ground_;
+    bool groundCacheOn_ = true;
     bool captureRequested_ = false;
     SDL_Surface* capture_ = nullptr;
     std::string error_;
