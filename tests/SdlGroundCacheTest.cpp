@@ -23,25 +23,16 @@ constexpr Rgb kBlue{40, 60, 230};
 // across the window are allowed; a missing, misplaced or stale chunk is tens of thousands.
 constexpr int kHairlines = 2 * (kWidth + kHeight);
 
-// Pixels of `a` and `b` further apart than `tolerance` in any channel.
-int differing(const SDL_Surface& a, const SDL_Surface& b, int tolerance) {
-    int count = 0;
-    for (int y = 0; y < a.h; ++y)
-        for (int x = 0; x < a.w; ++x)
-            if (!sdltest::near(sdltest::pixel(a, x, y), sdltest::pixel(b, x, y), tolerance))
-                ++count;
-    return count;
-}
-
-// Pixels of `a` unlike every pixel of `b` at the same place or one pixel beside it: edges
-// moved by less than a pixel are alike, anything else is not.
-int unlikeNearby(const SDL_Surface& a, const SDL_Surface& b, int tolerance) {
+// Pixels of `a` unlike every pixel of `b` within `reach` pixels of the same place. Laid
+// as triangles, a texture's texel edges land up to a pixel or two off where laid as whole
+// copies, and edges between pixels move by one; anything else is a real difference.
+int unlikeNearby(const SDL_Surface& a, const SDL_Surface& b, int tolerance, int reach) {
     int count = 0;
     for (int y = 0; y < a.h; ++y)
         for (int x = 0; x < a.w; ++x) {
             bool alike = false;
-            for (int dy = -1; dy <= 1 && !alike; ++dy)
-                for (int dx = -1; dx <= 1 && !alike; ++dx) {
+            for (int dy = -reach; dy <= reach && !alike; ++dy)
+                for (int dx = -reach; dx <= reach && !alike; ++dx) {
                     const int bx = std::clamp(x + dx, 0, b.w - 1), by = std::clamp(y + dy, 0, b.h - 1);
                     alike = sdltest::near(sdltest::pixel(a, x, y), sdltest::pixel(b, bx, by), tolerance);
                 }
@@ -98,36 +89,32 @@ void buildGround(engine::Screen& s) {
 class GroundCacheStage : public ::testing::Test {
   protected:
     GroundCacheStage() : stage(kWidth, kHeight, buildGround) {
-        sdltest::writeSprite(stage.folder, "stripes", 16, 16, 8.0f, kRed, kBlue);
+        // Fine texels (about one a pixel), so a texel landing one off moves an edge by a pixel.
+        sdltest::writeSprite(stage.folder, "stripes", 64, 64, 32.0f, kRed, kBlue);
     }
     void SetUp() override {
         ASSERT_TRUE(stage.ok()) << stage.error();
         ASSERT_TRUE(stage.load());
     }
     // The frame drawn straight, shape by shape, against the cached one; both at `center`.
-    int differingFromDirect(engine::Vec2 center, int tolerance, bool nearby = false) {
+    int differingFromDirect(engine::Vec2 center, int reach) {
         stage.screen().setCameraCenter(center);
         stage.renderer->setGroundCache(false);
         const Kept direct(stage.frame());
         stage.renderer->setGroundCache(true);
         const SDL_Surface& cached = stage.frame();
-        return nearby ? unlikeNearby(cached, *direct.surface, tolerance)
-                      : differing(cached, *direct.surface, tolerance);
+        return unlikeNearby(cached, *direct.surface, 8, reach);
     }
     Stage stage;
 };
 
 TEST_F(GroundCacheStage, CachedGroundMatchesDrawingItDirectly) {
-    constexpr int kPixels = kWidth * kHeight;
-    // The camera on whole pixels (36 px a unit): the chunks give the very same picture, also
-    // where a shape crosses from one chunk into the next.
+    // Whole pixels (36 a unit) or between them, the chunks give the same picture, also where
+    // a shape crosses from one chunk into the next.
     for (engine::Vec2 center : {engine::Vec2{0.0f, 0.0f}, engine::Vec2{2.5f, -1.0f},
-                                engine::Vec2{-7.0f, 3.5f}})
-        EXPECT_LE(differingFromDirect(center, 8), kPixels / 1000) << center.x << ", " << center.y;
-    // Between pixels the chunks sit on the nearest whole pixel: edges move by less than one.
-    for (engine::Vec2 center : {engine::Vec2{0.37f, 0.21f}, engine::Vec2{-4.11f, 1.93f}})
-        EXPECT_LE(differingFromDirect(center, 8, true), kHairlines)
-            << center.x << ", " << center.y;
+                                engine::Vec2{-7.0f, 3.5f}, engine::Vec2{0.37f, 0.21f},
+                                engine::Vec2{-4.11f, 1.93f}})
+        EXPECT_LE(differingFromDirect(center, 2), kHairlines) << center.x << ", " << center.y;
 }
 
 TEST_F(GroundCacheStage, StillCameraCopiesChunksWithoutRedrawingThem) {
@@ -166,7 +153,7 @@ TEST_F(GroundCacheStage, AChangedShapeShowsInTheNextFrame) {
     EXPECT_LT(sdltest::find(stage.frame(), black, 4).count, before.count / 2);
     stage.screen().find("kerb")->setPosition({-2.0f, -1.0f});
     stage.screen().setCameraViewHeight(12.0f);
-    EXPECT_LE(differingFromDirect({0.0f, 0.0f}, 8, true), kHairlines);
+    EXPECT_LE(differingFromDirect({0.0f, 0.0f}, 2), kHairlines);
     kerb->setVisible(false);
     EXPECT_EQ(sdltest::find(stage.frame(), black, 4).count, 0);
 }

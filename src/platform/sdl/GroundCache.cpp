@@ -182,26 +182,57 @@ bool GroundCache::paint(Chunk& chunk) {
         };
         const SDL_Color color{toByte(polygon.color().r), toByte(polygon.color().g),
                               toByte(polygon.color().b), toByte(polygon.color().a)};
+        SDL_Texture* texture = nullptr;
+        if (!polygon.texture().empty()) texture = textures_.get(polygon.texture() + ".png");
+        // Squares the shape covers whole, on a shape not turned, are plain copies of the
+        // image: far cheaper in software than the two triangles they would be.
+        const bool upright = std::abs(std::remainder(shape.piece.rotation, 360.0f)) < 1e-4f;
+        const float tile = polygon.textureScale();
         scratch_.clear();
+        squares_.clear();
         for (const TiledMesh::Cell& cell : mesh.cells) {
             const SDL_FPoint p = toChunk(cell.center);
             const float reach = cell.radius * unit_ + margin;
             if (p.x + reach < 0.0f || p.y + reach < 0.0f || p.x - reach > kChunkSize ||
                 p.y - reach > kChunkSize)
                 continue;
+            if (cell.full && upright && texture != nullptr) {
+                const SDL_FPoint lo = toChunk(cell.center + Vec2{-tile * 0.5f, tile * 0.5f});
+                const SDL_FPoint hi = toChunk(cell.center + Vec2{tile * 0.5f, -tile * 0.5f});
+                // A pixel is in when its centre is, as for the triangles.
+                const int x0 = static_cast<int>(std::ceil(lo.x - 0.5f)),
+                          x1 = static_cast<int>(std::ceil(hi.x - 0.5f));
+                const int y0 = static_cast<int>(std::ceil(lo.y - 0.5f)),
+                          y1 = static_cast<int>(std::ceil(hi.y - 0.5f));
+                if (x1 > x0 && y1 > y0) squares_.push_back({x0, y0, x1 - x0, y1 - y0});
+                continue;
+            }
             for (int i = cell.first; i < cell.first + cell.count; ++i) {
                 const TiledMesh::Vertex& v = mesh.vertices[static_cast<std::size_t>(i)];
                 scratch_.push_back({toChunk(v.position), color, {v.uv.x, v.uv.y}});
             }
         }
-        if (scratch_.empty()) continue;
-        SDL_Texture* texture = nullptr;
-        if (!polygon.texture().empty()) texture = textures_.get(polygon.texture() + ".png");
+        if (scratch_.empty() && squares_.empty()) continue;
         const bool solid = texture != nullptr && color.a == 255 && textures_.opaque(texture);
         if (texture != nullptr)
             SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()),
-                           nullptr, 0);
+        if (!scratch_.empty())
+            SDL_RenderGeometry(renderer_, texture, scratch_.data(),
+                               static_cast<int>(scratch_.size()), nullptr, 0);
+        if (!squares_.empty()) {
+            // Nearest texels, as the triangles take them: smoothing would blend the image's
+            // edge with the colour beyond it and draw the grid.
+            SDL_ScaleMode scaling = SDL_ScaleModeNearest;
+            SDL_GetTextureScaleMode(texture, &scaling);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+            SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(texture, color.a);
+            for (const SDL_Rect& square : squares_)
+                SDL_RenderCopy(renderer_, texture, nullptr, &square);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            SDL_SetTextureScaleMode(texture, scaling);
+        }
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     return true;

@@ -12,6 +12,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace engine {
@@ -93,6 +94,7 @@ class GroundCache {
     std::vector<Chunk> chunks_;
     std::unordered_map<const FilledPolygon*, Mesh> meshes_;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<SDL_Rect> squares_;
     std::uint64_t frame_ = 0;
     std::uint64_t built_ = 0;
 };

@@ -76,6 +76,7 @@ TiledMesh TiledMesh::build(std::span<const Vec2> points, std::span<const int> tr
 
     // Gather the pieces per cell, so each cell's vertices sit together.
     std::map<std::pair<long, long>, std::vector<Vertex>> byCell;
+    std::map<std::pair<long, long>, double> areaOf;  // twice the area covered in each cell
     std::vector<Vec2> poly;
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
         if (!valid(triangles[t]) || !valid(triangles[t + 1]) || !valid(triangles[t + 2])) continue;
@@ -115,6 +116,7 @@ TiledMesh TiledMesh::build(std::span<const Vec2> points, std::span<const int> tr
                 if (std::abs(twiceArea) < 1e-9 * static_cast<double>(tile) * tile)
                     continue;  // grazes the cell
                 auto& out = byCell[{cx, cy}];
+                areaOf[{cx, cy}] += std::abs(twiceArea);
                 auto uv = [&](Vec2 p) {
                     return Vec2{std::clamp((p.x - left) / tile, 0.0f, 1.0f),
                                 std::clamp(1.0f - (p.y - bottom) / tile, 0.0f, 1.0f)};
@@ -135,6 +137,8 @@ TiledMesh TiledMesh::build(std::span<const Vec2> points, std::span<const int> tr
         cell.radius = half * std::sqrt(2.0f);
         cell.first = static_cast<int>(mesh.vertices.size());
         cell.count = static_cast<int>(verts.size());
+        // Triangles of a shape do not overlap, so pieces adding up to the square fill it.
+        cell.full = areaOf[key] >= 2.0 * static_cast<double>(tile) * tile * (1.0 - 1e-4);
         mesh.vertices.insert(mesh.vertices.end(), verts.begin(), verts.end());
         mesh.cells.push_back(cell);
     }

@@ -21,6 +21,8 @@ struct TiledMesh {
         float radius = 0.0f;
         int first = 0;  // index of its first vertex; three per triangle
         int count = 0;
+        // The shape covers the whole grid square: it can be drawn as one copy of the image.
+        bool full = false;
     };
     std::vector<Vertex> vertices;
     std::vector<Cell> cells;
