@@ -15,7 +15,6 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
-#include "frontend/TrackRoster.h"
 #include "race/CarController.h"
 #include "screens/RaceScreen.h"
 #include "screens/TrackMap.h"
@@ -120,19 +119,8 @@ protected:
     // Drives "Level <level>" to its finish with the autopilot in 1/60 s frames, as the game
     // runs, counting the allocations of each frame's physics steps.
     RaceCount drive(int level) {
-        const auto& track = TrackRoster::table().at(std::size_t(level - 1));
         passingData::resetForTests();
-        const AutopilotCar car = maxedCar(0);
-        passingData::car_index = car.index;
-        passingData::currentcarTopSpeed = car.speed;
-        passingData::currentcarHandling = car.handling;
-        passingData::currentcarTraction = car.traction;
-        passingData::currentcarDamage = car.damage;
-        passingData::currentLevel = level;
-        passingData::lapstodo = track.laps;
-        passingData::scoretobeat1 = track.time_to_beat_track_b;
-        passingData::scoretobeat2 = track.time_to_beat_track_s;
-        passingData::scoretobeat3 = track.time_to_beat_track_g;
+        handOverRace(level, maxedCar(0));
 
         Game game(headless());
         engine::Engine& engine = game.engine();

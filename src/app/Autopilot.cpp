@@ -157,8 +157,7 @@ AutopilotCar maxedCar(int index) {
     return {index, float(e.max_speed), float(e.max_handling), float(e.max_traction), float(e.max_damage)};
 }
 
-AutopilotResult driveRace(engine::Engine& engine, int level, const AutopilotCar& car, float limitSeconds) {
-    AutopilotResult result;
+void handOverRace(int level, const AutopilotCar& car) {
     const auto& track = TrackRoster::table().at(std::size_t(level - 1));
     passingData::car_index = car.index;
     passingData::currentcarTopSpeed = car.speed;
@@ -170,6 +169,11 @@ AutopilotResult driveRace(engine::Engine& engine, int level, const AutopilotCar&
     passingData::scoretobeat1 = track.time_to_beat_track_b;
     passingData::scoretobeat2 = track.time_to_beat_track_s;
     passingData::scoretobeat3 = track.time_to_beat_track_g;
+}
+
+AutopilotResult driveRace(engine::Engine& engine, int level, const AutopilotCar& car, float limitSeconds) {
+    AutopilotResult result;
+    handOverRace(level, car);
 
     std::vector<Vec2> line;
     try {

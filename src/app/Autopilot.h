@@ -60,3 +60,5 @@ AutopilotResult driveRace(engine::Engine& engine, int level, const AutopilotCar&
 // Stock and fully upgraded figures of a car of the roster.
 AutopilotCar stockCar(int index);
 AutopilotCar maxedCar(int index);
+// Hands the car and track `level`'s laps and targets over to the race, as the menus would.
+void handOverRace(int level, const AutopilotCar& car);
