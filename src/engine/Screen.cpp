@@ -87,7 +87,9 @@ void Screen::destroyAll() {
     if (objects_.empty()) return;
     for (const auto& o : objects_)
         for (const auto& c : o->components()) c->onDestroy();
-    // Components go before the world they may hold bodies in.
+    // The world lets go of every body and fixture in one go; the components then have
+    // nothing of it left to destroy.
+    physics_->releaseAll();
     physicsStepObjects_.clear();
     frameStepObjects_.clear();
     firstByName_.clear();

@@ -90,4 +90,11 @@ void Collider::bodyDestroyed() {
     world_->forgetCollider(this);
 }
 
+void Collider::worldReleased() {
+    fixtures_.clear();
+    body_ = nullptr;
+    rigidBody_ = nullptr;
+    world_ = nullptr;
+}
+
 }  // namespace engine

@@ -54,6 +54,9 @@ private:
     void destroyFixtures();
     // The RigidBody is being destroyed and takes these fixtures with its b2Body.
     void bodyDestroyed();
+    friend class PhysicsWorld;
+    // The world let go of everything at once: nothing of it is ours to destroy any more.
+    void worldReleased();
 
     PhysicsWorld* world_ = nullptr;
     RigidBody* rigidBody_ = nullptr;

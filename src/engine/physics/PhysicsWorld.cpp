@@ -45,16 +45,33 @@ private:
     PhysicsWorld& world_;
 };
 
-PhysicsWorld::PhysicsWorld()
-    : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), listener_(std::make_unique<ContactListener>(*this)) {
-    world_->SetContactListener(listener_.get());
+PhysicsWorld::PhysicsWorld() : listener_(std::make_unique<ContactListener>(*this)) {
     // Room for the overlaps a car makes at once, so that crossing zones allocates nothing.
     overlaps_.reserve(kReservedOverlaps);
     outbox_.reserve(kReservedOverlaps);
     changed_.reserve(kReservedOverlaps);
+    makeWorld();
+}
+
+void PhysicsWorld::makeWorld() {
+    world_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
+    world_->SetContactListener(listener_.get());
     b2BodyDef def;
     def.type = b2_staticBody;
     staticBody_ = world_->CreateBody(&def);
+}
+
+void PhysicsWorld::releaseAll() {
+    for (b2Body* b = world_->GetBodyList(); b != nullptr; b = b->GetNext()) {
+        for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext())
+            if (auto* collider = reinterpret_cast<Collider*>(f->GetUserData().pointer)) collider->worldReleased();
+        if (auto* body = reinterpret_cast<RigidBody*>(b->GetUserData().pointer)) body->worldReleased();
+    }
+    overlaps_.clear();
+    outbox_.clear();
+    changed_.clear();
+    world_->SetContactListener(nullptr);
+    makeWorld();
 }
 
 PhysicsWorld::~PhysicsWorld() {

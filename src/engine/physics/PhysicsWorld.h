@@ -45,6 +45,10 @@ public:
     b2Body* staticBody() { return staticBody_; }
     // A collider is going away: drop every overlap and undelivered event it is part of.
     void forgetCollider(const Collider* collider);
+    // The screen is going: lets go of every body and fixture at once (a whole b2World freed
+    // in one go, where fixture by fixture each would search the broad-phase's move buffer),
+    // and leaves an empty world behind.
+    void releaseAll();
 
 private:
     class ContactListener;
@@ -62,6 +66,7 @@ private:
         bool enter = false;
     };
 
+    void makeWorld();
     void touch(const Collider* zone, const Collider* other, int delta);
     void collectEvents();
     void deliver(const Pending& event);

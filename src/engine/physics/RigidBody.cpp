@@ -29,6 +29,11 @@ RigidBody::~RigidBody() {
     for (Collider* collider : colliders_) collider->bodyDestroyed();
 }
 
+void RigidBody::worldReleased() {
+    body_ = nullptr;
+    colliders_.clear();
+}
+
 void RigidBody::onAttached() {
     GameObject& object = gameObject();
     world_ = &object.screen().physics();

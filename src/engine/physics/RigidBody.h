@@ -67,6 +67,8 @@ private:
     // Copies the body's transform into the object after a step.
     void followBody();
     void moveObject(Vec2 position, float degrees);
+    // The world let go of everything at once: the b2Body is gone with it.
+    void worldReleased();
 
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
