@@ -71,6 +71,24 @@ int busiestTrack() {
     return busiest;
 }
 
+int largestTrack() {
+    static int largest = [] {
+        Game game(headlessOptions());
+        int best = 1;
+        std::size_t most = 0;
+        for (int level = 1; level <= RaceScreen::kCount; ++level) {
+            std::string error;
+            const auto text = game.engine().files().readFile(RaceScreen::trackFile(level), error);
+            if (text && text->size() > most) {
+                most = text->size();
+                best = level;
+            }
+        }
+        return best;
+    }();
+    return largest;
+}
+
 bool runCountdown(engine::Engine& engine) {
     for (int frame = 0; frame < 10 * 60; ++frame) {
         engine.frame(1.0f / 60.0f);

@@ -28,6 +28,8 @@ AutopilotCar benchCar();
 // The race track whose world holds the most fixtures (walls, zones, the car), found by
 // building each race screen once. The answer is kept for the rest of the run.
 int busiestTrack();
+// The race track with the largest map file: the longest parse, so the slowest to load.
+int largestTrack();
 int fixtureCount(engine::Engine& engine);
 
 // Runs 1/60 s frames until the countdown is over and the race runs. False if it never does.

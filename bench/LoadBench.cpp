@@ -16,10 +16,13 @@
 
 namespace {
 
-// "Level 0" stands for the busiest track, found at run time.
+// "Level 0" stands for the busiest track, "Level 00" for the largest map file, both found
+// at run time.
 std::string screenName(const char* screen) {
     const std::string name = screen;
-    return name == "Level 0" ? RaceScreen::name(bench::busiestTrack()) : name;
+    if (name == "Level 0") return RaceScreen::name(bench::busiestTrack());
+    if (name == "Level 00") return RaceScreen::name(bench::largestTrack());
+    return name;
 }
 
 void prepare(engine::Engine& engine, const std::string& name) {
@@ -46,6 +49,7 @@ BENCHMARK_CAPTURE(BM_LoadScreen, Level_Select, "Level_Select")->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_LoadScreen, upgrade_car, "upgrade_car")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LoadScreen, Level_1, "Level 1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LoadScreen, busiest, "Level 0")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadScreen, largest, "Level 00")->Unit(benchmark::kMicrosecond);
 
 void BM_ParseTrack(benchmark::State& state, const char* screen) {
     const std::string name = screenName(screen);
@@ -56,6 +60,7 @@ void BM_ParseTrack(benchmark::State& state, const char* screen) {
 }
 BENCHMARK_CAPTURE(BM_ParseTrack, Level_1, "Level 1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ParseTrack, busiest, "Level 0")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ParseTrack, largest, "Level 00")->Unit(benchmark::kMicrosecond);
 
 // The load and the first frame drawn of the new screen, in the window.
 void BM_LoadScreenDrawn(benchmark::State& state, const char* screen) {
@@ -83,5 +88,6 @@ BENCHMARK_CAPTURE(BM_LoadScreenDrawn, Level_Select, "Level_Select")->Unit(benchm
 BENCHMARK_CAPTURE(BM_LoadScreenDrawn, upgrade_car, "upgrade_car")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LoadScreenDrawn, Level_1, "Level 1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LoadScreenDrawn, busiest, "Level 0")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadScreenDrawn, largest, "Level 00")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
