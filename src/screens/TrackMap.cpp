@@ -6,13 +6,13 @@
 #include <numbers>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Engine.h"
+#include "engine/JsonTree.h"
 #include "engine/Platform.h"
 
 using engine::Vec2;
-using nlohmann::json;
+using engine::JsonTree;
+using engine::JsonValue;
 
 namespace trackgeom {
 
@@ -125,7 +125,7 @@ struct RawObject {
     float rotation = 0;           // degrees, counter-clockwise in the world
     Vec2 size;                    // rectangles: width and height in world units
     std::vector<Vec2> points;     // absolute world points (rectangles: four corners)
-    const json* properties = nullptr;
+    JsonValue properties;  // does not exist when the object has none
 };
 
 const char* shapeName(Shape s) {
@@ -142,15 +142,19 @@ class Reader {
 public:
     Reader(std::string file) : file_(std::move(file)) {}
 
-    TrackMap read(const json& root);
+    TrackMap read(JsonValue root);
 
 private:
     [[noreturn]] void failAt(const RawObject& o, const std::string& what) const { fail(file_, o.label + ": " + what); }
-    float number(const json& object, const char* key, const std::string& where) const;
-    void readLayers(const json& layers, const std::string& path);
-    RawObject readObject(const json& object, const std::string& layerName);
+    float number(JsonValue object, const char* key, const std::string& where) const;
+    // A member that must be text (or a flag) when it is there at all; `fallback` when not.
+    std::string text(JsonValue object, const char* key, const std::string& where,
+                     std::string_view fallback = {}) const;
+    bool flag(JsonValue object, const char* key, const std::string& where) const;
+    void readLayers(JsonValue layers, const std::string& path);
+    RawObject readObject(JsonValue object, const std::string& layerName);
     Vec2 toWorld(double px, double py) const;
-    const json* property(const json* properties, std::string_view name) const;
+    JsonValue property(JsonValue properties, std::string_view name, const std::string& where) const;
     float floatProperty(const RawObject& o, std::string_view name, float fallback) const;
     std::optional<engine::Color> colorProperty(const RawObject& o, std::string_view name) const;
     void requireShape(const RawObject& o, std::initializer_list<Shape> allowed) const;
@@ -163,38 +167,51 @@ private:
     std::vector<RawObject> objects_;
 };
 
-float Reader::number(const json& object, const char* key, const std::string& where) const {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) fail(file_, where + ": \"" + key + "\" must be a number");
-    return it->get<float>();
+float Reader::number(JsonValue object, const char* key, const std::string& where) const {
+    const JsonValue v = object.find(key);
+    if (!v.isNumber()) fail(file_, where + ": \"" + key + "\" must be a number");
+    return float(v.number());
+}
+
+std::string Reader::text(JsonValue object, const char* key, const std::string& where,
+                         std::string_view fallback) const {
+    const JsonValue v = object.find(key);
+    if (!v.exists()) return std::string(fallback);
+    if (!v.isString()) fail(file_, where + ": \"" + key + "\" must be text");
+    return std::string(v.string());
+}
+
+bool Reader::flag(JsonValue object, const char* key, const std::string& where) const {
+    const JsonValue v = object.find(key);
+    if (!v.exists()) return false;
+    if (!v.isBool()) fail(file_, where + ": \"" + key + "\" must be true or false");
+    return v.boolean();
 }
 
 Vec2 Reader::toWorld(double px, double py) const {
     return {float(px / tile_), float(mapHeight_ - py / tile_)};
 }
 
-const json* Reader::property(const json* properties, std::string_view name) const {
-    if (properties == nullptr) return nullptr;
-    if (properties->is_array()) {
-        for (const auto& p : *properties)
-            if (p.is_object() && p.value("name", "") == name && p.contains("value")) return &p["value"];
-        return nullptr;
+JsonValue Reader::property(JsonValue properties, std::string_view name, const std::string& where) const {
+    if (properties.isArray()) {
+        for (std::size_t i = 0; i < properties.size(); ++i) {
+            const JsonValue p = properties[i];
+            if (p.isObject() && text(p, "name", where + ", a property") == name && p.find("value").exists())
+                return p.find("value");
+        }
+        return {};
     }
-    if (properties->is_object()) {  // the form of old Tiled versions: {"name": value}
-        auto it = properties->find(std::string(name));
-        return it == properties->end() ? nullptr : &*it;
-    }
-    return nullptr;
+    return properties.find(name);  // the form of old Tiled versions: {"name": value}
 }
 
 float Reader::floatProperty(const RawObject& o, std::string_view name, float fallback) const {
-    const json* v = property(o.properties, name);
-    if (v == nullptr) return fallback;
-    if (!v->is_number()) failAt(o, "property \"" + std::string(name) + "\" must be a number");
-    return v->get<float>();
+    const JsonValue v = property(o.properties, name, o.label);
+    if (!v.exists()) return fallback;
+    if (!v.isNumber()) failAt(o, "property \"" + std::string(name) + "\" must be a number");
+    return float(v.number());
 }
 
-std::optional<engine::Color> parseColor(const std::string& text) {
+std::optional<engine::Color> parseColor(std::string_view text) {
     // Tiled writes "#RRGGBB" or "#AARRGGBB".
     if (text.size() != 7 && text.size() != 9) return std::nullopt;
     if (text[0] != '#') return std::nullopt;
@@ -214,9 +231,9 @@ std::optional<engine::Color> parseColor(const std::string& text) {
 }
 
 std::optional<engine::Color> Reader::colorProperty(const RawObject& o, std::string_view name) const {
-    const json* v = property(o.properties, name);
-    if (v == nullptr) return std::nullopt;
-    auto color = v->is_string() ? parseColor(v->get<std::string>()) : std::nullopt;
+    const JsonValue v = property(o.properties, name, o.label);
+    if (!v.exists()) return std::nullopt;
+    auto color = v.isString() ? parseColor(v.string()) : std::nullopt;
     if (!color) failAt(o, "property \"" + std::string(name) + "\" must be a colour like \"#ff80c040\"");
     return color;
 }
@@ -240,46 +257,50 @@ std::vector<Vec2> Reader::areaShape(const RawObject& o) const {
     return o.points;
 }
 
-RawObject Reader::readObject(const json& object, const std::string& layerName) {
-    if (!object.is_object()) fail(file_, "layer \"" + layerName + "\": an object entry is not a JSON object");
+RawObject Reader::readObject(JsonValue object, const std::string& layerName) {
+    if (!object.isObject()) fail(file_, "layer \"" + layerName + "\": an object entry is not a JSON object");
     RawObject o;
-    const std::string id = object.contains("id") && object["id"].is_number_integer()
-                               ? std::to_string(object["id"].get<long long>())
-                               : std::string("?");
-    o.name = object.value("name", std::string());
-    o.type = object.value("type", std::string());
-    if (o.type.empty()) o.type = object.value("class", std::string());  // Tiled 1.9 calls it class
+    const JsonValue idValue = object.find("id");
+    const std::string id = idValue.isInteger() ? std::to_string(idValue.integer()) : std::string("?");
+    const std::string unnamed = "object " + id + " in layer \"" + layerName + "\"";
+    o.name = text(object, "name", unnamed);
+    o.type = text(object, "type", unnamed);
+    if (o.type.empty()) o.type = text(object, "class", unnamed);  // Tiled 1.9 calls it class
     o.label = "object " + id + (o.name.empty() ? "" : " \"" + o.name + "\"") + " in layer \"" + layerName + "\"";
-    if (object.contains("gid")) failAt(o, "tile objects are not used: draw a polygon or a point");
-    if (object.contains("text")) failAt(o, "text objects are not used");
-    if (object.value("ellipse", false)) failAt(o, "ellipses are not used: draw a polygon");
+    if (object.find("gid").exists()) failAt(o, "tile objects are not used: draw a polygon or a point");
+    if (object.find("text").exists()) failAt(o, "text objects are not used");
+    if (flag(object, "ellipse", o.label)) failAt(o, "ellipses are not used: draw a polygon");
     if (o.type.empty()) failAt(o, "has no type (set its Class in Tiled)");
     const double x = number(object, "x", o.label), y = number(object, "y", o.label);
-    const double rotation = object.contains("rotation") ? number(object, "rotation", o.label) : 0.0;
+    const double rotation = object.find("rotation").exists() ? number(object, "rotation", o.label) : 0.0;
     o.position = toWorld(x, y);
     o.rotation = float(-rotation);  // Tiled turns clockwise on screen
-    if (object.contains("properties")) o.properties = &object["properties"];
+    o.properties = object.find("properties");
 
     // Points relative to the origin in Tiled's pixels (y down), turned about the origin.
     std::vector<std::pair<double, double>> local;
-    if (object.contains("polygon") || object.contains("polyline")) {
-        const bool polygon = object.contains("polygon");
+    const JsonValue polygonList = object.find("polygon");
+    const JsonValue polylineList = object.find("polyline");
+    if (polygonList.exists() || polylineList.exists()) {
+        const bool polygon = polygonList.exists();
         o.shape = polygon ? Shape::Polygon : Shape::Polyline;
-        const json& list = object[polygon ? "polygon" : "polyline"];
-        if (!list.is_array()) failAt(o, "its points are not a list");
+        const JsonValue list = polygon ? polygonList : polylineList;
+        if (!list.isArray()) failAt(o, "its points are not a list");
         if (list.size() > TrackMapLimits::kMaxPointsPerShape)
             failAt(o, "has " + std::to_string(list.size()) + " points; at most " +
                           std::to_string(TrackMapLimits::kMaxPointsPerShape) + " are read");
-        for (const auto& p : list) {
-            if (!p.is_object() || !p.contains("x") || !p.contains("y") || !p["x"].is_number() || !p["y"].is_number())
-                failAt(o, "a point must have numbers \"x\" and \"y\"");
-            local.emplace_back(p["x"].get<double>(), p["y"].get<double>());
+        local.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const JsonValue p = list[i];
+            const JsonValue px = p.find("x"), py = p.find("y");
+            if (!px.isNumber() || !py.isNumber()) failAt(o, "a point must have numbers \"x\" and \"y\"");
+            local.emplace_back(px.number(), py.number());
         }
-    } else if (object.value("point", false)) {
+    } else if (flag(object, "point", o.label)) {
         o.shape = Shape::Point;
     } else {
-        const double w = object.contains("width") ? number(object, "width", o.label) : 0.0;
-        const double h = object.contains("height") ? number(object, "height", o.label) : 0.0;
+        const double w = object.find("width").exists() ? number(object, "width", o.label) : 0.0;
+        const double h = object.find("height").exists() ? number(object, "height", o.label) : 0.0;
         if (w <= 0 && h <= 0) {
             o.shape = Shape::Point;  // an empty rectangle is what a click in Tiled makes
         } else {
@@ -300,24 +321,23 @@ RawObject Reader::readObject(const json& object, const std::string& layerName) {
     return o;
 }
 
-void Reader::readLayers(const json& layers, const std::string& path) {
-    if (!layers.is_array()) fail(file_, path + "\"layers\" must be a list");
-    for (const auto& layer : layers) {
-        if (!layer.is_object()) fail(file_, path + "a layer is not a JSON object");
-        const std::string name = path + layer.value("name", std::string("(unnamed)"));
-        const std::string type = layer.value("type", std::string());
+void Reader::readLayers(JsonValue layers, const std::string& path) {
+    if (!layers.isArray()) fail(file_, path + "\"layers\" must be a list");
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const JsonValue layer = layers[i];
+        if (!layer.isObject()) fail(file_, path + "a layer is not a JSON object");
+        const std::string name = path + text(layer, "name", path + "a layer", "(unnamed)");
+        const std::string type = text(layer, "type", "layer \"" + name + "\"");
         if (type == "group") {
-            // Both branches must be lvalues: a temporary would be a copy, and the objects
-            // read from it keep pointers to their properties.
-            static const json kNoLayers = json::array();
-            readLayers(layer.contains("layers") ? layer["layers"] : kNoLayers, name + "/");
+            const JsonValue inner = layer.find("layers");
+            if (inner.exists()) readLayers(inner, name + "/");
         } else if (type == "objectgroup") {
-            if (!layer.contains("objects") || !layer["objects"].is_array())
-                fail(file_, "layer \"" + name + "\" has no list of objects");
-            for (const auto& object : layer["objects"]) {
+            const JsonValue objects = layer.find("objects");
+            if (!objects.isArray()) fail(file_, "layer \"" + name + "\" has no list of objects");
+            for (std::size_t k = 0; k < objects.size(); ++k) {
                 if (objects_.size() >= TrackMapLimits::kMaxObjects)
                     fail(file_, "has more than " + std::to_string(TrackMapLimits::kMaxObjects) + " objects");
-                objects_.push_back(readObject(object, name));
+                objects_.push_back(readObject(objects[k], name));
             }
         } else {
             fail(file_, "layer \"" + name + "\" is a \"" + type +
@@ -407,30 +427,30 @@ void Reader::place(TrackMap& map, const RawObject& o) {
     }
 }
 
-TrackMap Reader::read(const json& root) {
-    if (!root.is_object()) fail(file_, "is not a Tiled map (the top level is not a JSON object)");
-    if (root.value("type", std::string()) != "map") fail(file_, "is not a Tiled map (no \"type\": \"map\")");
-    if (root.value("orientation", std::string("orthogonal")) != "orthogonal")
+TrackMap Reader::read(JsonValue root) {
+    if (!root.isObject()) fail(file_, "is not a Tiled map (the top level is not a JSON object)");
+    if (text(root, "type", "the map") != "map") fail(file_, "is not a Tiled map (no \"type\": \"map\")");
+    if (text(root, "orientation", "the map", "orthogonal") != "orthogonal")
         fail(file_, "must be an orthogonal map");
     const float tw = number(root, "tilewidth", "the map"), th = number(root, "tileheight", "the map");
     if (!(tw > 0) || tw != th || tw > 4096) fail(file_, "tiles must be square, between 1 and 4096 pixels");
     tile_ = tw;
     mapHeight_ = number(root, "height", "the map");
     if (!(mapHeight_ >= 0) || mapHeight_ > TrackMapLimits::kMaxCoordinate) fail(file_, "the map's height is out of range");
-    if (!root.contains("layers")) fail(file_, "has no layers");
-    readLayers(root["layers"], "");
+    if (!root.find("layers").exists()) fail(file_, "has no layers");
+    readLayers(root.find("layers"), "");
 
     TrackMap map;
     map.file = file_;
     RawObject mapProps;
     mapProps.label = "the map";
-    if (root.contains("properties")) mapProps.properties = &root["properties"];
-    if (const json* title = property(mapProps.properties, "title"); title != nullptr && title->is_string())
-        map.title = title->get<std::string>();
+    mapProps.properties = root.find("properties");
+    if (const JsonValue title = property(mapProps.properties, "title", "the map"); title.isString())
+        map.title = std::string(title.string());
     map.cameraZoom = floatProperty(mapProps, "cameraZoom", 1.0f);
     if (!(map.cameraZoom >= 0.1f && map.cameraZoom <= 10.0f)) fail(file_, "cameraZoom must lie between 0.1 and 10");
-    if (root.contains("backgroundcolor")) {
-        auto c = root["backgroundcolor"].is_string() ? parseColor(root["backgroundcolor"].get<std::string>()) : std::nullopt;
+    if (const JsonValue background = root.find("backgroundcolor"); background.exists()) {
+        auto c = background.isString() ? parseColor(background.string()) : std::nullopt;
         if (!c) fail(file_, "the map's background colour is not a colour");
         map.background = c;
     }
@@ -459,19 +479,10 @@ TrackMap parseTrackMap(std::string_view text, const std::string& file) {
         fail(file, "is too large (" + std::to_string(text.size()) + " bytes; a track may have at most " +
                        std::to_string(TrackMapLimits::kMaxFileBytes >> 20) + " MiB)");
     checkNesting(text, file);
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto cut = what.find("] "); cut != std::string::npos) what = what.substr(cut + 2);
-        fail(file, "is not valid JSON: " + what);
-    }
-    try {
-        return Reader(file).read(root);
-    } catch (const json::exception& e) {  // a value of the wrong kind deep inside
-        fail(file, std::string("has a value of the wrong kind: ") + e.what());
-    }
+    std::string error;
+    const std::optional<JsonTree> tree = JsonTree::parse(text, error);
+    if (!tree) fail(file, "is not valid JSON (" + error + ")");
+    return Reader(file).read(tree->root());
 }
 
 TrackMap loadTrackMap(engine::FileSystem& files, const std::string& file) {
