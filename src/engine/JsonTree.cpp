@@ -13,6 +13,11 @@ constexpr int kMostDepth = 256;
 
 bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// A byte that stands for itself inside a string: printable ASCII but the quote and backslash.
+bool plain(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x80 && u != '"' && u != '\\';
+}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -195,6 +200,9 @@ class JsonParser {
         std::string* decoded = nullptr;  // set once an escape is met
         std::size_t decodedStart = 0;
         for (;;) {
+            // Most of a string is plain ASCII: run through it before looking closer.
+            if (decoded == nullptr)
+                while (p_ != end_ && plain(*p_)) ++p_;
             if (p_ == end_) return fail("the text ends inside a string");
             const auto c = static_cast<unsigned char>(*p_);
             if (c == '"') break;

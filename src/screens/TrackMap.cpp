@@ -95,23 +95,12 @@ namespace {
     throw engine::ScreenLoadError(file + ": " + what);
 }
 
-// JSON nested deeper than any Tiled map is refused before parsing.
-void checkNesting(std::string_view text, const std::string& file) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > 64) fail(file, "is nested too deeply to be a Tiled map");
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
+// How deep lists and objects lie inside each other; no Tiled map goes past a dozen.
+constexpr int kMostNesting = 64;
+int nesting(JsonValue value) {
+    int deepest = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) deepest = std::max(deepest, nesting(value[i]));
+    return value.isArray() || value.isObject() ? deepest + 1 : 0;
 }
 
 enum class Shape { Point, Rectangle, Polygon, Polyline };
@@ -478,10 +467,10 @@ TrackMap parseTrackMap(std::string_view text, const std::string& file) {
     if (text.size() > TrackMapLimits::kMaxFileBytes)
         fail(file, "is too large (" + std::to_string(text.size()) + " bytes; a track may have at most " +
                        std::to_string(TrackMapLimits::kMaxFileBytes >> 20) + " MiB)");
-    checkNesting(text, file);
     std::string error;
     const std::optional<JsonTree> tree = JsonTree::parse(text, error);
     if (!tree) fail(file, "is not valid JSON (" + error + ")");
+    if (nesting(tree->root()) > kMostNesting) fail(file, "is nested too deeply to be a Tiled map");
     return Reader(file).read(tree->root());
 }
 
