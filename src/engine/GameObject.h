@@ -11,6 +11,7 @@
 namespace engine {
 
 class Component;
+class RectTransform;
 class RigidBody;
 class Engine;
 class Screen;
@@ -72,14 +73,21 @@ public:
     T& addComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        if constexpr (std::is_base_of_v<RectTransform, T>)
+            if (rectTransform_ == nullptr) rectTransform_ = &ref;
         attach(std::move(component), HasOwnPhysicsStep<T>::value, HasOwnFrameStep<T>::value);
         return ref;
     }
     template <class T>
     T* getComponent() const {
-        for (const auto& c : components_)
-            if (auto* found = dynamic_cast<T*>(c.get())) return found;
-        return nullptr;
+        // Layout asks every frame, up every parent chain: that one is kept at hand.
+        if constexpr (std::is_same_v<std::remove_const_t<T>, RectTransform>) {
+            return rectTransform_;
+        } else {
+            for (const auto& c : components_)
+                if (auto* found = dynamic_cast<T*>(c.get())) return found;
+            return nullptr;
+        }
     }
     template <class T>
     T* getComponentInChildren() const {
@@ -127,6 +135,7 @@ private:
     float previousRotation_ = 0.0f;
     std::vector<std::unique_ptr<Component>> components_;
     RigidBody* body_ = nullptr;
+    RectTransform* rectTransform_ = nullptr;  // the first component that is one
 };
 
 }  // namespace engine
