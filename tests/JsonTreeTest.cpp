@@ -18,7 +18,7 @@ using engine::JsonValue;
 
 namespace {
 
-JsonTree parsed(std::string_view text) {
+JsonTree parsed(const std::string& text) {
     std::string error;
     auto tree = JsonTree::parse(text, error);
     EXPECT_TRUE(tree.has_value()) << text << ": " << error;
@@ -60,6 +60,8 @@ TEST(JsonTree, ReadsValuesMembersAndEscapes) {
     EXPECT_EQ(root.find("s").number(), 0.0);
     EXPECT_EQ(root.find("n").string(), "");
     EXPECT_EQ(list.find("n").exists(), false);
+    EXPECT_EQ(tree.depth(), 3);
+    EXPECT_EQ(parsed("7").depth(), 0);
 }
 
 TEST(JsonTree, RefusesWhatIsNotJsonAndSaysWhere) {

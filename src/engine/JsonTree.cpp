@@ -1,5 +1,6 @@
 #include "engine/JsonTree.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -151,6 +152,7 @@ class JsonParser {
 
     bool container(int depth, bool object) {
         if (depth >= kMostDepth) return fail("nested too deeply");
+        tree_.depth_ = std::max(tree_.depth_, depth + 1);
         const char close = object ? '}' : ']';
         const std::uint32_t node = addNode(object ? Kind::Object : Kind::Array);
         const std::size_t mark = stack_.size();
@@ -345,16 +347,16 @@ class JsonParser {
     const char* errorAt_ = nullptr;
 };
 
-std::optional<JsonTree> JsonTree::parse(std::string_view text, std::string& error) {
+std::optional<JsonTree> JsonTree::parse(std::string text, std::string& error) {
     if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
         error = "the text is too long (4 GiB or more)";
         return std::nullopt;
     }
     JsonTree tree;
-    tree.text_.assign(text);
+    tree.text_ = std::move(text);
     // About one node for every dozen bytes of a pretty-printed file.
-    tree.nodes_.reserve(text.size() / 12 + 1);
-    tree.members_.reserve(text.size() / 12 + 1);
+    tree.nodes_.reserve(tree.text_.size() / 12 + 1);
+    tree.members_.reserve(tree.text_.size() / 12 + 1);
     if (!JsonParser(tree).run(error)) return std::nullopt;
     return tree;
 }

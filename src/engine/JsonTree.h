@@ -56,10 +56,13 @@ class JsonValue {
 // error names the line and column.
 class JsonTree {
   public:
-    // The tree of `text`, or nullopt with `error` saying what is wrong and where.
-    static std::optional<JsonTree> parse(std::string_view text, std::string& error);
+    // The tree of `text` (kept by the tree, so move it in), or nullopt with `error` saying
+    // what is wrong and where.
+    static std::optional<JsonTree> parse(std::string text, std::string& error);
 
     JsonValue root() const { return {this, 0}; }
+    // How deep lists and objects lie inside each other: 0 for a lone value, 1 for [1, 2].
+    int depth() const { return depth_; }
 
     JsonTree(JsonTree&&) = default;
     JsonTree& operator=(JsonTree&&) = default;
@@ -91,6 +94,7 @@ class JsonTree {
     std::string decoded_;
     std::vector<Node> nodes_;
     std::vector<Member> members_;
+    int depth_ = 0;
 };
 
 }  // namespace engine

@@ -95,13 +95,8 @@ namespace {
     throw engine::ScreenLoadError(file + ": " + what);
 }
 
-// How deep lists and objects lie inside each other; no Tiled map goes past a dozen.
+// How deep lists and objects may lie inside each other; no Tiled map goes past a dozen.
 constexpr int kMostNesting = 64;
-int nesting(JsonValue value) {
-    int deepest = 0;
-    for (std::size_t i = 0; i < value.size(); ++i) deepest = std::max(deepest, nesting(value[i]));
-    return value.isArray() || value.isObject() ? deepest + 1 : 0;
-}
 
 enum class Shape { Point, Rectangle, Polygon, Polyline };
 
@@ -463,20 +458,33 @@ TrackMap Reader::read(JsonValue root) {
 
 }  // namespace
 
-TrackMap parseTrackMap(std::string_view text, const std::string& file) {
-    if (text.size() > TrackMapLimits::kMaxFileBytes)
-        fail(file, "is too large (" + std::to_string(text.size()) + " bytes; a track may have at most " +
+namespace {
+
+void refuseOversize(std::size_t bytes, const std::string& file) {
+    if (bytes > TrackMapLimits::kMaxFileBytes)
+        fail(file, "is too large (" + std::to_string(bytes) + " bytes; a track may have at most " +
                        std::to_string(TrackMapLimits::kMaxFileBytes >> 20) + " MiB)");
+}
+
+TrackMap readTrackMap(std::string text, const std::string& file) {
+    refuseOversize(text.size(), file);
     std::string error;
-    const std::optional<JsonTree> tree = JsonTree::parse(text, error);
+    const std::optional<JsonTree> tree = JsonTree::parse(std::move(text), error);
     if (!tree) fail(file, "is not valid JSON (" + error + ")");
-    if (nesting(tree->root()) > kMostNesting) fail(file, "is nested too deeply to be a Tiled map");
+    if (tree->depth() > kMostNesting) fail(file, "is nested too deeply to be a Tiled map");
     return Reader(file).read(tree->root());
+}
+
+}  // namespace
+
+TrackMap parseTrackMap(std::string_view text, const std::string& file) {
+    refuseOversize(text.size(), file);  // before a copy is made
+    return readTrackMap(std::string(text), file);
 }
 
 TrackMap loadTrackMap(engine::FileSystem& files, const std::string& file) {
     std::string error;
     auto text = files.readFile(file, error);
     if (!text) fail(file, "cannot be read (" + (error.empty() ? std::string("no such file") : error) + ")");
-    return parseTrackMap(*text, file);
+    return readTrackMap(std::move(*text), file);
 }
