@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Notices.h"
 #include "engine/Screen.h"
+#include "engine/media/Animator.h"
 #include "engine/media/FilledPolygon.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/SpriteLibrary.h"
@@ -27,15 +28,13 @@
 #include "platform/sdl/SdlTextCache.h"
 #include "platform/sdl/SdlTextures.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SpriteLook.h"
 
 namespace engine {
 
 namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-// Cars and props cast a shadow this far down and to the right, in world units.
-constexpr Vec2 kShadowOffset{0.12f, -0.16f};
-constexpr float kShadowAlpha = 0.35f;
 // The soft rubber dab that gives skid marks their edge.
 constexpr const char* kSkidImage = "skid.png";
 constexpr std::size_t kMostNoticesShown = 4;
@@ -67,6 +66,11 @@ void tint(SDL_Texture* texture, Color c) {
     const SDL_Color s = toSdl(c);
     SDL_SetTextureColorMod(texture, s.r, s.g, s.b);
     SDL_SetTextureAlphaMod(texture, s.a);
+}
+
+// Sprites with a body's outline stand up off the ground: they cast a shadow.
+bool castsShadow(const SpriteRenderer& sprite) {
+    return sprite.sprite() != nullptr && !sprite.sprite()->shapes.empty();
 }
 
 // The rectangle of the nearest scroller above `object`: its content is seen only through it.
@@ -237,15 +241,30 @@ void SdlRenderer::drawWorld(const Screen& screen, float alpha) {
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.order < b.order; });
 
-    // The ground under everything else that never moves comes from the chunk cache.
+    // The ground and the props on it, under everything that moves, come from the chunk
+    // cache: the run of drawables that never move before the first that may, so the
+    // layering stays as drawn.
     std::size_t first = 0;
     ground_.clear();
-    for (; first < items.size() && items[first].kind == Kind::Polygon; ++first) {
-        const GameObject* carrier = items[first].object;
+    for (; first < items.size() && items[first].kind != Kind::Trail; ++first) {
+        const Item& item = items[first];
+        const GameObject* carrier = item.object;
         while (carrier != nullptr && carrier->body() == nullptr) carrier = carrier->parent();
         if (carrier != nullptr) break;
-        ground_.push_back({static_cast<const FilledPolygon*>(items[first].component),
-                           items[first].object->position(), items[first].object->rotation()});
+        GroundCache::Piece piece;
+        piece.position = item.object->position();
+        piece.rotation = item.object->rotation();
+        if (item.kind == Kind::Polygon) {
+            piece.polygon = static_cast<const FilledPolygon*>(item.component);
+        } else {
+            if (item.object->getComponent<Animator>() != nullptr) break;  // its frames change
+            const auto& sprite = *static_cast<const SpriteRenderer*>(item.component);
+            piece.image = sprite.currentImage();
+            piece.size = sprite.size();
+            piece.color = sprite.color();
+            piece.shadow = castsShadow(sprite);
+        }
+        ground_.push_back(piece);
     }
     if (!groundCacheOn_ || ground_.empty() ||
         !groundCache_->draw(ground_, {view.center, view.unit, static_cast<int>(view.width),
@@ -265,10 +284,9 @@ void SdlRenderer::drawWorld(const Screen& screen, float alpha) {
                 break;
             case Kind::Sprite: {
                 const auto& sprite = *static_cast<const SpriteRenderer*>(item.component);
-                const bool solid = sprite.sprite() != nullptr && !sprite.sprite()->shapes.empty();
                 drawImage(view, std::string(sprite.currentImage()),
                           interpolatedPose(*item.object, alpha), sprite.size(), sprite.color(),
-                          solid);
+                          castsShadow(sprite));
                 break;
             }
         }
@@ -357,9 +375,9 @@ void SdlRenderer::drawImage(const View& view, const std::string& image, const Po
     const double angle = -pose.rotation;  // SDL turns clockwise on a y-down screen
     if (texture != nullptr) {
         if (shadow) {
-            const Vec2 s = view.toPixels(pose.position + kShadowOffset);
+            const Vec2 s = view.toPixels(pose.position + spritelook::kShadowOffset);
             const SDL_FRect dst{s.x - w * 0.5f, s.y - h * 0.5f, w, h};
-            tint(texture, {0.0f, 0.0f, 0.0f, kShadowAlpha * color.a});
+            tint(texture, {0.0f, 0.0f, 0.0f, spritelook::kShadowAlpha * color.a});
             SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
         }
         const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
@@ -368,7 +386,7 @@ void SdlRenderer::drawImage(const View& view, const std::string& image, const Po
         return;
     }
     // No picture: a plain marker of the right size and turn, so the object is still seen.
-    const SDL_Color c = toSdl(times(color, {0.9f, 0.2f, 0.7f, 0.85f}));
+    const SDL_Color c = toSdl(times(color, spritelook::kMissingTint));
     SDL_Vertex v[6];
     const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     Vec2 p[4];
