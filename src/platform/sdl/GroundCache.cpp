@@ -184,10 +184,26 @@ bool GroundCache::paint(Chunk& chunk) {
     const auto l = static_cast<float>(left), t = static_cast<float>(top);
     const float r = l + kChunkSize, b = t + kChunkSize;
     const float margin = 2.0f;
-    for (const Shape& shape : shapes_) {
-        if (shape.right + margin < l || shape.left - margin > r || shape.bottom + margin < t ||
-            shape.top - margin > b)
+    const auto meets = [&](const Shape& shape) {
+        return shape.right + margin >= l && shape.left - margin <= r && shape.bottom + margin >= t &&
+               shape.top - margin <= b;
+    };
+    // Under the last opaque shape that covers the whole chunk nothing shows: start there.
+    std::size_t first = 0;
+    for (std::size_t i = shapes_.size(); i-- > 0;) {
+        const Shape& shape = shapes_[i];
+        if (shape.polygon == nullptr || shape.left > l || shape.right < r || shape.top > t ||
+            shape.bottom < b || shape.polygon->color().a < 1.0f ||
+            (shape.pixels != nullptr && !shape.pixels->opaque))
             continue;
+        if (painter_.covers(*shape.polygon, shape.position, shape.rotation)) {
+            first = i;
+            break;
+        }
+    }
+    for (std::size_t i = first; i < shapes_.size(); ++i) {
+        const Shape& shape = shapes_[i];
+        if (!meets(shape)) continue;
         if (shape.polygon != nullptr) {
             painter_.polygon(*shape.polygon, shape.position, shape.rotation, shape.pixels);
         } else if (shape.pixels != nullptr) {

@@ -31,6 +31,9 @@ class GroundPainter {
     // Without pixels (no texture, or a missing one) the plain colour.
     void polygon(const FilledPolygon& shape, Vec2 position, float rotation,
                  const SdlTextures::Pixels* texture);
+    // Whether the shape where it lies covers every pixel of the picture (no edge of it
+    // crosses the square): then nothing painted before it shows.
+    bool covers(const FilledPolygon& shape, Vec2 position, float rotation);
     // An outline in world units, in one colour.
     void fill(std::span<const Vec2> outline, Color color);
     // A picture `size` world units big centred on `position`, turned by `rotation` degrees
@@ -60,19 +63,28 @@ class GroundPainter {
         int winding;
     };
     // How a shape's pixels are coloured: a texel of texel coordinates affine in the pixel
-    // (s = s0 + sx x + sy y at pixel centres), or the plain colour.
+    // (s = s0 + sx x + sy y at pixel centres), or the plain colour r, g, b at opacity a.
     struct Paint {
         const SdlTextures::Pixels* texture = nullptr;
+        const std::uint32_t* texels = nullptr;  // its texels in the tint
+        bool opaque = false;                    // all of them
         bool repeat = true;  // wrap round the image, else clamp to its edge
         double s0 = 0, sx = 0, sy = 0, t0 = 0, tx = 0, ty = 0;
         std::uint32_t r = 255, g = 255, b = 255, a = 255;
     };
 
     Point toBuffer(Vec2 world) const;
+    // outline_ made of the shape's points turned and moved, in buffer pixels.
+    void place(const FilledPolygon& shape, Vec2 position, float rotation);
     // Runs of pixels whose centres are inside outline_ (non-zero winding), each pixel once.
     template <class Span>
     void scan(Span&& span);
     void paintSpan(int y, int x0, int x1, const Paint& paint);
+    // The texture's texels times a tint, made once for each texture and tint.
+    const std::uint32_t* tinted(const SdlTextures::Pixels& texture, std::uint32_t r, std::uint32_t g,
+                                std::uint32_t b, std::uint32_t a);
+    // A picture's texels with their colour times their opacity, made once for each picture.
+    const std::uint32_t* premultiplied(const SdlTextures::Pixels& image);
 
     int size_;
     double left_ = 0.0, top_ = 0.0;
@@ -82,6 +94,14 @@ class GroundPainter {
     std::vector<Edge> edges_;
     std::vector<const Edge*> active_;
     std::vector<Crossing> crossings_;
+    struct Tinted {
+        const SdlTextures::Pixels* texture = nullptr;
+        std::uint32_t tint = 0;
+        std::vector<std::uint32_t> texels;
+    };
+    static constexpr std::size_t kMostTinted = 24;
+    std::vector<Tinted> tinted_;
+    std::vector<Tinted> premultiplied_;  // tint unused
 };
 
 }  // namespace engine
