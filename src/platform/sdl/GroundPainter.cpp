@@ -53,13 +53,15 @@ std::uint32_t lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     return rb | ag;
 }
 
-// A premultiplied colour over an opaque pixel.
+// A premultiplied colour over an opaque pixel. No channel can carry into the next: each
+// is at most its opacity, and what is kept of the pixel at most the rest.
 std::uint32_t over(std::uint32_t src, std::uint32_t dst) {
     const std::uint32_t keep = 255 - (src >> 24);
-    const auto channel = [&](int shift) {
-        return std::min(255u, ((src >> shift) & 0xFF) + mul255((dst >> shift) & 0xFF, keep)) << shift;
-    };
-    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+    if (keep == 0) return src;
+    const std::uint32_t k = keep + (keep >> 7);  // of 256
+    const std::uint32_t rb = (((dst & 0xFF00FFu) * k) >> 8) & 0xFF00FFu;
+    const std::uint32_t g = (((dst & 0x00FF00u) * k) >> 8) & 0x00FF00u;
+    return 0xFF000000u | ((src & 0xFFFFFFu) + (rb | g));
 }
 
 }  // namespace
@@ -399,6 +401,7 @@ void GroundPainter::image(const SdlTextures::Pixels& image, Vec2 position, float
         return texels[static_cast<std::size_t>(v) * static_cast<std::size_t>(iw) + static_cast<std::size_t>(u)];
     };
     const bool untinted = tr == 255 && tg == 255 && tb == 255 && ta == 255;
+    const bool shade = tr == 0 && tg == 0 && tb == 0;  // a shadow: only how much it darkens
     for (int y = y0; y < y1; ++y) {
         std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size_);
         const double dy = y + 0.5 - centre.y;
@@ -427,14 +430,28 @@ void GroundPainter::image(const SdlTextures::Pixels& image, Vec2 position, float
                        wv = static_cast<std::uint32_t>((fv >> 8) & 0xFF);
             // Between the four texels round the place, premultiplied, so clear texels lend
             // no colour to the edge.
-            std::uint32_t src = lerp(lerp(texel(iu, iv), texel(iu + 1, iv), wu),
-                                     lerp(texel(iu, iv + 1), texel(iu + 1, iv + 1), wu), wv);
-            if (!untinted) {
+            std::uint32_t t00, t10, t01, t11;
+            if (iu >= 0 && iv >= 0 && iu + 1 < iw && iv + 1 < ih) {
+                const std::uint32_t* at =
+                    texels + static_cast<std::size_t>(iv) * static_cast<std::size_t>(iw) + static_cast<std::size_t>(iu);
+                t00 = at[0];
+                t10 = at[1];
+                t01 = at[iw];
+                t11 = at[iw + 1];
+            } else {
+                t00 = texel(iu, iv);
+                t10 = texel(iu + 1, iv);
+                t01 = texel(iu, iv + 1);
+                t11 = texel(iu + 1, iv + 1);
+            }
+            std::uint32_t src = lerp(lerp(t00, t10, wu), lerp(t01, t11, wu), wv);
+            if (shade) {
+                src = mul255(src >> 24, ta) << 24;
+            } else if (!untinted) {
                 src = mul255(src >> 24, ta) << 24 | mul255(mul255((src >> 16) & 0xFF, tr), ta) << 16 |
                       mul255(mul255((src >> 8) & 0xFF, tg), ta) << 8 | mul255(mul255(src & 0xFF, tb), ta);
             }
-            const std::uint32_t alpha = src >> 24;
-            if (alpha == 0) continue;
+            if ((src >> 24) == 0) continue;
             out[x] = over(src, out[x]);
         }
     }
