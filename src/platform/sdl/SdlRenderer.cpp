@@ -17,6 +17,7 @@
 #include "engine/media/SpriteLibrary.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/media/Trail.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/ui/Bar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -204,6 +205,28 @@ bool SdlRenderer::saveCapture(const std::string& path, std::string& error) const
 
 // ------------------------------------------------------------------ world
 
+void SdlRenderer::findDrawables(const Screen& screen) {
+    drawables_.clear();
+    bodies_.clear();
+    std::size_t index = 0;
+    for (const auto& o : screen.objects()) {
+        const GameObject& object = *o;
+        if (object.getComponent<RectTransform>() != nullptr) continue;
+        if (object.getComponent<RigidBody>() != nullptr) bodies_.push_back(&object);
+        const bool animated = object.getComponent<Animator>() != nullptr;
+        for (const auto& c : object.components()) {
+            const Component* component = c.get();
+            if (dynamic_cast<const FilledPolygon*>(component) != nullptr)
+                drawables_.push_back({DrawableKind::Polygon, component, &object, animated, index++});
+            else if (dynamic_cast<const SpriteRenderer*>(component) != nullptr)
+                drawables_.push_back({DrawableKind::Sprite, component, &object, animated, index++});
+            else if (dynamic_cast<const Trail*>(component) != nullptr)
+                drawables_.push_back({DrawableKind::Trail, component, &object, animated, index++});
+        }
+    }
+    drawablesRevision_ = screen.revision();
+}
+
 void SdlRenderer::drawWorld(const Screen& screen, float alpha) {
     View view;
     view.width = pixelWidth();
@@ -212,53 +235,61 @@ void SdlRenderer::drawWorld(const Screen& screen, float alpha) {
     view.unit = view.height / viewHeight;
     view.center = screen.cameraCenter();
 
-    enum class Kind { Polygon, Sprite, Trail };
-    struct Item {
-        int order;
-        Kind kind;
-        const Component* component;
-        const GameObject* object;
-    };
-    std::vector<Item> items;
-    for (const auto& o : screen.objects()) {
-        const GameObject& object = *o;
-        if (!object.activeInHierarchy() || object.getComponent<RectTransform>() != nullptr)
-            continue;
-        // A follow camera sits exactly on its target: follow the target as drawn, so the
-        // car glides with the view instead of shaking in it.
-        if (object.body() != nullptr && object.position() == screen.cameraCenter())
-            view.center = interpolatedPose(object, alpha).position;
-        for (const auto& c : object.components()) {
-            if (const auto* p = dynamic_cast<const FilledPolygon*>(c.get())) {
-                if (p->visible()) items.push_back({p->order(), Kind::Polygon, p, &object});
-            } else if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                if (s->visible()) items.push_back({s->order(), Kind::Sprite, s, &object});
-            } else if (const auto* t = dynamic_cast<const Trail*>(c.get())) {
-                items.push_back({t->order(), Kind::Trail, t, &object});
-            }
+    if (screen.revision() != drawablesRevision_) findDrawables(screen);
+    // A follow camera sits exactly on its target: follow the target as drawn, so the car
+    // glides with the view instead of shaking in it.
+    for (const GameObject* object : bodies_)
+        if (object->body() != nullptr && object->activeInHierarchy() &&
+            object->position() == screen.cameraCenter())
+            view.center = interpolatedPose(*object, alpha).position;
+
+    // Drawn by order, those of one order as they were made. The list stays sorted from
+    // frame to frame unless an order changes.
+    const auto orderOf = [](const Drawable& d) {
+        switch (d.kind) {
+            case DrawableKind::Polygon: return static_cast<const FilledPolygon*>(d.component)->order();
+            case DrawableKind::Sprite: return static_cast<const SpriteRenderer*>(d.component)->order();
+            case DrawableKind::Trail: return static_cast<const Trail*>(d.component)->order();
         }
+        return 0;
+    };
+    const auto before = [](const Drawable& a, const Drawable& b) {
+        return a.order != b.order ? a.order < b.order : a.index < b.index;
+    };
+    bool sorted = true;
+    for (std::size_t i = 0; i < drawables_.size(); ++i) {
+        drawables_[i].order = orderOf(drawables_[i]);
+        if (i > 0 && !before(drawables_[i - 1], drawables_[i])) sorted = false;
     }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.order < b.order; });
+    if (!sorted) std::sort(drawables_.begin(), drawables_.end(), before);
+    shown_.clear();
+    for (const Drawable& d : drawables_) {
+        if (!d.object->activeInHierarchy()) continue;
+        if (d.kind == DrawableKind::Polygon && !static_cast<const FilledPolygon*>(d.component)->visible())
+            continue;
+        if (d.kind == DrawableKind::Sprite && !static_cast<const SpriteRenderer*>(d.component)->visible())
+            continue;
+        shown_.push_back(&d);
+    }
 
     // The ground and the props on it, under everything that moves, come from the chunk
     // cache: the run of drawables that never move before the first that may, so the
     // layering stays as drawn.
     std::size_t first = 0;
     ground_.clear();
-    for (; first < items.size() && items[first].kind != Kind::Trail; ++first) {
-        const Item& item = items[first];
-        const GameObject* carrier = item.object;
+    for (; first < shown_.size(); ++first) {
+        const Drawable& d = *shown_[first];
+        if (d.kind == DrawableKind::Trail || (d.kind == DrawableKind::Sprite && d.animated)) break;
+        const GameObject* carrier = d.object;
         while (carrier != nullptr && carrier->body() == nullptr) carrier = carrier->parent();
         if (carrier != nullptr) break;
         GroundCache::Piece piece;
-        piece.position = item.object->position();
-        piece.rotation = item.object->rotation();
-        if (item.kind == Kind::Polygon) {
-            piece.polygon = static_cast<const FilledPolygon*>(item.component);
+        piece.position = d.object->position();
+        piece.rotation = d.object->rotation();
+        if (d.kind == DrawableKind::Polygon) {
+            piece.polygon = static_cast<const FilledPolygon*>(d.component);
         } else {
-            if (item.object->getComponent<Animator>() != nullptr) break;  // its frames change
-            const auto& sprite = *static_cast<const SpriteRenderer*>(item.component);
+            const auto& sprite = *static_cast<const SpriteRenderer*>(d.component);
             piece.image = sprite.currentImage();
             piece.size = sprite.size();
             piece.color = sprite.color();
@@ -272,21 +303,20 @@ void SdlRenderer::drawWorld(const Screen& screen, float alpha) {
         first = 0;
 
     const double now = screen.engine().time();
-    for (std::size_t i = first; i < items.size(); ++i) {
-        const Item& item = items[i];
-        switch (item.kind) {
-            case Kind::Polygon:
-                drawPolygon(view, *static_cast<const FilledPolygon*>(item.component),
-                            interpolatedPose(*item.object, alpha));
+    for (std::size_t i = first; i < shown_.size(); ++i) {
+        const Drawable& d = *shown_[i];
+        switch (d.kind) {
+            case DrawableKind::Polygon:
+                drawPolygon(view, *static_cast<const FilledPolygon*>(d.component),
+                            interpolatedPose(*d.object, alpha));
                 break;
-            case Kind::Trail:
-                drawTrail(view, *static_cast<const Trail*>(item.component), now);
+            case DrawableKind::Trail:
+                drawTrail(view, *static_cast<const Trail*>(d.component), now);
                 break;
-            case Kind::Sprite: {
-                const auto& sprite = *static_cast<const SpriteRenderer*>(item.component);
-                drawImage(view, std::string(sprite.currentImage()),
-                          interpolatedPose(*item.object, alpha), sprite.size(), sprite.color(),
-                          castsShadow(sprite));
+            case DrawableKind::Sprite: {
+                const auto& sprite = *static_cast<const SpriteRenderer*>(d.component);
+                drawImage(view, std::string(sprite.currentImage()), interpolatedPose(*d.object, alpha),
+                          sprite.size(), sprite.color(), castsShadow(sprite));
                 break;
             }
         }
