@@ -153,6 +153,18 @@ TEST_F(GroundCacheStage, StillCameraCopiesChunksWithoutRedrawingThem) {
     EXPECT_LE(cache->chunkCount(), (across + 2) * (down + 2));
 }
 
+TEST_F(GroundCacheStage, ALostDeviceHasTheChunksPaintedAgain) {
+    const Kept before(stage.frame());
+    const engine::GroundCache* cache = stage.renderer->groundCache();
+    const auto built = cache->chunksBuilt();
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    const SDL_Surface& after = stage.frame();
+    EXPECT_GE(cache->chunksBuilt(), built + cache->chunkCount());
+    EXPECT_EQ(unlikeNearby(after, *before.surface, 0, 0), 0);
+}
+
 TEST_F(GroundCacheStage, AChangedShapeShowsInTheNextFrame) {
     stage.frame();
     auto* kerb = stage.screen().find("kerb")->getComponent<engine::FilledPolygon>();
@@ -236,6 +248,13 @@ TEST_F(GroundCacheStage, AChangedPropShowsInTheNextFrame) {
     EXPECT_GT(sdltest::find(stage.frame(), kCyan, 12).count, 500);
     sprite->setVisible(false);
     EXPECT_EQ(sdltest::find(stage.frame(), kCyan, 12).count, 0) << "hidden";
+    // A picture that cannot be had leaves the box drawn in its place, in the chunks as directly.
+    sprite->setVisible(true);
+    sprite->setSize({2.0f, 1.5f});
+    sprite->setSprite("nowhere");
+    EXPECT_LE(differingFromDirect({-8.0f, -1.5f}, 2), kHairlines);
+    const Rgb box = sdltest::pixel(stage.frame(), kWidth / 2 + 2 * kHeight / 10, kHeight / 2);  // moved 2 on
+    EXPECT_TRUE(box.r > 190 && box.g < 70 && box.b > 140) << int(box.r) << " " << int(box.g) << " " << int(box.b);
 }
 
 TEST_F(GroundCacheStage, WhatIsDrawnAboveAMovingSpriteStaysAboveIt) {
