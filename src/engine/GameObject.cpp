@@ -60,6 +60,7 @@ void GameObject::attach(std::unique_ptr<Component> component, bool physicsStep, 
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    screen_.noteComponent();
     if (physicsStep || frameStep) screen_.noteSteps(*this, physicsStep, frameStep);
     ref.onAttached();
 }

@@ -1,6 +1,7 @@
 #include "engine/Screen.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -9,12 +10,15 @@
 namespace engine {
 
 Screen::Screen(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), physics_(std::make_unique<PhysicsWorld>()) {}
+    : engine_(engine), name_(std::move(name)), physics_(std::make_unique<PhysicsWorld>()) {
+    touch();
+}
 
 Screen::~Screen() { destroyAll(); }
 
 GameObject& Screen::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    touch();
     GameObject& object = *objects_.back();
     rememberName(object);
     if (parent != nullptr) object.setParent(parent);
@@ -83,8 +87,14 @@ void Screen::noteSteps(GameObject& object, bool physicsStep, bool frameStep) {
     if (frameStep) insertInOrder(frameStepObjects_, object);
 }
 
+void Screen::touch() {
+    static std::atomic<std::uint64_t> next{0};
+    revision_ = next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void Screen::destroyAll() {
     if (objects_.empty()) return;
+    touch();
     for (const auto& o : objects_)
         for (const auto& c : o->components()) c->onDestroy();
     // The world lets go of every body and fixture in one go; the components then have

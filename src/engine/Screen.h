@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,11 @@ public:
     const std::vector<GameObject*>& frameStepObjects() const { return frameStepObjects_; }
     // A component with such a step was attached to `object` (GameObject calls it).
     void noteSteps(GameObject& object, bool physicsStep, bool frameStep);
+    // Changes whenever an object or a component is added, or all are destroyed, and is
+    // never the same on two screens: whoever keeps a list of objects knows when to look again.
+    std::uint64_t revision() const { return revision_; }
+    // A component was attached to one of the objects (GameObject calls it).
+    void noteComponent() { touch(); }
     // The object's name is about to change / has changed (GameObject calls them).
     void forgetName(GameObject& object);
     void rememberName(GameObject& object);
@@ -59,6 +65,8 @@ public:
     void destroyAll();
 
 private:
+    void touch();
+
     Engine& engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -72,6 +80,7 @@ private:
     Vec2 cameraCenter_;
     float cameraViewHeight_ = 40.0f;
     Color background_{0.1f, 0.1f, 0.12f, 1.0f};
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace engine

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <string>
 
 #include "engine/media/FilledPolygon.h"
-#include "platform/sdl/SdlTextures.h"
+#include "platform/sdl/SpriteLook.h"
 
 namespace engine {
 
@@ -18,10 +20,6 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 // Kept beyond the chunks in view: enough for one ring round the window, so a car driving
 // along an edge does not draw the same chunks over and over.
 constexpr std::size_t kSpareRing = 1;
-
-Uint8 toByte(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -39,21 +37,29 @@ long floorDiv(double v, int size) {
 }  // namespace
 
 GroundCache::GroundCache(SDL_Renderer* renderer, SdlTextures& textures)
-    : renderer_(renderer), textures_(textures), format_(SDL_PIXELFORMAT_ARGB8888),
-      supported_(renderer != nullptr && SDL_RenderTargetSupported(renderer) == SDL_TRUE) {
+    : renderer_(renderer), textures_(textures), format_(SDL_PIXELFORMAT_ARGB8888) {
+    // The painter's words as they are: the window's own 32-bit layout when the renderer
+    // takes it (the copy to the window is then a plain one), else ARGB8888 with its alpha.
     SDL_RendererInfo info;
-    if (supported_ && SDL_GetRendererInfo(renderer, &info) == 0 && info.num_texture_formats > 0)
-        format_ = info.texture_formats[0];
+    if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer);
+        const Uint32 windowFormat = window != nullptr
+                                        ? SDL_GetWindowPixelFormat(window)
+                                        : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == SDL_PIXELFORMAT_RGB888 && windowFormat == SDL_PIXELFORMAT_RGB888)
+                format_ = SDL_PIXELFORMAT_RGB888;
+    }
     SDL_AddEventWatch(&GroundCache::onEvent, this);
 }
 
 GroundCache::~GroundCache() {
     SDL_DelEventWatch(&GroundCache::onEvent, this);
-    for (Chunk& chunk : chunks_) SDL_DestroyTexture(chunk.texture);
+    dropTextures();
 }
 
 int GroundCache::onEvent(void* self, SDL_Event* event) {
-    // A lost device (Android going to the background, a driver reset) empties every target.
+    // A lost device (Android going to the background, a driver reset) may take the textures.
     if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
         static_cast<GroundCache*>(self)->lost_ = true;
     return 0;
@@ -63,6 +69,11 @@ void GroundCache::clear() {
     for (Chunk& chunk : chunks_) chunk.valid = false;
 }
 
+void GroundCache::dropTextures() {
+    for (Chunk& chunk : chunks_) SDL_DestroyTexture(chunk.texture);
+    chunks_.clear();
+}
+
 std::uint64_t GroundCache::signature(std::span<const Piece> pieces, const View& view) const {
     std::uint64_t h = mix(0, pieces.size());
     h = mix(h, bits(view.unit));
@@ -70,7 +81,15 @@ std::uint64_t GroundCache::signature(std::span<const Piece> pieces, const View& 
     h = mix(h, bits(view.background.r) << 32 | bits(view.background.g));
     h = mix(h, bits(view.background.b));
     for (const Piece& p : pieces) {
-        h = mix(h, p.polygon->revision());
+        if (p.polygon != nullptr) {
+            h = mix(h, p.polygon->revision());
+        } else {
+            h = mix(h, std::hash<std::string_view>{}(p.image));
+            h = mix(h, bits(p.size.x) << 32 | bits(p.size.y));
+            h = mix(h, bits(p.color.r) << 32 | bits(p.color.g));
+            h = mix(h, bits(p.color.b) << 32 | bits(p.color.a));
+            h = mix(h, p.shadow ? 1 : 2);
+        }
         h = mix(h, bits(p.position.x) << 32 | bits(p.position.y));
         h = mix(h, bits(p.rotation));
     }
@@ -84,47 +103,47 @@ void GroundCache::rebuild(std::span<const Piece> pieces, const View& view) {
     shapes_.clear();
     shapes_.reserve(pieces.size());
     for (const Piece& p : pieces) {
-        if (p.polygon->triangles().empty() || p.polygon->points().empty()) continue;
-        const float r = p.rotation * kDegToRad;
-        const float c = std::cos(r), s = std::sin(r);
-        Shape shape{p, 0, 0, 0, 0};
-        bool first = true;
-        for (Vec2 v : p.polygon->points()) {
-            const float x = (p.position.x + v.x * c - v.y * s) * unit_;
-            const float y = -(p.position.y + v.x * s + v.y * c) * unit_;
-            if (first) {
-                shape.left = shape.right = x;
-                shape.top = shape.bottom = y;
-                first = false;
+        Shape shape;
+        shape.polygon = p.polygon;
+        shape.position = p.position;
+        shape.rotation = p.rotation;
+        if (p.polygon != nullptr) {
+            const FilledPolygon& polygon = *p.polygon;
+            if (polygon.triangles().empty() || polygon.points().empty()) continue;
+            if (!polygon.texture().empty()) shape.pixels = textures_.pixels(polygon.texture() + ".png");
+            const float r = p.rotation * kDegToRad;
+            const float c = std::cos(r), s = std::sin(r);
+            bool first = true;
+            for (Vec2 v : polygon.points()) {
+                const float x = (p.position.x + v.x * c - v.y * s) * unit_;
+                const float y = -(p.position.y + v.x * s + v.y * c) * unit_;
+                if (first) {
+                    shape.left = shape.right = x;
+                    shape.top = shape.bottom = y;
+                    first = false;
+                }
+                shape.left = std::min(shape.left, x);
+                shape.right = std::max(shape.right, x);
+                shape.top = std::min(shape.top, y);
+                shape.bottom = std::max(shape.bottom, y);
             }
-            shape.left = std::min(shape.left, x);
-            shape.right = std::max(shape.right, x);
-            shape.top = std::min(shape.top, y);
-            shape.bottom = std::max(shape.bottom, y);
+        } else {
+            shape.pixels = textures_.pixels(p.image);
+            shape.size = p.size;
+            shape.color = p.color;
+            shape.shadow = p.shadow;
+            // Round its centre as far as its corners reach turned any way, and its shadow.
+            float reach = 0.5f * std::hypot(p.size.x, p.size.y);
+            if (p.shadow) reach += std::hypot(spritelook::kShadowOffset.x, spritelook::kShadowOffset.y);
+            const float x = p.position.x * unit_, y = -p.position.y * unit_;
+            const float pixels = reach * unit_ + 1.0f;
+            shape.left = x - pixels;
+            shape.right = x + pixels;
+            shape.top = y - pixels;
+            shape.bottom = y + pixels;
         }
         shapes_.push_back(shape);
     }
-    // Meshes are in world units and outlive a change of scale; only changed shapes lose theirs.
-    std::unordered_map<const FilledPolygon*, std::uint64_t> current;
-    current.reserve(pieces.size());
-    for (const Piece& p : pieces) current[p.polygon] = p.polygon->revision();
-    for (auto it = meshes_.begin(); it != meshes_.end();) {
-        const auto found = current.find(it->first);
-        if (found == current.end() || found->second != it->second.revision)
-            it = meshes_.erase(it);
-        else
-            ++it;
-    }
-}
-
-const TiledMesh& GroundCache::meshOf(const FilledPolygon& polygon) {
-    Mesh& mesh = meshes_[&polygon];
-    if (mesh.revision != polygon.revision()) {
-        const float tile = polygon.texture().empty() ? 0.0f : polygon.textureScale();
-        mesh.mesh = TiledMesh::build(polygon.points(), polygon.triangles(), tile);
-        mesh.revision = polygon.revision();
-    }
-    return mesh.mesh;
 }
 
 GroundCache::Chunk* GroundCache::chunkFor(long x, long y, std::size_t capacity) {
@@ -140,7 +159,7 @@ GroundCache::Chunk* GroundCache::chunkFor(long x, long y, std::size_t capacity) 
             stale = &chunk;
     }
     if (stale == nullptr || (stale->valid && chunks_.size() < capacity)) {
-        SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET,
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC,
                                                  kChunkSize, kChunkSize);
         if (texture == nullptr) {
             if (stale == nullptr) return nullptr;
@@ -158,92 +177,62 @@ GroundCache::Chunk* GroundCache::chunkFor(long x, long y, std::size_t capacity) 
 }
 
 bool GroundCache::paint(Chunk& chunk) {
-    if (SDL_SetRenderTarget(renderer_, chunk.texture) != 0) return false;
     ++built_;
-    SDL_SetRenderDrawColor(renderer_, toByte(background_.r), toByte(background_.g),
-                           toByte(background_.b), 255);
-    SDL_RenderClear(renderer_);
-    const float left = static_cast<float>(chunk.x) * kChunkSize;
-    const float top = static_cast<float>(chunk.y) * kChunkSize;
-    const float right = left + kChunkSize, bottom = top + kChunkSize;
+    const double left = static_cast<double>(chunk.x) * kChunkSize;
+    const double top = static_cast<double>(chunk.y) * kChunkSize;
+    painter_.begin(left, top, unit_, background_);
+    const auto l = static_cast<float>(left), t = static_cast<float>(top);
+    const float r = l + kChunkSize, b = t + kChunkSize;
     const float margin = 2.0f;
-    for (const Shape& shape : shapes_) {
-        if (shape.right + margin < left || shape.left - margin > right ||
-            shape.bottom + margin < top || shape.top - margin > bottom)
+    const auto meets = [&](const Shape& shape) {
+        return shape.right + margin >= l && shape.left - margin <= r && shape.bottom + margin >= t &&
+               shape.top - margin <= b;
+    };
+    // Under the last opaque shape that covers the whole chunk nothing shows: start there.
+    std::size_t first = 0;
+    for (std::size_t i = shapes_.size(); i-- > 0;) {
+        const Shape& shape = shapes_[i];
+        if (shape.polygon == nullptr || shape.left > l || shape.right < r || shape.top > t ||
+            shape.bottom < b || shape.polygon->color().a < 1.0f ||
+            (shape.pixels != nullptr && !shape.pixels->opaque))
             continue;
-        const FilledPolygon& polygon = *shape.piece.polygon;
-        const TiledMesh& mesh = meshOf(polygon);
-        const float r = shape.piece.rotation * kDegToRad;
-        const float c = std::cos(r), s = std::sin(r);
-        const Vec2 at = shape.piece.position;
-        auto toChunk = [&](Vec2 v) {
-            return SDL_FPoint{(at.x + v.x * c - v.y * s) * unit_ - left,
-                              -(at.y + v.x * s + v.y * c) * unit_ - top};
-        };
-        const SDL_Color color{toByte(polygon.color().r), toByte(polygon.color().g),
-                              toByte(polygon.color().b), toByte(polygon.color().a)};
-        SDL_Texture* texture = nullptr;
-        if (!polygon.texture().empty()) texture = textures_.get(polygon.texture() + ".png");
-        // Squares the shape covers whole, on a shape not turned, are plain copies of the
-        // image: far cheaper in software than the two triangles they would be.
-        const bool upright = std::abs(std::remainder(shape.piece.rotation, 360.0f)) < 1e-4f;
-        const float tile = polygon.textureScale();
-        scratch_.clear();
-        squares_.clear();
-        for (const TiledMesh::Cell& cell : mesh.cells) {
-            const SDL_FPoint p = toChunk(cell.center);
-            const float reach = cell.radius * unit_ + margin;
-            if (p.x + reach < 0.0f || p.y + reach < 0.0f || p.x - reach > kChunkSize ||
-                p.y - reach > kChunkSize)
-                continue;
-            if (cell.full && upright && texture != nullptr) {
-                const SDL_FPoint lo = toChunk(cell.center + Vec2{-tile * 0.5f, tile * 0.5f});
-                const SDL_FPoint hi = toChunk(cell.center + Vec2{tile * 0.5f, -tile * 0.5f});
-                // A pixel is in when its centre is, as for the triangles.
-                const int x0 = static_cast<int>(std::ceil(lo.x - 0.5f)),
-                          x1 = static_cast<int>(std::ceil(hi.x - 0.5f));
-                const int y0 = static_cast<int>(std::ceil(lo.y - 0.5f)),
-                          y1 = static_cast<int>(std::ceil(hi.y - 0.5f));
-                if (x1 > x0 && y1 > y0) squares_.push_back({x0, y0, x1 - x0, y1 - y0});
-                continue;
-            }
-            for (int i = cell.first; i < cell.first + cell.count; ++i) {
-                const TiledMesh::Vertex& v = mesh.vertices[static_cast<std::size_t>(i)];
-                scratch_.push_back({toChunk(v.position), color, {v.uv.x, v.uv.y}});
-            }
-        }
-        if (scratch_.empty() && squares_.empty()) continue;
-        const bool solid = texture != nullptr && color.a == 255 && textures_.opaque(texture);
-        if (texture != nullptr)
-            SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        if (!scratch_.empty())
-            SDL_RenderGeometry(renderer_, texture, scratch_.data(),
-                               static_cast<int>(scratch_.size()), nullptr, 0);
-        if (!squares_.empty()) {
-            // Nearest texels, as the triangles take them: smoothing would blend the image's
-            // edge with the colour beyond it and draw the grid.
-            SDL_ScaleMode scaling = SDL_ScaleModeNearest;
-            SDL_GetTextureScaleMode(texture, &scaling);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-            SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-            SDL_SetTextureAlphaMod(texture, color.a);
-            for (const SDL_Rect& square : squares_)
-                SDL_RenderCopy(renderer_, texture, nullptr, &square);
-            SDL_SetTextureColorMod(texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(texture, 255);
-            SDL_SetTextureScaleMode(texture, scaling);
+        if (painter_.covers(*shape.polygon, shape.position, shape.rotation)) {
+            first = i;
+            break;
         }
     }
-    SDL_SetRenderTarget(renderer_, nullptr);
-    return true;
+    for (std::size_t i = first; i < shapes_.size(); ++i) {
+        const Shape& shape = shapes_[i];
+        if (!meets(shape)) continue;
+        if (shape.polygon != nullptr) {
+            painter_.polygon(*shape.polygon, shape.position, shape.rotation, shape.pixels);
+        } else if (shape.pixels != nullptr) {
+            if (shape.shadow)
+                painter_.image(*shape.pixels, shape.position + spritelook::kShadowOffset, shape.rotation,
+                               shape.size, {0.0f, 0.0f, 0.0f, spritelook::kShadowAlpha * shape.color.a});
+            painter_.image(*shape.pixels, shape.position, shape.rotation, shape.size, shape.color);
+        } else {
+            // No picture: the box the renderer draws in its place.
+            const Vec2 half = shape.size * 0.5f;
+            const float turn = shape.rotation * kDegToRad;
+            const float c = std::cos(turn), s = std::sin(turn);
+            Vec2 corners[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+            for (Vec2& v : corners) v = shape.position + Vec2{v.x * c - v.y * s, v.x * s + v.y * c};
+            const Color tint = spritelook::kMissingTint;
+            painter_.fill(corners, {shape.color.r * tint.r, shape.color.g * tint.g,
+                                    shape.color.b * tint.b, shape.color.a * tint.a});
+        }
+    }
+    return SDL_UpdateTexture(chunk.texture, nullptr, painter_.pixels(),
+                             kChunkSize * static_cast<int>(sizeof(std::uint32_t))) == 0;
 }
 
 bool GroundCache::draw(std::span<const Piece> pieces, const View& view) {
-    if (!supported_ || view.width <= 0 || view.height <= 0 || !(view.unit > 0.0f) ||
+    if (renderer_ == nullptr || view.width <= 0 || view.height <= 0 || !(view.unit > 0.0f) ||
         !std::isfinite(view.unit))
         return false;
     ++frame_;
-    if (lost_.exchange(false)) clear();
+    if (lost_.exchange(false)) dropTextures();
     const std::uint64_t sig = signature(pieces, view);
     if (!haveSignature_ || sig != signature_) {
         rebuild(pieces, view);

@@ -3,36 +3,39 @@
 #include <atomic>
 #include <cstdint>
 #include <span>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "engine/Vec2.h"
-#include "platform/sdl/TiledMesh.h"
+#include "platform/sdl/GroundPainter.h"
+#include "platform/sdl/SdlTextures.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Vertex;
-struct SDL_Rect;
 union SDL_Event;
 
 namespace engine {
 
 class FilledPolygon;
-class SdlTextures;
 
-// Keeps the ground that never moves (track surfaces, kerbs) as square chunk textures at
-// the view's scale, so a frame copies a few finished pictures instead of laying thousands
-// of textured triangles. A chunk is drawn when it first comes into view, from only the
-// shapes whose bounds meet it; a bounded number of chunks is kept, the least recently seen
-// going first. Every chunk is dropped when the scale, the window, the background or any of
-// the shapes changes.
+// Keeps the world drawables that never move (track surfaces, kerbs and the props on them)
+// as square chunk textures at the view's scale, so a frame copies a few finished pictures
+// instead of drawing thousands of shapes. A chunk is painted on the CPU when it first comes
+// into view, from only the pieces whose bounds meet it, and uploaded; a bounded number of
+// chunks is kept, the least recently seen going first. Every chunk is dropped when the
+// scale, the window, the background or any of the pieces changes.
 class GroundCache {
   public:
     static constexpr int kChunkSize = 256;  // pixels a side
 
-    // A shape of the ground where it lies; all are drawn in this order.
+    // A piece of the ground where it lies: a shape, or else a prop's picture with its
+    // shadow. All are painted in this order.
     struct Piece {
         const FilledPolygon* polygon = nullptr;
+        std::string_view image;  // the prop's picture in sprites/; empty: a placeholder box
+        Vec2 size;               // the prop's, in world units
+        Color color;
+        bool shadow = false;
         Vec2 position;
         float rotation = 0.0f;  // degrees, counter-clockwise
     };
@@ -49,10 +52,10 @@ class GroundCache {
     GroundCache(const GroundCache&) = delete;
     GroundCache& operator=(const GroundCache&) = delete;
 
-    // Draws the pieces over the whole window (the background colour where no shape lies).
-    // False when the renderer cannot draw into textures: the caller draws them itself.
+    // Draws the pieces over the whole window (the background colour where none lies).
+    // False when no chunk texture can be had: the caller draws them itself.
     bool draw(std::span<const Piece> pieces, const View& view);
-    // Forgets every chunk (the next frame draws them anew).
+    // Forgets every chunk (the next frame paints them anew).
     void clear();
 
     std::size_t chunkCount() const { return chunks_.size(); }
@@ -60,7 +63,13 @@ class GroundCache {
 
   private:
     struct Shape {
-        Piece piece;
+        const FilledPolygon* polygon = nullptr;
+        const SdlTextures::Pixels* pixels = nullptr;  // the texture, or the prop's picture
+        Vec2 size;
+        Color color;
+        bool shadow = false;
+        Vec2 position;
+        float rotation = 0.0f;
         float left, top, right, bottom;  // bounds in world pixels (y down)
     };
     struct Chunk {
@@ -69,22 +78,17 @@ class GroundCache {
         std::uint64_t seen = 0;
         bool valid = false;
     };
-    struct Mesh {
-        std::uint64_t revision = 0;
-        TiledMesh mesh;
-    };
 
     static int onEvent(void* self, SDL_Event* event);
     std::uint64_t signature(std::span<const Piece> pieces, const View& view) const;
     void rebuild(std::span<const Piece> pieces, const View& view);
     Chunk* chunkFor(long x, long y, std::size_t capacity);
     bool paint(Chunk& chunk);
-    const TiledMesh& meshOf(const FilledPolygon& polygon);
+    void dropTextures();
 
     SDL_Renderer* renderer_;
     SdlTextures& textures_;
     std::uint32_t format_;
-    bool supported_;
     std::atomic<bool> lost_{false};  // the renderer threw away what textures held
     std::uint64_t signature_ = 0;
     bool haveSignature_ = false;
@@ -92,9 +96,7 @@ class GroundCache {
     Color background_;
     std::vector<Shape> shapes_;
     std::vector<Chunk> chunks_;
-    std::unordered_map<const FilledPolygon*, Mesh> meshes_;
-    std::vector<SDL_Vertex> scratch_;
-    std::vector<SDL_Rect> squares_;
+    GroundPainter painter_{kChunkSize};
     std::uint64_t frame_ = 0;
     std::uint64_t built_ = 0;
 };

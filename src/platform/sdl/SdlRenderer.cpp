@@ -11,11 +11,13 @@
 #include "engine/GameObject.h"
 #include "engine/Notices.h"
 #include "engine/Screen.h"
+#include "engine/media/Animator.h"
 #include "engine/media/FilledPolygon.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/SpriteLibrary.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/media/Trail.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/ui/Bar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -27,15 +29,13 @@
 #include "platform/sdl/SdlTextCache.h"
 #include "platform/sdl/SdlTextures.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SpriteLook.h"
 
 namespace engine {
 
 namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-// Cars and props cast a shadow this far down and to the right, in world units.
-constexpr Vec2 kShadowOffset{0.12f, -0.16f};
-constexpr float kShadowAlpha = 0.35f;
 // The soft rubber dab that gives skid marks their edge.
 constexpr const char* kSkidImage = "skid.png";
 constexpr std::size_t kMostNoticesShown = 4;
@@ -67,6 +67,11 @@ void tint(SDL_Texture* texture, Color c) {
     const SDL_Color s = toSdl(c);
     SDL_SetTextureColorMod(texture, s.r, s.g, s.b);
     SDL_SetTextureAlphaMod(texture, s.a);
+}
+
+// Sprites with a body's outline stand up off the ground: they cast a shadow.
+bool castsShadow(const SpriteRenderer& sprite) {
+    return sprite.sprite() != nullptr && !sprite.sprite()->shapes.empty();
 }
 
 // The rectangle of the nearest scroller above `object`: its content is seen only through it.
@@ -200,6 +205,28 @@ bool SdlRenderer::saveCapture(const std::string& path, std::string& error) const
 
 // ------------------------------------------------------------------ world
 
+void SdlRenderer::findDrawables(const Screen& screen) {
+    drawables_.clear();
+    bodies_.clear();
+    std::size_t index = 0;
+    for (const auto& o : screen.objects()) {
+        const GameObject& object = *o;
+        if (object.getComponent<RectTransform>() != nullptr) continue;
+        if (object.getComponent<RigidBody>() != nullptr) bodies_.push_back(&object);
+        const bool animated = object.getComponent<Animator>() != nullptr;
+        for (const auto& c : object.components()) {
+            const Component* component = c.get();
+            if (dynamic_cast<const FilledPolygon*>(component) != nullptr)
+                drawables_.push_back({DrawableKind::Polygon, component, &object, animated, index++});
+            else if (dynamic_cast<const SpriteRenderer*>(component) != nullptr)
+                drawables_.push_back({DrawableKind::Sprite, component, &object, animated, index++});
+            else if (dynamic_cast<const Trail*>(component) != nullptr)
+                drawables_.push_back({DrawableKind::Trail, component, &object, animated, index++});
+        }
+    }
+    drawablesRevision_ = screen.revision();
+}
+
 void SdlRenderer::drawWorld(const Screen& screen, float alpha) {
     View view;
     view.width = pixelWidth();
@@ -208,44 +235,67 @@ void SdlRenderer::drawWorld(const Screen& screen, float alpha) {
     view.unit = view.height / viewHeight;
     view.center = screen.cameraCenter();
 
-    enum class Kind { Polygon, Sprite, Trail };
-    struct Item {
-        int order;
-        Kind kind;
-        const Component* component;
-        const GameObject* object;
-    };
-    std::vector<Item> items;
-    for (const auto& o : screen.objects()) {
-        const GameObject& object = *o;
-        if (!object.activeInHierarchy() || object.getComponent<RectTransform>() != nullptr)
-            continue;
-        // A follow camera sits exactly on its target: follow the target as drawn, so the
-        // car glides with the view instead of shaking in it.
-        if (object.body() != nullptr && object.position() == screen.cameraCenter())
-            view.center = interpolatedPose(object, alpha).position;
-        for (const auto& c : object.components()) {
-            if (const auto* p = dynamic_cast<const FilledPolygon*>(c.get())) {
-                if (p->visible()) items.push_back({p->order(), Kind::Polygon, p, &object});
-            } else if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                if (s->visible()) items.push_back({s->order(), Kind::Sprite, s, &object});
-            } else if (const auto* t = dynamic_cast<const Trail*>(c.get())) {
-                items.push_back({t->order(), Kind::Trail, t, &object});
-            }
-        }
-    }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.order < b.order; });
+    if (screen.revision() != drawablesRevision_) findDrawables(screen);
+    // A follow camera sits exactly on its target: follow the target as drawn, so the car
+    // glides with the view instead of shaking in it.
+    for (const GameObject* object : bodies_)
+        if (object->body() != nullptr && object->activeInHierarchy() &&
+            object->position() == screen.cameraCenter())
+            view.center = interpolatedPose(*object, alpha).position;
 
-    // The ground under everything else that never moves comes from the chunk cache.
+    // Drawn by order, those of one order as they were made. The list stays sorted from
+    // frame to frame unless an order changes.
+    const auto orderOf = [](const Drawable& d) {
+        switch (d.kind) {
+            case DrawableKind::Polygon: return static_cast<const FilledPolygon*>(d.component)->order();
+            case DrawableKind::Sprite: return static_cast<const SpriteRenderer*>(d.component)->order();
+            case DrawableKind::Trail: return static_cast<const Trail*>(d.component)->order();
+        }
+        return 0;
+    };
+    const auto before = [](const Drawable& a, const Drawable& b) {
+        return a.order != b.order ? a.order < b.order : a.index < b.index;
+    };
+    bool sorted = true;
+    for (std::size_t i = 0; i < drawables_.size(); ++i) {
+        drawables_[i].order = orderOf(drawables_[i]);
+        if (i > 0 && !before(drawables_[i - 1], drawables_[i])) sorted = false;
+    }
+    if (!sorted) std::sort(drawables_.begin(), drawables_.end(), before);
+    shown_.clear();
+    for (const Drawable& d : drawables_) {
+        if (!d.object->activeInHierarchy()) continue;
+        if (d.kind == DrawableKind::Polygon && !static_cast<const FilledPolygon*>(d.component)->visible())
+            continue;
+        if (d.kind == DrawableKind::Sprite && !static_cast<const SpriteRenderer*>(d.component)->visible())
+            continue;
+        shown_.push_back(&d);
+    }
+
+    // The ground and the props on it, under everything that moves, come from the chunk
+    // cache: the run of drawables that never move before the first that may, so the
+    // layering stays as drawn.
     std::size_t first = 0;
     ground_.clear();
-    for (; first < items.size() && items[first].kind == Kind::Polygon; ++first) {
-        const GameObject* carrier = items[first].object;
+    for (; first < shown_.size(); ++first) {
+        const Drawable& d = *shown_[first];
+        if (d.kind == DrawableKind::Trail || (d.kind == DrawableKind::Sprite && d.animated)) break;
+        const GameObject* carrier = d.object;
         while (carrier != nullptr && carrier->body() == nullptr) carrier = carrier->parent();
         if (carrier != nullptr) break;
-        ground_.push_back({static_cast<const FilledPolygon*>(items[first].component),
-                           items[first].object->position(), items[first].object->rotation()});
+        GroundCache::Piece piece;
+        piece.position = d.object->position();
+        piece.rotation = d.object->rotation();
+        if (d.kind == DrawableKind::Polygon) {
+            piece.polygon = static_cast<const FilledPolygon*>(d.component);
+        } else {
+            const auto& sprite = *static_cast<const SpriteRenderer*>(d.component);
+            piece.image = sprite.currentImage();
+            piece.size = sprite.size();
+            piece.color = sprite.color();
+            piece.shadow = castsShadow(sprite);
+        }
+        ground_.push_back(piece);
     }
     if (!groundCacheOn_ || ground_.empty() ||
         !groundCache_->draw(ground_, {view.center, view.unit, static_cast<int>(view.width),
@@ -253,22 +303,20 @@ void SdlRenderer::drawWorld(const Screen& screen, float alpha) {
         first = 0;
 
     const double now = screen.engine().time();
-    for (std::size_t i = first; i < items.size(); ++i) {
-        const Item& item = items[i];
-        switch (item.kind) {
-            case Kind::Polygon:
-                drawPolygon(view, *static_cast<const FilledPolygon*>(item.component),
-                            interpolatedPose(*item.object, alpha));
+    for (std::size_t i = first; i < shown_.size(); ++i) {
+        const Drawable& d = *shown_[i];
+        switch (d.kind) {
+            case DrawableKind::Polygon:
+                drawPolygon(view, *static_cast<const FilledPolygon*>(d.component),
+                            interpolatedPose(*d.object, alpha));
                 break;
-            case Kind::Trail:
-                drawTrail(view, *static_cast<const Trail*>(item.component), now);
+            case DrawableKind::Trail:
+                drawTrail(view, *static_cast<const Trail*>(d.component), now);
                 break;
-            case Kind::Sprite: {
-                const auto& sprite = *static_cast<const SpriteRenderer*>(item.component);
-                const bool solid = sprite.sprite() != nullptr && !sprite.sprite()->shapes.empty();
-                drawImage(view, std::string(sprite.currentImage()),
-                          interpolatedPose(*item.object, alpha), sprite.size(), sprite.color(),
-                          solid);
+            case DrawableKind::Sprite: {
+                const auto& sprite = *static_cast<const SpriteRenderer*>(d.component);
+                drawImage(view, std::string(sprite.currentImage()), interpolatedPose(*d.object, alpha),
+                          sprite.size(), sprite.color(), castsShadow(sprite));
                 break;
             }
         }
@@ -357,9 +405,9 @@ void SdlRenderer::drawImage(const View& view, const std::string& image, const Po
     const double angle = -pose.rotation;  // SDL turns clockwise on a y-down screen
     if (texture != nullptr) {
         if (shadow) {
-            const Vec2 s = view.toPixels(pose.position + kShadowOffset);
+            const Vec2 s = view.toPixels(pose.position + spritelook::kShadowOffset);
             const SDL_FRect dst{s.x - w * 0.5f, s.y - h * 0.5f, w, h};
-            tint(texture, {0.0f, 0.0f, 0.0f, kShadowAlpha * color.a});
+            tint(texture, {0.0f, 0.0f, 0.0f, spritelook::kShadowAlpha * color.a});
             SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
         }
         const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
@@ -368,7 +416,7 @@ void SdlRenderer::drawImage(const View& view, const std::string& image, const Po
         return;
     }
     // No picture: a plain marker of the right size and turn, so the object is still seen.
-    const SDL_Color c = toSdl(times(color, {0.9f, 0.2f, 0.7f, 0.85f}));
+    const SDL_Color c = toSdl(times(color, spritelook::kMissingTint));
     SDL_Vertex v[6];
     const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     Vec2 p[4];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ struct SDL_Texture;
 
 namespace engine {
 
+class Component;
 class FilledPolygon;
 class GameObject;
 class Notices;
@@ -98,7 +100,20 @@ class SdlRenderer : public Renderer {
         }
     };
 
+    // What the world draws, kept between frames: the screen's objects change seldom.
+    enum class DrawableKind { Polygon, Sprite, Trail };
+    struct Drawable {
+        DrawableKind kind;
+        const Component* component;
+        const GameObject* object;
+        bool animated;      // the object has an Animator: its sprite's picture changes
+        std::size_t index;  // place in the screen's creation order
+        int order = 0;      // its draw order when last sorted
+    };
+
     void drawWorld(const Screen& screen, float alpha);
+    // The world drawables of the screen, in creation order, and the objects with a body.
+    void findDrawables(const Screen& screen);
     void drawPolygon(const View& view, const FilledPolygon& polygon, const Pose& pose);
     void drawTrail(const View& view, const Trail& trail, double now);
     void drawImage(const View& view, const std::string& image, const Pose& pose, Vec2 size,
@@ -119,6 +134,10 @@ class SdlRenderer : public Renderer {
     std::map<const FilledPolygon*, Mesh> meshes_;
     std::unique_ptr<GroundCache> groundCache_;
     std::vector<GroundCache::Piece> ground_;
+    std::uint64_t drawablesRevision_ = 0;  // the screen's revision they were found at
+    std::vector<Drawable> drawables_;      // in draw order (then creation order)
+    std::vector<const GameObject*> bodies_;
+    std::vector<const Drawable*> shown_;
     bool groundCacheOn_ = true;
     bool captureRequested_ = false;
     SDL_Surface* capture_ = nullptr;

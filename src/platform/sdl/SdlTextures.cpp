@@ -43,35 +43,80 @@ SdlTextures::~SdlTextures() {
         if (texture != nullptr) SDL_DestroyTexture(texture);
 }
 
+SDL_Surface* SdlTextures::decode(std::string_view image, std::string& error) {
+    const std::string path = "sprites/" + std::string(image);
+    auto data = files_.readFile(path, error);
+    if (!data) return nullptr;
+    ++decodes_;
+    SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
+    SDL_Surface* surface = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+    if (surface == nullptr) error = std::string("not a readable image (") + IMG_GetError() + ")";
+    return surface;
+}
+
+void SdlTextures::reportOnce(std::string_view image, const std::string& error) {
+    if (!reported_.emplace(image).second) return;
+    notices_.post("Image sprites/" + std::string(image) + " could not be loaded: " + error + ".");
+}
+
 SDL_Texture* SdlTextures::get(std::string_view image, bool optional) {
     if (image.empty()) return nullptr;
     if (auto it = textures_.find(image); it != textures_.end()) return it->second;
 
-    const std::string path = "sprites/" + std::string(image);
     std::string error;
     SDL_Texture* texture = nullptr;
-    if (auto data = files_.readFile(path, error)) {
-        ++decodes_;
-        SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
-        SDL_Surface* surface = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
-        if (surface == nullptr) {
-            error = std::string("not a readable image (") + IMG_GetError() + ")";
-        } else {
-            texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            if (texture != nullptr && fullyOpaque(surface)) opaque_.insert(texture);
-            SDL_FreeSurface(surface);
-            if (texture == nullptr)
-                error = std::string("could not be made a texture (") + SDL_GetError() + ")";
-        }
+    if (SDL_Surface* surface = decode(image, error)) {
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (texture != nullptr && fullyOpaque(surface)) opaque_.insert(texture);
+        SDL_FreeSurface(surface);
+        if (texture == nullptr)
+            error = std::string("could not be made a texture (") + SDL_GetError() + ")";
     }
     if (texture != nullptr) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     } else if (!optional) {
-        notices_.post("Image " + path + " could not be loaded: " + error + ".");
+        reportOnce(image, error);
     }
     textures_.emplace(std::string(image), texture);
     return texture;
+}
+
+const SdlTextures::Pixels* SdlTextures::pixels(std::string_view image, bool optional) {
+    if (image.empty()) return nullptr;
+    if (auto it = pixels_.find(image); it != pixels_.end()) return it->second.get();
+
+    std::string error;
+    std::unique_ptr<Pixels> pixels;
+    if (SDL_Surface* surface = decode(image, error)) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        if (argb == nullptr) {
+            error = std::string("could not be converted (") + SDL_GetError() + ")";
+        } else {
+            pixels = std::make_unique<Pixels>();
+            pixels->width = argb->w;
+            pixels->height = argb->h;
+            pixels->argb.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+            pixels->opaque = true;
+            for (int y = 0; y < argb->h; ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(
+                    static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+                std::uint32_t* out = pixels->argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w);
+                for (int x = 0; x < argb->w; ++x) {
+                    out[x] = row[x];
+                    if ((row[x] >> 24) != 0xFF) pixels->opaque = false;
+                }
+            }
+            SDL_FreeSurface(argb);
+            if (pixels->argb.empty()) {
+                pixels.reset();
+                error = "it has no pixels";
+            }
+        }
+    }
+    if (pixels == nullptr && !optional) reportOnce(image, error);
+    return pixels_.emplace(std::string(image), std::move(pixels)).first->second.get();
 }
 
 int SdlTextures::sliceBorder(std::string_view spriteName) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -14,11 +18,22 @@ class FileSystem;
 class Notices;
 
 // Sprite images by file name ("car_3.png" is sprites/car_3.png), decoded by SDL2_image from
-// bytes read through the game's FileSystem and kept as textures for the run. A file that is
-// missing or broken is reported once and remembered as missing (the renderer then draws a
-// placeholder).
+// bytes read through the game's FileSystem and kept as textures for the run, or as plain
+// pixels for drawing on the CPU. A file that is missing or broken is reported once and
+// remembered as missing (the renderer then draws a placeholder).
 class SdlTextures {
   public:
+    // An image's pixels as ARGB8888 words, rows top first, no padding.
+    struct Pixels {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> argb;
+        bool opaque = false;  // every pixel fully opaque
+        std::uint32_t at(int x, int y) const {
+            return argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(x)];
+        }
+    };
+
     SdlTextures(SDL_Renderer* renderer, FileSystem& files, Notices& notices);
     ~SdlTextures();
     SdlTextures(const SdlTextures&) = delete;
@@ -27,6 +42,9 @@ class SdlTextures {
     // The texture of an image in sprites/, or nullptr when it cannot be had. A missing image
     // is reported to the player unless it is only a refinement (`optional`).
     SDL_Texture* get(std::string_view image, bool optional = false);
+    // The decoded pixels of an image in sprites/, decoded once and kept; nullptr (reported
+    // as for get()) when it cannot be had.
+    const Pixels* pixels(std::string_view image, bool optional = false);
     // The corner size in pixels of a sprite drawn as a backdrop in nine slices (the sidecar's
     // "border"), 0 for a sprite that stretches whole.
     int sliceBorder(std::string_view spriteName);
@@ -36,16 +54,22 @@ class SdlTextures {
     // Size in pixels of a texture this cache gave out.
     static void size(SDL_Texture* texture, int& width, int& height);
 
-    // Textures decoded so far (for tests: each file is decoded once).
+    // Files decoded so far (for tests: each file is decoded once for each use).
     int decodeCount() const { return decodes_; }
 
   private:
+    // The image read and decoded, or nullptr with `error` said.
+    SDL_Surface* decode(std::string_view image, std::string& error);
+    void reportOnce(std::string_view image, const std::string& error);
+
     SDL_Renderer* renderer_;
     FileSystem& files_;
     Notices& notices_;
     std::map<std::string, SDL_Texture*, std::less<>> textures_;
     std::map<std::string, int, std::less<>> borders_;
     std::set<SDL_Texture*> opaque_;
+    std::map<std::string, std::unique_ptr<Pixels>, std::less<>> pixels_;
+    std::set<std::string, std::less<>> reported_;
     int decodes_ = 0;
 };
 

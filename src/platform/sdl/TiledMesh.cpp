@@ -38,6 +38,16 @@ Vec2 atY(Vec2 a, Vec2 b, float y) {
 
 }  // namespace
 
+bool TiledMesh::repeats(std::span<const Vec2> points, float tile, int maxCells) {
+    if (points.empty() || !(tile > 0.0f) || !std::isfinite(tile)) return false;
+    Vec2 lo = points[0], hi = points[0];
+    for (Vec2 p : points) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return ((hi.x - lo.x) / tile + 1.0f) * ((hi.y - lo.y) / tile + 1.0f) <= static_cast<float>(maxCells);
+}
+
 TiledMesh TiledMesh::build(std::span<const Vec2> points, std::span<const int> triangles, float tile,
                            int maxCells) {
     TiledMesh mesh;
@@ -50,9 +60,7 @@ TiledMesh TiledMesh::build(std::span<const Vec2> points, std::span<const int> tr
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
-    const bool tiled = tile > 0.0f && std::isfinite(tile) &&
-                       ((hi.x - lo.x) / tile + 1.0f) * ((hi.y - lo.y) / tile + 1.0f) <=
-                           static_cast<float>(maxCells);
+    const bool tiled = repeats(points, tile, maxCells);
 
     if (!tiled) {
         // One stretched piece: the texture is laid once over the shape's bounds.

@@ -31,7 +31,12 @@ struct TiledMesh {
     // units. A tile of 0 or less, or a shape that would need more than `maxCells` cells,
     // gives one piece with texture coordinates clamped instead.
     static TiledMesh build(std::span<const Vec2> points, std::span<const int> triangles, float tile,
-                           int maxCells = 200000);
+                           int maxCells = kMostCells);
+    // Whether build() repeats the texture every `tile` units over this shape (else it lays
+    // the image once over the shape's bounds): whoever draws the shape otherwise must agree.
+    static bool repeats(std::span<const Vec2> points, float tile, int maxCells = kMostCells);
+
+    static constexpr int kMostCells = 200000;
 };
 
 }  // namespace engine
