@@ -46,17 +46,18 @@ SdlPictureCache::Picture SdlPictureCache::get(const Look& look) {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return {};
     const std::int64_t size = std::int64_t{look.width} * look.height;
     if (pixels_ + size > std::int64_t{w} * h * windowsKept_) return {};
-    SDL_Texture* texture = compose(look);
+    bool whole = true;
+    SDL_Texture* texture = compose(look, whole);
     if (texture == nullptr) return {};
     ++composed_;
     pixels_ += size;
-    const bool opaque = (look.color & 0xFF) == 0xFF && textures_.opaque(look.texture);
+    const bool opaque = whole && (look.color & 0xFF) == 0xFF && textures_.opaque(look.texture);
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     entries_.push_back({look, {texture, opaque}, true});
     return entries_.back().picture;
 }
 
-SDL_Texture* SdlPictureCache::compose(const Look& look) {
+SDL_Texture* SdlPictureCache::compose(const Look& look, bool& whole) {
     SDL_Texture* picture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_TARGET, look.width, look.height);
     if (picture == nullptr) return nullptr;
@@ -76,8 +77,8 @@ SDL_Texture* SdlPictureCache::compose(const Look& look) {
                            static_cast<Uint8>(look.color >> 16), static_cast<Uint8>(look.color >> 8));
     SDL_SetTextureAlphaMod(look.texture, static_cast<Uint8>(look.color));
     if (look.border <= 0) {
-        const SDL_Rect whole{0, 0, look.width, look.height};
-        SDL_RenderCopy(renderer_, look.texture, nullptr, &whole);
+        const SDL_Rect all{0, 0, look.width, look.height};
+        SDL_RenderCopy(renderer_, look.texture, nullptr, &all);
     } else {
         const int b = look.border;
         const int sx[4] = {0, b, tw - b, tw};
@@ -88,7 +89,13 @@ SDL_Texture* SdlPictureCache::compose(const Look& look) {
             for (int col = 0; col < 3; ++col) {
                 const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
                 const SDL_Rect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-                if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+                if (dst.w <= 0 || dst.h <= 0) continue;
+                // A piece the image has no pixels for (a border as wide as half of it)
+                // leaves its place clear.
+                if (src.w <= 0 || src.h <= 0) {
+                    whole = false;
+                    continue;
+                }
                 SDL_RenderCopy(renderer_, look.texture, &src, &dst);
             }
         }

@@ -60,7 +60,8 @@ class SdlPictureCache {
     };
 
     static int onEvent(void* self, SDL_Event* event);
-    SDL_Texture* compose(const Look& look);
+    // Draws the look into a new texture; `whole` false when some of it stays clear.
+    SDL_Texture* compose(const Look& look, bool& whole);
     void clear();
 
     SDL_Renderer* renderer_;
