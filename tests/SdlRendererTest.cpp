@@ -203,11 +203,12 @@ TEST(SdlRenderer, LabelTexturesAreRemadeOnlyWhenTheTextChanges) {
     for (int i = 0; i < 5; ++i) stage.frame();
     EXPECT_EQ(cache.picturesComposed(), 3) << "a label that keeps its look is not composed again";
     label->setText("Speed: 0km/h");  // the same text: no new revision
-    label->color = color(kGreen);    // a new look, but the same text
+    constexpr Rgb kCyan{100, 230, 240};  // light as the yellow: the same shadow
+    label->color = color(kCyan);         // a new look, but the same text
     const SDL_Surface& tinted = stage.frame();
     EXPECT_EQ(cache.linesRendered(), 3);
     EXPECT_EQ(cache.picturesComposed(), 4);
-    EXPECT_GT(sdltest::find(tinted, kGreen, 40).count, 200) << "the new colour is drawn at once";
+    EXPECT_GT(sdltest::find(tinted, kCyan, 40).count, 200) << "the new colour is drawn at once";
     EXPECT_EQ(sdltest::find(tinted, kYellow, 40).count, 0);
     stage.frame();
     EXPECT_EQ(cache.picturesComposed(), 4);
