@@ -69,9 +69,8 @@ SDL_Surface* twoPassReference(TTF_Font* font, const std::string& text, SDL_Color
     const int w = static_cast<int>(static_cast<float>(white->w) * fit);
     const int h = static_cast<int>(static_cast<float>(white->h) * fit);
     constexpr int kMargin = 4;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w + shadow + 2 * kMargin,
-                                                      h + shadow + 2 * kMargin, 32,
-                                                      SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
+        0, w + shadow + 2 * kMargin, h + shadow + 2 * kMargin, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
     SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
     SDL_RenderClear(r);
@@ -148,11 +147,11 @@ TEST_P(ComposedLabel, LooksAsTheShadowAndTheTextDrawnOneOverTheOther) {
     const SDL_Color ink{c.ink.r, c.ink.g, c.ink.b,
                         static_cast<Uint8>(std::lround(c.alpha * 255.0f))};
     const auto shadowAlpha = static_cast<Uint8>(std::lround(0.45f * c.alpha * 255.0f));
-    SDL_Surface* reference =
-        twoPassReference(font, "Garage", ink, shadowAlpha, c.shadow ? 2 : 0, c.boxWidth * 0.5f,
-                         kBackground);
+    SDL_Surface* reference = twoPassReference(font, "Garage", ink, shadowAlpha, c.shadow ? 2 : 0,
+                                              c.boxWidth * 0.5f, kBackground);
 
-    const sdltest::Found drawn = inked(shot, kBackground), expected = inked(*reference, kBackground);
+    const sdltest::Found drawn = inked(shot, kBackground),
+                         expected = inked(*reference, kBackground);
     ASSERT_GT(expected.count, 100);
     EXPECT_NEAR(drawn.width(), expected.width(), 1);
     EXPECT_NEAR(drawn.height(), expected.height(), 1);
@@ -194,7 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"LightHalfClear", {245, 247, 255}, 0.5f, 600, true},
                       LabelCase{"DarkWithout", {26, 30, 40}, 1.0f, 600, false},
                       LabelCase{"FittedToANarrowBox", {255, 210, 64}, 1.0f, 90, true}),
-    [](const ::testing::TestParamInfo<LabelCase>& labelCase) { return std::string(labelCase.param.what); });
+    [](const ::testing::TestParamInfo<LabelCase>& labelCase) {
+        return std::string(labelCase.param.what);
+    });
 
 // ------------------------------------------------------------------ backdrops
 
@@ -253,8 +254,7 @@ TEST_P(NineSliceAtScale, HasNoSeamsAndKeepsItsCorners) {
     EXPECT_NEAR(redRun(midX, panel.bottom, 0, -1), corner, 1.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fractional, NineSliceAtScale,
-                         ::testing::Values(Scale{648}, Scale{1000}),
+INSTANTIATE_TEST_SUITE_P(Fractional, NineSliceAtScale, ::testing::Values(Scale{648}, Scale{1000}),
                          [](const ::testing::TestParamInfo<Scale>& scaleCase) {
                              return "Height" + std::to_string(scaleCase.param.windowHeight);
                          });
@@ -403,8 +403,8 @@ TEST_P(TranslucentFill, BlendsOnceEverywhere) {
     int wrong = 0;
     for (int y = 210; y < 510; ++y)
         for (int x = 40; x < 1240; ++x) {
-            const bool corner = (x < 40 + inset || x >= 1240 - inset) &&
-                                (y < 210 + inset || y >= 510 - inset);
+            const bool corner =
+                (x < 40 + inset || x >= 1240 - inset) && (y < 210 + inset || y >= 510 - inset);
             if (!corner && difference(sdltest::pixel(shot, x, y), once) > 2) ++wrong;
         }
     EXPECT_EQ(wrong, 0) << "pixels not blended exactly once";
@@ -431,7 +431,8 @@ TEST(SdlUiPictures, ScrollAreaCutsOffWhatCrossesItsEnds) {
         area.addComponent<engine::Scroller>();
         backdrop(uiObject(s, "right", {300, 100}, {180, -80}, &area), "frame", color(kWhite), 10);
         backdrop(uiObject(s, "left", {300, 100}, {-180, -80}, &area), "frame", color(kWhite), 10);
-        auto& label = uiObject(s, "caption", {600, 60}, {150, 80}, &area).addComponent<engine::Label>();
+        auto& label =
+            uiObject(s, "caption", {600, 60}, {150, 80}, &area).addComponent<engine::Label>();
         label.setText("MMMMMMMMMMMMMMMMMMMM");
         label.fontSize = 40;
     });

@@ -9,7 +9,9 @@
 namespace engine {
 
 SdlPictureCache::SdlPictureCache(SDL_Renderer* renderer, SdlTextures& textures, int windowsKept)
-    : renderer_(renderer), textures_(textures), windowsKept_(windowsKept),
+    : renderer_(renderer),
+      textures_(textures),
+      windowsKept_(windowsKept),
       supported_(renderer != nullptr && SDL_RenderTargetSupported(renderer) == SDL_TRUE) {
     SDL_AddEventWatch(&SdlPictureCache::onEvent, this);
 }
@@ -33,8 +35,7 @@ void SdlPictureCache::clear() {
 }
 
 SdlPictureCache::Picture SdlPictureCache::get(const Look& look) {
-    if (!supported_ || look.texture == nullptr || look.width <= 0 || look.height <= 0)
-        return {};
+    if (!supported_ || look.texture == nullptr || look.width <= 0 || look.height <= 0) return {};
     if (lost_.exchange(false)) clear();
     for (Entry& entry : entries_) {
         if (entry.look == look) {
@@ -74,7 +75,8 @@ SDL_Texture* SdlPictureCache::compose(const Look& look, bool& whole) {
     // copy would have laid over the frame.
     SDL_SetTextureBlendMode(look.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(look.texture, static_cast<Uint8>(look.color >> 24),
-                           static_cast<Uint8>(look.color >> 16), static_cast<Uint8>(look.color >> 8));
+                           static_cast<Uint8>(look.color >> 16),
+                           static_cast<Uint8>(look.color >> 8));
     SDL_SetTextureAlphaMod(look.texture, static_cast<Uint8>(look.color));
     if (look.border <= 0) {
         const SDL_Rect all{0, 0, look.width, look.height};

@@ -405,8 +405,8 @@ void SdlRenderer::fillRoundedRect(float x, float y, float w, float h, float radi
     std::vector<SDL_Rect> spans;
     if (radius < 0.75f) {
         // Where the software renderer puts a rectangle given in fractions of a pixel.
-        spans.push_back({static_cast<int>(x), static_cast<int>(y),
-                         std::max(static_cast<int>(w), 1), std::max(static_cast<int>(h), 1)});
+        spans.push_back({static_cast<int>(x), static_cast<int>(y), std::max(static_cast<int>(w), 1),
+                         std::max(static_cast<int>(h), 1)});
     } else {
         spans.reserve(static_cast<std::size_t>(2.0f * radius) + 3);
         const int top = static_cast<int>(std::ceil(y - 0.5f));
@@ -415,7 +415,8 @@ void SdlRenderer::fillRoundedRect(float x, float y, float w, float h, float radi
             const float centre = static_cast<float>(row) + 0.5f;
             const float into = std::max({y + radius - centre, centre - (y + h - radius), 0.0f});
             const float inset =
-                into > 0.0f ? radius - std::sqrt(std::max(radius * radius - into * into, 0.0f)) : 0.0f;
+                into > 0.0f ? radius - std::sqrt(std::max(radius * radius - into * into, 0.0f))
+                            : 0.0f;
             const int left = static_cast<int>(std::ceil(x + inset - 0.5f));
             const int right = static_cast<int>(std::ceil(x + w - inset - 0.5f));
             if (right <= left) continue;
@@ -453,9 +454,9 @@ void SdlRenderer::drawNineSlice(SDL_Texture* texture, int tw, int th, int border
     const int dx[4] = {px(dst.x), px(dst.x + d), px(dst.x + dst.w - d), px(dst.x + dst.w)};
     const int dy[4] = {px(dst.y), px(dst.y + d), px(dst.y + dst.h - d), px(dst.y + dst.h)};
     const SDL_Color c = toSdl(color);
-    const SdlPictureCache::Look look{texture,         dx[3] - dx[0],   dy[3] - dy[0],
-                                     b,               dx[1] - dx[0],   dx[2] - dx[0],
-                                     dy[1] - dy[0],   dy[2] - dy[0],   packed(c)};
+    const SdlPictureCache::Look look{texture,       dx[3] - dx[0], dy[3] - dy[0], b,
+                                     dx[1] - dx[0], dx[2] - dx[0], dy[1] - dy[0], dy[2] - dy[0],
+                                     packed(c)};
     if (const SdlPictureCache::Picture picture = pictures_->get(look); picture.texture != nullptr) {
         const SDL_Rect at{dx[0], dy[0], look.width, look.height};
         SDL_RenderCopy(renderer_, picture.texture, nullptr, &at);
@@ -511,9 +512,11 @@ void SdlRenderer::drawLabel(const Label& label, const CanvasRect& rect, float sc
     float top = y + (h - blockHeight) * 0.5f;
     SdlTextCache::Look look;
     look.color = ink;
-    // Light text gets a soft shadow so it reads over the track and bright panels alike.
+    // Light text gets a soft shadow so it reads over the track and bright panels alike,
+    // a whole number of pixels down and right wherever the label sits.
     if (0.299f * color.r + 0.587f * color.g + 0.114f * color.b > 0.55f) {
-        look.shadow = static_cast<int>(std::lround(std::max(1.0f, static_cast<float>(pixelSize) / 16.0f)));
+        const float drop = std::max(1.0f, static_cast<float>(pixelSize) / 16.0f);
+        look.shadow = static_cast<int>(std::lround(drop));
         look.shadowAlpha = toByte(0.45f * color.a);
     }
     for (SdlTextCache::Line& line : text->lines) {
@@ -525,8 +528,9 @@ void SdlRenderer::drawLabel(const Label& label, const CanvasRect& rect, float sc
         look.width = static_cast<int>(lw);
         look.height = static_cast<int>(lh);
         if (SDL_Texture* picture = text_->picture(line, look)) {
-            const SDL_Rect d{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
-                             look.width + look.shadow, look.height + look.shadow};
+            const SDL_Rect d{static_cast<int>(std::lround(left)),
+                             static_cast<int>(std::lround(top)), look.width + look.shadow,
+                             look.height + look.shadow};
             SDL_RenderCopy(renderer_, picture, nullptr, &d);
         }
         top += lineHeight;
@@ -621,8 +625,8 @@ void SdlRenderer::drawNotices(const Screen& screen) {
         look.width = line.width;
         look.height = line.height;
         if (SDL_Texture* picture = text_->picture(line, look)) {
-            const SDL_Rect d{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
-                             line.width, line.height};
+            const SDL_Rect d{static_cast<int>(std::lround(left)),
+                             static_cast<int>(std::lround(top)), line.width, line.height};
             SDL_RenderCopy(renderer_, picture, nullptr, &d);
         }
     };

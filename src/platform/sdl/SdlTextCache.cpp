@@ -39,16 +39,21 @@ SDL_Surface* composeLine(SDL_Surface* ink, const SdlTextCache::Look& look) {
         };
         const SDL_Color c = look.color;
         for (int y = 0; y < out->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+            auto* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
             for (int x = 0; x < out->w; ++x) {
                 // Alpha as a tinted copy takes it: coverage times the tint's alpha.
                 const int text = coverage(x, y) * c.a / 255;
-                const int shadow = off > 0 ? coverage(x - off, y - off) * look.shadowAlpha / 255 : 0;
+                const int shadow =
+                    off > 0 ? coverage(x - off, y - off) * look.shadowAlpha / 255 : 0;
                 const int a = text + (shadow * (255 - text) + 127) / 255;
                 if (a == 0) continue;
                 // The shadow is black: the colour is the text's share of the whole.
-                const auto share = [&](int v) { return static_cast<Uint32>(std::min(255, (text * v + a / 2) / a)); };
-                row[x] = static_cast<Uint32>(a) << 24 | share(c.r) << 16 | share(c.g) << 8 | share(c.b);
+                const auto share = [&](int v) {
+                    return static_cast<Uint32>(std::min(255, (text * v + a / 2) / a));
+                };
+                row[x] =
+                    static_cast<Uint32>(a) << 24 | share(c.r) << 16 | share(c.g) << 8 | share(c.b);
             }
         }
     }
@@ -74,9 +79,8 @@ void SdlTextCache::release(Text& text) {
     text.width = 0;
 }
 
-SdlTextCache::Text* SdlTextCache::get(const void* key, unsigned revision,
-                                      std::string_view text, bool bold, int pixelSize,
-                                      int wrapWidth) {
+SdlTextCache::Text* SdlTextCache::get(const void* key, unsigned revision, std::string_view text,
+                                      bool bold, int pixelSize, int wrapWidth) {
     TTF_Font* font = fonts_.get(bold, pixelSize);
     if (font == nullptr) return nullptr;
     auto [it, added] = entries_.try_emplace(key);

@@ -56,8 +56,8 @@ class SdlTextCache {
     // The text for `key` (a label), rendered now if anything about it changed. "\n" breaks
     // lines; a `wrapWidth` above 0 also breaks lines between words to stay within that many
     // pixels. Null when no font is available.
-    Text* get(const void* key, unsigned revision, std::string_view text, bool bold,
-              int pixelSize, int wrapWidth = 0);
+    Text* get(const void* key, unsigned revision, std::string_view text, bool bold, int pixelSize,
+              int wrapWidth = 0);
     // The line's picture in `look` (width + shadow by height + shadow pixels), composed now
     // when the look is new to it. Null for an empty line or when it cannot be made.
     SDL_Texture* picture(Line& line, const Look& look);

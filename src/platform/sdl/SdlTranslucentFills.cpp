@@ -24,8 +24,8 @@ SDL_Texture* SdlTranslucentFills::stripFor(std::uint32_t rgb) {
         }
     }
     // No alpha channel: that is what takes the fast blend.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kStripWidth, kStripHeight, 32,
-                                                          SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kStripWidth, kStripHeight, 32, SDL_PIXELFORMAT_RGB888);
     if (surface == nullptr) return nullptr;
     SDL_FillRect(surface, nullptr,
                  SDL_MapRGB(surface->format, static_cast<Uint8>(rgb >> 16),
@@ -47,7 +47,8 @@ bool SdlTranslucentFills::fill(const SDL_Rect* rects, int count, std::uint32_t c
         const SDL_Rect& r = rects[i];
         for (int y = 0; y < r.h; y += kStripHeight) {
             for (int x = 0; x < r.w; x += kStripWidth) {
-                const SDL_Rect src{0, 0, std::min(kStripWidth, r.w - x), std::min(kStripHeight, r.h - y)};
+                const SDL_Rect src{0, 0, std::min(kStripWidth, r.w - x),
+                                   std::min(kStripHeight, r.h - y)};
                 const SDL_Rect dst{r.x + x, r.y + y, src.w, src.h};
                 SDL_RenderCopy(renderer_, strip, &src, &dst);
             }
