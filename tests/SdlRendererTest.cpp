@@ -217,6 +217,11 @@ TEST(SdlRenderer, LabelTexturesAreRemadeOnlyWhenTheTextChanges) {
     stage.frame();
     stage.frame();
     EXPECT_EQ(cache.linesRendered(), 4);
+    label->setText("Speed: 90km/h");  // and back before the frame: what is drawn is the same
+    label->setText("Speed: 85km/h");
+    stage.frame();
+    EXPECT_EQ(cache.linesRendered(), 4);
+    EXPECT_EQ(cache.picturesComposed(), 5);
 
     // Both lines of the two-line label are drawn, one under the other.
     const SDL_Surface& shot = stage.frame();

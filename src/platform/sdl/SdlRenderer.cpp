@@ -500,8 +500,7 @@ void SdlRenderer::drawLabel(const Label& label, const CanvasRect& rect, float sc
     const SDL_Color ink = toSdl(color);
     if (ink.a == 0) return;
     const int pixelSize = static_cast<int>(std::lround(label.fontSize * scale));
-    SdlTextCache::Text* text =
-        text_->get(&label, label.revision(), label.text(), label.bold, pixelSize, 0);
+    SdlTextCache::Text* text = text_->get(&label, label.text(), label.bold, pixelSize, 0);
     if (text == nullptr || text->width == 0) return;
     const float x = rect.x * scale, y = rect.y * scale, w = rect.width * scale,
                 h = rect.height * scale;
@@ -636,7 +635,7 @@ void SdlRenderer::drawNotices(const Screen& screen) {
     const std::size_t first =
         pending.size() > kMostNoticesShown ? pending.size() - kMostNoticesShown : 0;
     for (std::size_t i = first; i < pending.size(); ++i) {
-        SdlTextCache::Text* text = text_->get(&pending[i], 0, pending[i], false, pixelSize, wrap);
+        SdlTextCache::Text* text = text_->get(&pending[i], pending[i], false, pixelSize, wrap);
         if (text == nullptr) return;
         float lineTop = top;
         for (SdlTextCache::Line& line : text->lines) {
@@ -647,7 +646,7 @@ void SdlRenderer::drawNotices(const Screen& screen) {
     }
     static const char hintKey = 0;
     const int hintSize = static_cast<int>(std::lround(17.0f * scale));
-    if (SdlTextCache::Text* hint = text_->get(&hintKey, 0, kNoticeHint, false, hintSize, 0)) {
+    if (SdlTextCache::Text* hint = text_->get(&hintKey, kNoticeHint, false, hintSize, 0)) {
         if (!hint->lines.empty()) {
             SdlTextCache::Line& line = hint->lines[0];
             drawLine(line, toSdl({0.7f, 0.7f, 0.75f, 1.0f}),

@@ -79,16 +79,17 @@ void SdlTextCache::release(Text& text) {
     text.width = 0;
 }
 
-SdlTextCache::Text* SdlTextCache::get(const void* key, unsigned revision, std::string_view text,
-                                      bool bold, int pixelSize, int wrapWidth) {
+SdlTextCache::Text* SdlTextCache::get(const void* key, std::string_view text, bool bold,
+                                      int pixelSize, int wrapWidth) {
     TTF_Font* font = fonts_.get(bold, pixelSize);
     if (font == nullptr) return nullptr;
     auto [it, added] = entries_.try_emplace(key);
     Entry& entry = it->second;
     entry.used = true;
-    if (added || entry.revision != revision || entry.bold != bold || entry.pixelSize != pixelSize ||
-        entry.wrapWidth != wrapWidth || entry.text != text) {
-        entry.revision = revision;
+    // The text itself decides, not the label's revision: a label set to other text and back
+    // within a frame shows what it showed, and keeps its lines.
+    if (added || entry.text != text || entry.bold != bold || entry.pixelSize != pixelSize ||
+        entry.wrapWidth != wrapWidth) {
         entry.text = std::string(text);
         entry.bold = bold;
         entry.pixelSize = pixelSize;

@@ -17,8 +17,8 @@ class SdlFonts;
 
 // Rendered text, one picture per line. The font's white ink is kept, and each line is
 // composed from it in the colour, size and shadow it is drawn with, so a frame copies it
-// 1:1 in one go. The text is rendered again only when its revision, text, weight or pixel
-// size changes, a line composed again only when its look changes, and an entry is dropped
+// 1:1 in one go. The text is rendered again only when its text, weight or pixel size
+// changes, a line composed again only when its look changes, and an entry is dropped
 // when a frame passes without it being drawn (its label went away).
 class SdlTextCache {
   public:
@@ -56,8 +56,7 @@ class SdlTextCache {
     // The text for `key` (a label), rendered now if anything about it changed. "\n" breaks
     // lines; a `wrapWidth` above 0 also breaks lines between words to stay within that many
     // pixels. Null when no font is available.
-    Text* get(const void* key, unsigned revision, std::string_view text, bool bold, int pixelSize,
-              int wrapWidth = 0);
+    Text* get(const void* key, std::string_view text, bool bold, int pixelSize, int wrapWidth = 0);
     // The line's picture in `look` (width + shadow by height + shadow pixels), composed now
     // when the look is new to it. Null for an empty line or when it cannot be made.
     SDL_Texture* picture(Line& line, const Look& look);
@@ -72,7 +71,6 @@ class SdlTextCache {
 
   private:
     struct Entry {
-        unsigned revision = 0;
         std::string text;
         bool bold = false;
         int pixelSize = 0;
