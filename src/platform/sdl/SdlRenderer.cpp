@@ -511,13 +511,10 @@ void SdlRenderer::drawLabel(const Label& label, const CanvasRect& rect, float sc
     float top = y + (h - blockHeight) * 0.5f;
     SdlTextCache::Look look;
     look.color = ink;
-    // Light text gets a soft shadow so it reads over the track and bright panels alike,
-    // a whole number of pixels down and right wherever the label sits.
-    if (0.299f * color.r + 0.587f * color.g + 0.114f * color.b > 0.55f) {
-        const float drop = std::max(1.0f, static_cast<float>(pixelSize) / 16.0f);
-        look.shadow = static_cast<int>(std::lround(drop));
-        look.shadowAlpha = toByte(0.45f * color.a);
-    }
+    // Light text gets a soft shadow so it reads over the track and bright panels alike.
+    const bool shadow = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b > 0.55f;
+    const float drop = std::max(1.0f, static_cast<float>(pixelSize) / 16.0f);
+    if (shadow) look.shadowAlpha = toByte(0.45f * color.a);
     for (SdlTextCache::Line& line : text->lines) {
         const float lw = static_cast<float>(line.width) * fit,
                     lh = static_cast<float>(line.height) * fit;
@@ -526,10 +523,15 @@ void SdlRenderer::drawLabel(const Label& label, const CanvasRect& rect, float sc
         if (label.align == TextAlign::Right) left = x + w - lw;
         look.width = static_cast<int>(lw);
         look.height = static_cast<int>(lh);
+        // Text and shadow on whole pixels each, as when they were copied one by one.
+        const int textX = static_cast<int>(std::lround(left)),
+                  textY = static_cast<int>(std::lround(top));
+        if (shadow) {
+            look.shadowX = static_cast<int>(std::lround(left + drop)) - textX;
+            look.shadowY = static_cast<int>(std::lround(top + drop)) - textY;
+        }
         if (SDL_Texture* picture = text_->picture(line, look)) {
-            const SDL_Rect d{static_cast<int>(std::lround(left)),
-                             static_cast<int>(std::lround(top)), look.width + look.shadow,
-                             look.height + look.shadow};
+            const SDL_Rect d{textX, textY, look.width + look.shadowX, look.height + look.shadowY};
             SDL_RenderCopy(renderer_, picture, nullptr, &d);
         }
         top += lineHeight;

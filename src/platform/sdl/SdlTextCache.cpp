@@ -27,8 +27,8 @@ SDL_Surface* composeLine(SDL_Surface* ink, const SdlTextCache::Look& look) {
             return nullptr;
         }
     }
-    const int off = look.shadow;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, look.width + off, look.height + off, 32,
+    const int sx = look.shadowX, sy = look.shadowY;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, look.width + sx, look.height + sy, 32,
                                                       SDL_PIXELFORMAT_ARGB8888);
     if (out != nullptr) {
         const auto coverage = [sized](int x, int y) -> int {
@@ -45,7 +45,7 @@ SDL_Surface* composeLine(SDL_Surface* ink, const SdlTextCache::Look& look) {
                 // Alpha as a tinted copy takes it: coverage times the tint's alpha.
                 const int text = coverage(x, y) * c.a / 255;
                 const int shadow =
-                    off > 0 ? coverage(x - off, y - off) * look.shadowAlpha / 255 : 0;
+                    look.shadowAlpha > 0 ? coverage(x - sx, y - sy) * look.shadowAlpha / 255 : 0;
                 const int a = text + (shadow * (255 - text) + 127) / 255;
                 if (a == 0) continue;
                 // The shadow is black: the colour is the text's share of the whole.
@@ -121,7 +121,8 @@ void SdlTextCache::addLine(Entry& entry, const std::string& line) {
 }
 
 SDL_Texture* SdlTextCache::picture(Line& line, const Look& look) {
-    if (line.ink == nullptr || look.width <= 0 || look.height <= 0 || look.shadow < 0)
+    if (line.ink == nullptr || look.width <= 0 || look.height <= 0 || look.shadowX < 0 ||
+        look.shadowY < 0)
         return nullptr;
     if (line.picture != nullptr && line.look == look) return line.picture;
     if (line.picture != nullptr) SDL_DestroyTexture(line.picture);

@@ -26,12 +26,12 @@ class SdlTextCache {
     struct Look {
         SDL_Color color{255, 255, 255, 255};
         int width = 0, height = 0;  // the line's own size, or smaller to fit its box
-        int shadow = 0;             // pixels the shadow falls down and right; 0 for none
-        Uint8 shadowAlpha = 0;
+        Uint8 shadowAlpha = 0;      // 0 for no shadow
+        int shadowX = 0, shadowY = 0;  // pixels the shadow falls right and down
         bool operator==(const Look& o) const {
             return color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
                    color.a == o.color.a && width == o.width && height == o.height &&
-                   shadow == o.shadow && shadowAlpha == o.shadowAlpha;
+                   shadowAlpha == o.shadowAlpha && shadowX == o.shadowX && shadowY == o.shadowY;
         }
     };
     struct Line {
@@ -57,8 +57,8 @@ class SdlTextCache {
     // lines; a `wrapWidth` above 0 also breaks lines between words to stay within that many
     // pixels. Null when no font is available.
     Text* get(const void* key, std::string_view text, bool bold, int pixelSize, int wrapWidth = 0);
-    // The line's picture in `look` (width + shadow by height + shadow pixels), composed now
-    // when the look is new to it. Null for an empty line or when it cannot be made.
+    // The line's picture in `look` (width + shadowX by height + shadowY pixels), composed
+    // now when the look is new to it. Null for an empty line or when it cannot be made.
     SDL_Texture* picture(Line& line, const Look& look);
     // Drops the entries that were not asked for since the last call.
     void endFrame();
