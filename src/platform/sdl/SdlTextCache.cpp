@@ -47,7 +47,10 @@ SDL_Surface* composeLine(SDL_Surface* ink, const SdlTextCache::Look& look) {
                 const int shadow =
                     look.shadowAlpha > 0 ? coverage(x - sx, y - sy) * look.shadowAlpha / 255 : 0;
                 const int a = text + (shadow * (255 - text) + 127) / 255;
-                if (a == 0) continue;
+                if (a == 0) {
+                    row[x] = 0;
+                    continue;
+                }
                 // The shadow is black: the colour is the text's share of the whole.
                 const auto share = [&](int v) {
                     return static_cast<Uint32>(std::min(255, (text * v + a / 2) / a));
