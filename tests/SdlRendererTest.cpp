@@ -193,22 +193,35 @@ TEST(SdlRenderer, LabelTexturesAreRemadeOnlyWhenTheTextChanges) {
     engine::SdlTextCache& cache = stage.renderer->text();
 
     const SDL_Surface& first = stage.frame();
-    EXPECT_EQ(cache.texturesCreated(), 3);  // one line, and two
+    EXPECT_EQ(cache.linesRendered(), 3);  // one line, and two
+    EXPECT_EQ(cache.picturesComposed(), 3);
     const auto ink = sdltest::find(first, kYellow, 40);
     EXPECT_GT(ink.count, 200) << "the label drew no text";
     EXPECT_NEAR(ink.centerX(), 640, 20);
     EXPECT_NEAR(ink.centerY(), 360, 20);
 
     for (int i = 0; i < 5; ++i) stage.frame();
+    EXPECT_EQ(cache.picturesComposed(), 3) << "a label that keeps its look is not composed again";
     label->setText("Speed: 0km/h");  // the same text: no new revision
-    label->color = color(kGreen);    // a tint, not a new texture
+    constexpr Rgb kCyan{100, 230, 240};  // light as the yellow: the same shadow
+    label->color = color(kCyan);         // a new look, but the same text
+    const SDL_Surface& tinted = stage.frame();
+    EXPECT_EQ(cache.linesRendered(), 3);
+    EXPECT_EQ(cache.picturesComposed(), 4);
+    EXPECT_GT(sdltest::find(tinted, kCyan, 40).count, 200) << "the new colour is drawn at once";
+    EXPECT_EQ(sdltest::find(tinted, kYellow, 40).count, 0);
     stage.frame();
-    EXPECT_EQ(cache.texturesCreated(), 3);
+    EXPECT_EQ(cache.picturesComposed(), 4);
 
     label->setText("Speed: 85km/h");
     stage.frame();
     stage.frame();
-    EXPECT_EQ(cache.texturesCreated(), 4);
+    EXPECT_EQ(cache.linesRendered(), 4);
+    label->setText("Speed: 90km/h");  // and back before the frame: what is drawn is the same
+    label->setText("Speed: 85km/h");
+    stage.frame();
+    EXPECT_EQ(cache.linesRendered(), 4);
+    EXPECT_EQ(cache.picturesComposed(), 5);
 
     // Both lines of the two-line label are drawn, one under the other.
     const SDL_Surface& shot = stage.frame();

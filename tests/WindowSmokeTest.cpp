@@ -104,7 +104,7 @@ TEST_P(EveryScreen, IsDrawnWithItsText) {
     }
     EXPECT_GT(labels, 0) << name << " shows no text";
     EXPECT_GE(static_cast<int>(session.renderer().text().entryCount()), labels) << name;
-    EXPECT_GT(session.renderer().text().texturesCreated(), 0) << name;
+    EXPECT_GT(session.renderer().text().linesRendered(), 0) << name;
     EXPECT_TRUE(engine.notices().pending().empty() || name.rfind("Level ", 0) != 0)
         << name << " says: " << engine.notices().pending().front();
 }

@@ -26,8 +26,10 @@
 #include "engine/ui/Scroller.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SdlPictureCache.h"
 #include "platform/sdl/SdlTextCache.h"
 #include "platform/sdl/SdlTextures.h"
+#include "platform/sdl/SdlTranslucentFills.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SpriteLook.h"
 
@@ -49,6 +51,10 @@ Uint8 toByte(float v) {
 
 SDL_Color toSdl(Color c) {
     return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
+
+std::uint32_t packed(SDL_Color c) {
+    return std::uint32_t{c.r} << 24 | std::uint32_t{c.g} << 16 | std::uint32_t{c.b} << 8 | c.a;
 }
 
 Color times(Color a, Color b) {
@@ -104,11 +110,15 @@ SdlRenderer::SdlRenderer(SdlWindow& window, FileSystem& files, Notices& notices,
     text_ = std::make_unique<SdlTextCache>(renderer_, *fonts_);
     textures_ = std::make_unique<SdlTextures>(renderer_, files_, notices);
     groundCache_ = std::make_unique<GroundCache>(renderer_, *textures_);
+    pictures_ = std::make_unique<SdlPictureCache>(renderer_, *textures_);
+    fills_ = std::make_unique<SdlTranslucentFills>(renderer_);
 }
 
 SdlRenderer::~SdlRenderer() {
     if (capture_ != nullptr) SDL_FreeSurface(capture_);
     groundCache_.reset();
+    fills_.reset();
+    pictures_.reset();
     text_.reset();
     textures_.reset();
     fonts_.reset();
@@ -164,6 +174,8 @@ void SdlRenderer::render(const Screen& screen, float alpha) {
     drawUi(screen);
     drawNotices(screen);
     text_->endFrame();
+    pictures_->endFrame();
+    fills_->endFrame();
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (!it->second.used) {
             it = meshes_.erase(it);
@@ -434,44 +446,51 @@ void SdlRenderer::fillRoundedRect(float x, float y, float w, float h, float radi
     if (w <= 0.0f || h <= 0.0f || color.a <= 0.0f) return;
     const SDL_Color c = toSdl(color);
     radius = std::min({radius, w * 0.5f, h * 0.5f});
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    if (radius < 0.75f) {
-        const SDL_FRect r{x, y, w, h};
-        SDL_RenderFillRectF(renderer_, &r);
-        return;
-    }
     // One span a pixel row, each row once: the software renderer fills spans straight into
     // the frame, where the triangles of a fan each went through a scratch surface of their
     // bounding box (many times the shape's area). Rows never overlap, so a translucent fill
     // blends once everywhere. A pixel is in when its centre is; rows alike make one rect.
-    std::vector<SDL_FRect> spans;
-    spans.reserve(static_cast<std::size_t>(2.0f * radius) + 3);
-    const int top = static_cast<int>(std::ceil(y - 0.5f));
-    const int bottom = static_cast<int>(std::ceil(y + h - 0.5f));
-    for (int row = top; row < bottom; ++row) {
-        const float centre = static_cast<float>(row) + 0.5f;
-        const float into = std::max({y + radius - centre, centre - (y + h - radius), 0.0f});
-        const float inset = into > 0.0f ? radius - std::sqrt(std::max(radius * radius - into * into, 0.0f)) : 0.0f;
-        const int left = static_cast<int>(std::ceil(x + inset - 0.5f));
-        const int right = static_cast<int>(std::ceil(x + w - inset - 0.5f));
-        if (right <= left) continue;
-        const auto fl = static_cast<float>(left), fw = static_cast<float>(right - left);
-        if (!spans.empty() && spans.back().x == fl && spans.back().w == fw &&
-            spans.back().y + spans.back().h == static_cast<float>(row)) {
-            spans.back().h += 1.0f;
-            continue;
+    std::vector<SDL_Rect> spans;
+    if (radius < 0.75f) {
+        // Where the software renderer puts a rectangle given in fractions of a pixel.
+        spans.push_back({static_cast<int>(x), static_cast<int>(y), std::max(static_cast<int>(w), 1),
+                         std::max(static_cast<int>(h), 1)});
+    } else {
+        spans.reserve(static_cast<std::size_t>(2.0f * radius) + 3);
+        const int top = static_cast<int>(std::ceil(y - 0.5f));
+        const int bottom = static_cast<int>(std::ceil(y + h - 0.5f));
+        for (int row = top; row < bottom; ++row) {
+            const float centre = static_cast<float>(row) + 0.5f;
+            const float into = std::max({y + radius - centre, centre - (y + h - radius), 0.0f});
+            const float inset =
+                into > 0.0f ? radius - std::sqrt(std::max(radius * radius - into * into, 0.0f))
+                            : 0.0f;
+            const int left = static_cast<int>(std::ceil(x + inset - 0.5f));
+            const int right = static_cast<int>(std::ceil(x + w - inset - 0.5f));
+            if (right <= left) continue;
+            if (!spans.empty() && spans.back().x == left && spans.back().w == right - left &&
+                spans.back().y + spans.back().h == row) {
+                spans.back().h += 1;
+                continue;
+            }
+            spans.push_back({left, row, right - left, 1});
         }
-        spans.push_back({fl, static_cast<float>(row), fw, 1.0f});
     }
-    // An opaque fill needs no blending, and unblended spans are plain memory fills.
-    const bool opaque = c.a == 255;
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    if (!spans.empty()) SDL_RenderFillRectsF(renderer_, spans.data(), static_cast<int>(spans.size()));
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (spans.empty()) return;
+    const int count = static_cast<int>(spans.size());
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    if (c.a == 255) {
+        // An opaque fill needs no blending, and unblended spans are plain memory fills.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRects(renderer_, spans.data(), count);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else if (!fills_->fill(spans.data(), count, packed(c))) {
+        SDL_RenderFillRects(renderer_, spans.data(), count);
+    }
 }
 
 void SdlRenderer::drawNineSlice(SDL_Texture* texture, int tw, int th, int border, SDL_FRect dst,
-                                float corner) {
+                                float corner, Color color) {
     // Corners keep their shape, edges stretch one way, the middle both ways.
     const int b = std::min({border, tw / 2, th / 2});
     const float d = std::min({corner, dst.w * 0.5f, dst.h * 0.5f});
@@ -479,25 +498,57 @@ void SdlRenderer::drawNineSlice(SDL_Texture* texture, int tw, int th, int border
     const int sy[4] = {0, b, th - b, th};
     // Edges on whole pixels: pieces with fractional edges are rounded one by one and leave
     // hairline seams between them at scales that are not whole numbers.
-    const auto px = [](float v) { return std::round(v); };
-    const float dx[4] = {px(dst.x), px(dst.x + d), px(dst.x + dst.w - d), px(dst.x + dst.w)};
-    const float dy[4] = {px(dst.y), px(dst.y + d), px(dst.y + dst.h - d), px(dst.y + dst.h)};
+    const auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+    const int dx[4] = {px(dst.x), px(dst.x + d), px(dst.x + dst.w - d), px(dst.x + dst.w)};
+    const int dy[4] = {px(dst.y), px(dst.y + d), px(dst.y + dst.h - d), px(dst.y + dst.h)};
+    const SDL_Color c = toSdl(color);
+    const SdlPictureCache::Look look{texture,       dx[3] - dx[0], dy[3] - dy[0], b,
+                                     dx[1] - dx[0], dx[2] - dx[0], dy[1] - dy[0], dy[2] - dy[0],
+                                     packed(c)};
+    if (const SdlPictureCache::Picture picture = pictures_->get(look); picture.texture != nullptr) {
+        const SDL_Rect at{dx[0], dy[0], look.width, look.height};
+        SDL_RenderCopy(renderer_, picture.texture, nullptr, &at);
+        return;
+    }
+    tint(texture, color);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-            const SDL_FRect out{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-            if (src.w <= 0 || src.h <= 0 || out.w <= 0.0f || out.h <= 0.0f) continue;
-            SDL_RenderCopyF(renderer_, texture, &src, &out);
+            const SDL_Rect out{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (src.w <= 0 || src.h <= 0 || out.w <= 0 || out.h <= 0) continue;
+            SDL_RenderCopy(renderer_, texture, &src, &out);
         }
     }
+}
+
+void SdlRenderer::drawStretched(SDL_Texture* texture, int tw, int th, SDL_FRect dst, Color color) {
+    // The pixels the software renderer covers for a rectangle in fractions of a pixel.
+    const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    if (at.w <= 0 || at.h <= 0) return;
+    const SDL_Color c = toSdl(color);
+    if (at.w == tw && at.h == th && packed(c) == 0xFFFFFFFF) {
+        tint(texture, color);  // drawn as it is: already the fast copy
+        SDL_RenderCopy(renderer_, texture, nullptr, &at);
+        return;
+    }
+    const SdlPictureCache::Look look{texture, at.w, at.h, 0, 0, 0, 0, 0, packed(c)};
+    if (const SdlPictureCache::Picture picture = pictures_->get(look); picture.texture != nullptr) {
+        SDL_RenderCopy(renderer_, picture.texture, nullptr, &at);
+        return;
+    }
+    tint(texture, color);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
 }
 
 void SdlRenderer::drawLabel(const Label& label, const CanvasRect& rect, float scale,
                             Color tintColor) {
     if (label.text().empty()) return;
+    const Color color = times(label.color, tintColor);
+    const SDL_Color ink = toSdl(color);
+    if (ink.a == 0) return;
     const int pixelSize = static_cast<int>(std::lround(label.fontSize * scale));
-    const SdlTextCache::Text* text =
-        text_->get(&label, label.revision(), label.text(), label.bold, pixelSize, 0);
+    SdlTextCache::Text* text = text_->get(&label, label.text(), label.bold, pixelSize, 0);
     if (text == nullptr || text->width == 0) return;
     const float x = rect.x * scale, y = rect.y * scale, w = rect.width * scale,
                 h = rect.height * scale;
@@ -506,25 +557,30 @@ void SdlRenderer::drawLabel(const Label& label, const CanvasRect& rect, float sc
     const float lineHeight = static_cast<float>(text->lineHeight) * fit;
     const float blockHeight = lineHeight * static_cast<float>(text->lines.size());
     float top = y + (h - blockHeight) * 0.5f;
-    const Color color = times(label.color, tintColor);
+    SdlTextCache::Look look;
+    look.color = ink;
     // Light text gets a soft shadow so it reads over the track and bright panels alike.
     const bool shadow = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b > 0.55f;
     const float drop = std::max(1.0f, static_cast<float>(pixelSize) / 16.0f);
-    for (const SdlTextCache::Line& line : text->lines) {
-        if (line.texture != nullptr) {
-            const float lw = static_cast<float>(line.width) * fit,
-                        lh = static_cast<float>(line.height) * fit;
-            float left = x + (w - lw) * 0.5f;
-            if (label.align == TextAlign::Left) left = x;
-            if (label.align == TextAlign::Right) left = x + w - lw;
-            if (shadow) {
-                const SDL_FRect s{std::round(left + drop), std::round(top + drop), lw, lh};
-                tint(line.texture, {0.0f, 0.0f, 0.0f, 0.45f * color.a});
-                SDL_RenderCopyF(renderer_, line.texture, nullptr, &s);
-            }
-            const SDL_FRect d{std::round(left), std::round(top), lw, lh};
-            tint(line.texture, color);
-            SDL_RenderCopyF(renderer_, line.texture, nullptr, &d);
+    if (shadow) look.shadowAlpha = toByte(0.45f * color.a);
+    for (SdlTextCache::Line& line : text->lines) {
+        const float lw = static_cast<float>(line.width) * fit,
+                    lh = static_cast<float>(line.height) * fit;
+        float left = x + (w - lw) * 0.5f;
+        if (label.align == TextAlign::Left) left = x;
+        if (label.align == TextAlign::Right) left = x + w - lw;
+        look.width = static_cast<int>(lw);
+        look.height = static_cast<int>(lh);
+        // Text and shadow on whole pixels each, as when they were copied one by one.
+        const int textX = static_cast<int>(std::lround(left)),
+                  textY = static_cast<int>(std::lround(top));
+        if (shadow) {
+            look.shadowX = static_cast<int>(std::lround(left + drop)) - textX;
+            look.shadowY = static_cast<int>(std::lround(top + drop)) - textY;
+        }
+        if (SDL_Texture* picture = text_->picture(line, look)) {
+            const SDL_Rect d{textX, textY, look.width + look.shadowX, look.height + look.shadowY};
+            SDL_RenderCopy(renderer_, picture, nullptr, &d);
         }
         top += lineHeight;
     }
@@ -555,8 +611,10 @@ void SdlRenderer::drawUi(const Screen& screen) {
 
         const auto* button = object.getComponent<Button>();
         const Color state = button != nullptr ? button->stateColor() : Color{};
-        if (const auto* image = object.getComponent<Image>()) {
-            const Color color = times(image->color, state);
+        const auto* image = object.getComponent<Image>();
+        const Color color = image != nullptr ? times(image->color, state) : Color{};
+        // A clear picture (a cover not in use) shows nothing: not even worth a copy.
+        if (image != nullptr && toSdl(color).a > 0) {
             SDL_Texture* texture = nullptr;
             if (!image->sprite.empty()) {
                 if (const Sprite* sprite = library.get(image->sprite))
@@ -565,14 +623,13 @@ void SdlRenderer::drawUi(const Screen& screen) {
             if (texture != nullptr) {
                 int tw = 0, th = 0;
                 SdlTextures::size(texture, tw, th);
-                tint(texture, color);
                 const int border =
                     image->preserveAspect ? 0 : textures_->sliceBorder(image->sprite);
                 if (border > 0) {
                     // The corner radius decides how big the picture's corners are drawn.
                     const float corner =
                         image->cornerRadius > 0.0f ? image->cornerRadius * scale : border * scale;
-                    drawNineSlice(texture, tw, th, border, {x, y, w, h}, corner);
+                    drawNineSlice(texture, tw, th, border, {x, y, w, h}, corner, color);
                 } else {
                     SDL_FRect dst{x, y, w, h};
                     if (image->preserveAspect && tw > 0 && th > 0) {
@@ -580,7 +637,7 @@ void SdlRenderer::drawUi(const Screen& screen) {
                             std::min(w / static_cast<float>(tw), h / static_cast<float>(th));
                         dst = {x + (w - tw * k) * 0.5f, y + (h - th * k) * 0.5f, tw * k, th * k};
                     }
-                    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+                    drawStretched(texture, tw, th, dst, color);
                 }
             } else if (image->sprite.empty()) {
                 fillRoundedRect(x, y, w, h, image->cornerRadius * scale, color);
@@ -610,38 +667,41 @@ void SdlRenderer::drawNotices(const Screen& screen) {
     const CanvasRect area = noticeArea(canvas, pending.size());
     fillRoundedRect(area.x * scale, area.y * scale, area.width * scale, area.height * scale,
                     14.0f * scale, {0.08f, 0.08f, 0.1f, 0.92f});
+    // A line as it is, in one colour: its picture copied where it goes.
+    const auto drawLine = [this](SdlTextCache::Line& line, SDL_Color color, float left, float top) {
+        SdlTextCache::Look look;
+        look.color = color;
+        look.width = line.width;
+        look.height = line.height;
+        if (SDL_Texture* picture = text_->picture(line, look)) {
+            const SDL_Rect d{static_cast<int>(std::lround(left)),
+                             static_cast<int>(std::lround(top)), line.width, line.height};
+            SDL_RenderCopy(renderer_, picture, nullptr, &d);
+        }
+    };
     const int pixelSize = static_cast<int>(std::lround(kNoticeFont * scale));
     const int wrap = static_cast<int>((area.width - 40.0f) * scale);
     float top = (area.y + 14.0f) * scale;
     const std::size_t first =
         pending.size() > kMostNoticesShown ? pending.size() - kMostNoticesShown : 0;
     for (std::size_t i = first; i < pending.size(); ++i) {
-        const SdlTextCache::Text* text =
-            text_->get(&pending[i], 0, pending[i], false, pixelSize, wrap);
+        SdlTextCache::Text* text = text_->get(&pending[i], pending[i], false, pixelSize, wrap);
         if (text == nullptr) return;
         float lineTop = top;
-        for (const SdlTextCache::Line& line : text->lines) {
-            if (line.texture != nullptr) {
-                const SDL_FRect d{std::round((area.x + 20.0f) * scale), std::round(lineTop),
-                                  static_cast<float>(line.width), static_cast<float>(line.height)};
-                tint(line.texture, {1.0f, 0.92f, 0.75f, 1.0f});
-                SDL_RenderCopyF(renderer_, line.texture, nullptr, &d);
-            }
+        for (SdlTextCache::Line& line : text->lines) {
+            drawLine(line, toSdl({1.0f, 0.92f, 0.75f, 1.0f}), (area.x + 20.0f) * scale, lineTop);
             lineTop += static_cast<float>(text->lineHeight);
         }
         top += std::max(kNoticeLine * scale, lineTop - top) + 4.0f * scale;
     }
     static const char hintKey = 0;
     const int hintSize = static_cast<int>(std::lround(17.0f * scale));
-    if (const SdlTextCache::Text* hint = text_->get(&hintKey, 0, kNoticeHint, false, hintSize, 0)) {
-        if (!hint->lines.empty() && hint->lines[0].texture != nullptr) {
-            const SdlTextCache::Line& line = hint->lines[0];
-            const SDL_FRect d{
-                std::round((area.x + area.width - 20.0f) * scale - static_cast<float>(line.width)),
-                std::round((area.y + area.height - 8.0f) * scale - static_cast<float>(line.height)),
-                static_cast<float>(line.width), static_cast<float>(line.height)};
-            tint(line.texture, {0.7f, 0.7f, 0.75f, 1.0f});
-            SDL_RenderCopyF(renderer_, line.texture, nullptr, &d);
+    if (SdlTextCache::Text* hint = text_->get(&hintKey, kNoticeHint, false, hintSize, 0)) {
+        if (!hint->lines.empty()) {
+            SdlTextCache::Line& line = hint->lines[0];
+            drawLine(line, toSdl({0.7f, 0.7f, 0.75f, 1.0f}),
+                     (area.x + area.width - 20.0f) * scale - static_cast<float>(line.width),
+                     (area.y + area.height - 8.0f) * scale - static_cast<float>(line.height));
         }
     }
 }

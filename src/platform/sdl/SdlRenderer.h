@@ -24,7 +24,9 @@ class FilledPolygon;
 class GameObject;
 class Notices;
 class SdlFonts;
+class SdlPictureCache;
 class SdlTextCache;
+class SdlTranslucentFills;
 class SdlTextures;
 class SdlWindow;
 class Label;
@@ -69,6 +71,8 @@ class SdlRenderer : public Renderer {
 
     SdlTextCache& text() { return *text_; }
     SdlTextures& textures() { return *textures_; }
+    const SdlPictureCache& pictures() const { return *pictures_; }
+    const SdlTranslucentFills& fills() const { return *fills_; }
     SDL_Renderer* raw() const { return renderer_; }
     // The ground that never moves is kept in chunk textures (on by default); off draws every
     // shape each frame, as a reference for the cached pixels.
@@ -122,7 +126,9 @@ class SdlRenderer : public Renderer {
     void drawNotices(const Screen& screen);
     void drawLabel(const Label& label, const CanvasRect& rect, float scale, Color tint);
     void drawNineSlice(SDL_Texture* texture, int textureWidth, int textureHeight, int border,
-                       SDL_FRect dst, float corner);
+                       SDL_FRect dst, float corner, Color color);
+    void drawStretched(SDL_Texture* texture, int textureWidth, int textureHeight, SDL_FRect dst,
+                       Color color);
     void fillRoundedRect(float x, float y, float w, float h, float radius, Color color);
 
     SdlWindow& window_;
@@ -131,6 +137,8 @@ class SdlRenderer : public Renderer {
     std::unique_ptr<SdlFonts> fonts_;
     std::unique_ptr<SdlTextCache> text_;
     std::unique_ptr<SdlTextures> textures_;
+    std::unique_ptr<SdlPictureCache> pictures_;
+    std::unique_ptr<SdlTranslucentFills> fills_;
     std::map<const FilledPolygon*, Mesh> meshes_;
     std::unique_ptr<GroundCache> groundCache_;
     std::vector<GroundCache::Piece> ground_;

@@ -1,0 +1,125 @@
+#include "platform/sdl/SdlPictureCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/sdl/SdlTextures.h"
+
+namespace engine {
+
+SdlPictureCache::SdlPictureCache(SDL_Renderer* renderer, SdlTextures& textures, int windowsKept)
+    : renderer_(renderer),
+      textures_(textures),
+      windowsKept_(windowsKept),
+      supported_(renderer != nullptr && SDL_RenderTargetSupported(renderer) == SDL_TRUE) {
+    SDL_AddEventWatch(&SdlPictureCache::onEvent, this);
+}
+
+SdlPictureCache::~SdlPictureCache() {
+    SDL_DelEventWatch(&SdlPictureCache::onEvent, this);
+    clear();
+}
+
+int SdlPictureCache::onEvent(void* self, SDL_Event* event) {
+    // A lost device (Android going to the background, a driver reset) empties every target.
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+        static_cast<SdlPictureCache*>(self)->lost_ = true;
+    return 0;
+}
+
+void SdlPictureCache::clear() {
+    for (Entry& entry : entries_) SDL_DestroyTexture(entry.picture.texture);
+    entries_.clear();
+    pixels_ = 0;
+}
+
+SdlPictureCache::Picture SdlPictureCache::get(const Look& look) {
+    if (!supported_ || look.texture == nullptr || look.width <= 0 || look.height <= 0) return {};
+    if (lost_.exchange(false)) clear();
+    for (Entry& entry : entries_) {
+        if (entry.look == look) {
+            entry.used = true;
+            return entry.picture;
+        }
+    }
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return {};
+    const std::int64_t size = std::int64_t{look.width} * look.height;
+    if (pixels_ + size > std::int64_t{w} * h * windowsKept_) return {};
+    bool whole = true;
+    SDL_Texture* texture = compose(look, whole);
+    if (texture == nullptr) return {};
+    ++composed_;
+    pixels_ += size;
+    const bool opaque = whole && (look.color & 0xFF) == 0xFF && textures_.opaque(look.texture);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    entries_.push_back({look, {texture, opaque}, true});
+    return entries_.back().picture;
+}
+
+SDL_Texture* SdlPictureCache::compose(const Look& look, bool& whole) {
+    SDL_Texture* picture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_TARGET, look.width, look.height);
+    if (picture == nullptr) return nullptr;
+    if (SDL_SetRenderTarget(renderer_, picture) != 0) {
+        SDL_DestroyTexture(picture);
+        return nullptr;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    int tw = 0, th = 0;
+    SdlTextures::size(look.texture, tw, th);
+    // The pieces meet edge to edge, so each is copied as it is, tint and alpha included:
+    // no blending into the clear picture, whose pixels then hold exactly what a tinted
+    // copy would have laid over the frame.
+    SDL_SetTextureBlendMode(look.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(look.texture, static_cast<Uint8>(look.color >> 24),
+                           static_cast<Uint8>(look.color >> 16),
+                           static_cast<Uint8>(look.color >> 8));
+    SDL_SetTextureAlphaMod(look.texture, static_cast<Uint8>(look.color));
+    if (look.border <= 0) {
+        const SDL_Rect all{0, 0, look.width, look.height};
+        SDL_RenderCopy(renderer_, look.texture, nullptr, &all);
+    } else {
+        const int b = look.border;
+        const int sx[4] = {0, b, tw - b, tw};
+        const int sy[4] = {0, b, th - b, th};
+        const int dx[4] = {0, look.left, look.right, look.width};
+        const int dy[4] = {0, look.top, look.bottom, look.height};
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+                const SDL_Rect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+                if (dst.w <= 0 || dst.h <= 0) continue;
+                // A piece the image has no pixels for (a border as wide as half of it)
+                // leaves its place clear.
+                if (src.w <= 0 || src.h <= 0) {
+                    whole = false;
+                    continue;
+                }
+                SDL_RenderCopy(renderer_, look.texture, &src, &dst);
+            }
+        }
+    }
+    SDL_SetTextureBlendMode(look.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(look.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(look.texture, 255);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return picture;
+}
+
+void SdlPictureCache::endFrame() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (!it->used) {
+            SDL_DestroyTexture(it->picture.texture);
+            pixels_ -= std::int64_t{it->look.width} * it->look.height;
+            it = entries_.erase(it);
+        } else {
+            it->used = false;
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace engine {
+
+class SdlTextures;
+
+// Backdrops and stretched images composed once at the pixel size and tint they are drawn
+// with, so that a frame copies each one 1:1. The software renderer copies unscaled and
+// untinted pictures fast (a memory copy when opaque) but scales and tints pixel by pixel
+// in plain C. A picture not drawn in a frame is dropped at its end, and the pixels kept are
+// bounded: past that, the caller draws the image itself.
+class SdlPictureCache {
+  public:
+    // Everything that decides a picture's pixels.
+    struct Look {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;  // of the picture
+        // Nine slices: the source's corner size and where the slices meet in the picture.
+        // A border of 0 stretches the image whole.
+        int border = 0;
+        int left = 0, right = 0, top = 0, bottom = 0;
+        std::uint32_t color = 0xFFFFFFFF;  // the tint, 0xRRGGBBAA
+        bool operator==(const Look&) const = default;
+    };
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;  // copied without blending
+    };
+
+    // At most `windowsKept` windows' worth of pixels are kept.
+    SdlPictureCache(SDL_Renderer* renderer, SdlTextures& textures, int windowsKept = 4);
+    ~SdlPictureCache();
+    SdlPictureCache(const SdlPictureCache&) = delete;
+    SdlPictureCache& operator=(const SdlPictureCache&) = delete;
+
+    // The picture in that look, composed now when it is new; no texture when it cannot be
+    // had (no drawing into textures here, or no room left).
+    Picture get(const Look& look);
+    // Drops the pictures that were not asked for since the last call.
+    void endFrame();
+
+    std::size_t entryCount() const { return entries_.size(); }
+    std::uint64_t composed() const { return composed_; }
+    std::int64_t pixelsKept() const { return pixels_; }
+
+  private:
+    struct Entry {
+        Look look;
+        Picture picture;
+        bool used = true;
+    };
+
+    static int onEvent(void* self, SDL_Event* event);
+    // Draws the look into a new texture; `whole` false when some of it stays clear.
+    SDL_Texture* compose(const Look& look, bool& whole);
+    void clear();
+
+    SDL_Renderer* renderer_;
+    SdlTextures& textures_;
+    int windowsKept_;
+    bool supported_;
+    std::atomic<bool> lost_{false};  // the renderer threw away what targets held
+    std::vector<Entry> entries_;
+    std::int64_t pixels_ = 0;
+    std::uint64_t composed_ = 0;
+};
+
+}  // namespace engine
