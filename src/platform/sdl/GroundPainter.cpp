@@ -295,16 +295,20 @@ bool GroundPainter::covers(const FilledPolygon& shape, Vec2 position, float rota
     return winding != 0;
 }
 
-void GroundPainter::polygon(const FilledPolygon& shape, Vec2 position, float rotation,
-                            const SdlTextures::Pixels* texture) {
-    const auto& points = shape.points();
-    if (shape.triangles().empty() || points.size() < 3) return;
-    const Color color = shape.color();
+GroundPainter::Paint GroundPainter::Paint::of(Color color) {
     Paint paint;
     paint.r = toByte(color.r);
     paint.g = toByte(color.g);
     paint.b = toByte(color.b);
     paint.a = toByte(color.a);
+    return paint;
+}
+
+void GroundPainter::polygon(const FilledPolygon& shape, Vec2 position, float rotation,
+                            const SdlTextures::Pixels* texture) {
+    const auto& points = shape.points();
+    if (shape.triangles().empty() || points.size() < 3) return;
+    Paint paint = Paint::of(shape.color());
     if (paint.a == 0) return;
     place(shape, position, rotation);
     const double r = rotation * kDegToRad;
@@ -342,11 +346,7 @@ void GroundPainter::polygon(const FilledPolygon& shape, Vec2 position, float rot
 }
 
 void GroundPainter::fill(std::span<const Vec2> outline, Color color) {
-    Paint paint;
-    paint.r = toByte(color.r);
-    paint.g = toByte(color.g);
-    paint.b = toByte(color.b);
-    paint.a = toByte(color.a);
+    const Paint paint = Paint::of(color);
     if (paint.a == 0) return;
     outline_.clear();
     for (Vec2 v : outline) outline_.push_back(toBuffer(v));

@@ -71,6 +71,8 @@ class GroundPainter {
         bool repeat = true;  // wrap round the image, else clamp to its edge
         double s0 = 0, sx = 0, sy = 0, t0 = 0, tx = 0, ty = 0;
         std::uint32_t r = 255, g = 255, b = 255, a = 255;
+        // A plain colour (no texture yet) as bytes.
+        static Paint of(Color color);
     };
 
     Point toBuffer(Vec2 world) const;
