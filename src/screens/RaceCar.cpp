@@ -46,8 +46,10 @@ engine::GameObject& wheel(engine::Screen& screen, engine::GameObject& car, std::
     engine::GameObject& object = screen.createObject(std::move(name), &car);
     object.addComponent<FollowParent>(offset);  // before the trail: it reads the position
     auto& trail = object.addComponent<engine::Trail>();
-    trail.setWidth(0.22f);
-    trail.setColor({0.06f, 0.06f, 0.06f, 0.6f});
+    // The rubber dab is soft and at most half opaque: at full colour alpha the mark reads
+    // clearly on dark asphalt without turning into a painted black line.
+    trail.setWidth(0.3f);
+    trail.setColor({0.03f, 0.03f, 0.03f, 1.0f});
     trail.setLifetime(25.0f);
     trail.setMinSpacing(0.12f);
     trail.setOrder(kTrailOrder);
