@@ -87,6 +87,11 @@ TEST(SpriteLibrary, ReadsSizeShapesAndAnimations) {
     EXPECT_EQ(car->name, "car_3");
     EXPECT_EQ(car->image, "car_3.png");
     EXPECT_EQ(car->worldSize(), (Vec2{4.0f, 2.0f}));
+    EXPECT_EQ(car->border, 0) << "a picture stretches whole unless its sidecar says otherwise";
+    files.files["sprites/panel.json"] = R"({"width": 64, "height": 32, "pixelsPerUnit": 16, "border": 16})";
+    const Sprite* panel = library.get("panel", error);
+    ASSERT_NE(panel, nullptr) << error;
+    EXPECT_EQ(panel->border, 16);
 
     ASSERT_EQ(car->shapes.size(), 2u);
     EXPECT_EQ(car->shapes[0], (std::vector<Vec2>{{-2, -1}, {2, -1}, {2, 1}, {-2, 1}}));
@@ -135,6 +140,9 @@ TEST(SpriteLibrary, BrokenSidecarReportsFileAndFault) {
         {R"({"width": 64, "height": 32})", "\"pixelsPerUnit\" is missing"},
         {R"({"width": 64, "height": 32, "pixelsPerUnit": 0})", "\"pixelsPerUnit\" must be a positive number"},
         {"{" + base + R"(, "image": 7})", "\"image\" must be an image file name"},
+        {"{" + base + R"(, "border": 17})", "\"border\" must be a whole number of pixels"},  // over half of 32
+        {"{" + base + R"(, "border": -1})", "\"border\" must be a whole number of pixels"},
+        {"{" + base + R"(, "border": "8"})", "\"border\" must be a whole number of pixels"},
         {"{" + base + R"(, "shapes": [[[0, 0], [1, 0], [1, 1]], [[0, 0], [1, 0]]]})", "shape 2 must be a list of at least 3 points"},
         {"{" + base + R"(, "shapes": [[[0, 0], [1, 0], [1]]]})", "shape 1, point 3 must be [x, y]"},
         {"{" + base + R"(, "shapes": [[[0, 0], [1, "a"], [1, 1]]]})", "shape 1, point 2 must be [x, y]"},

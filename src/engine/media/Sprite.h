@@ -27,6 +27,9 @@ struct Sprite {
     int width = 0;      // pixels
     int height = 0;
     float pixelsPerUnit = 1.0f;
+    // Corner size in pixels of a backdrop drawn in nine slices (corners kept, edges and
+    // middle stretched); 0 for a picture that stretches whole.
+    int border = 0;
     // Physics shapes in world units, centred on the sprite, in the order the file gives.
     std::vector<std::vector<Vec2>> shapes;
     std::map<std::string, SpriteAnimation> animations;

@@ -1,5 +1,6 @@
 #include "engine/media/SpriteLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -188,6 +189,14 @@ std::optional<Sprite> SpriteLibrary::parse(std::string_view name, std::string_vi
         return std::nullopt;
     }
     sprite.pixelsPerUnit = ppu->get<float>();
+    if (auto border = root.find("border"); border != root.end()) {
+        const long long most = std::min(sprite.width, sprite.height) / 2;
+        if (!border->is_number_integer() || border->get<long long>() < 0 || border->get<long long>() > most) {
+            error = "\"border\" must be a whole number of pixels from 0 to half the picture's smaller side";
+            return std::nullopt;
+        }
+        sprite.border = border->get<int>();
+    }
     if (!readShapes(root, sprite, error)) return std::nullopt;
     if (!readAnimations(root, sprite, error)) return std::nullopt;
     return sprite;

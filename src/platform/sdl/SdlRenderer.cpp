@@ -616,15 +616,12 @@ void SdlRenderer::drawUi(const Screen& screen) {
         // A clear picture (a cover not in use) shows nothing: not even worth a copy.
         if (image != nullptr && toSdl(color).a > 0) {
             SDL_Texture* texture = nullptr;
-            if (!image->sprite.empty()) {
-                if (const Sprite* sprite = library.get(image->sprite))
-                    texture = textures_->get(sprite->image);
-            }
+            const Sprite* sprite = image->sprite.empty() ? nullptr : library.get(image->sprite);
+            if (sprite != nullptr) texture = textures_->get(sprite->image);
             if (texture != nullptr) {
                 int tw = 0, th = 0;
                 SdlTextures::size(texture, tw, th);
-                const int border =
-                    image->preserveAspect ? 0 : textures_->sliceBorder(image->sprite);
+                const int border = image->preserveAspect ? 0 : sprite->border;
                 if (border > 0) {
                     // The corner radius decides how big the picture's corners are drawn.
                     const float corner =

@@ -4,11 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "engine/Notices.h"
 #include "engine/Platform.h"
-#include "engine/media/SpriteLibrary.h"
 
 namespace engine {
 
@@ -117,21 +115,6 @@ const SdlTextures::Pixels* SdlTextures::pixels(std::string_view image, bool opti
     }
     if (pixels == nullptr && !optional) reportOnce(image, error);
     return pixels_.emplace(std::string(image), std::move(pixels)).first->second.get();
-}
-
-int SdlTextures::sliceBorder(std::string_view spriteName) {
-    if (auto it = borders_.find(spriteName); it != borders_.end()) return it->second;
-    int border = 0;
-    std::string error;
-    // The sprite library has already checked the sidecar; here only the border is wanted.
-    if (auto text = files_.readFile(SpriteLibrary::sidecarPath(spriteName), error)) {
-        const auto root = nlohmann::json::parse(*text, nullptr, false);
-        if (root.is_object())
-            if (auto it = root.find("border"); it != root.end() && it->is_number_integer())
-                border = std::clamp(it->get<int>(), 0, 4096);
-    }
-    borders_.emplace(std::string(spriteName), border);
-    return border;
 }
 
 void SdlTextures::size(SDL_Texture* texture, int& width, int& height) {

@@ -45,9 +45,6 @@ class SdlTextures {
     // The decoded pixels of an image in sprites/, decoded once and kept; nullptr (reported
     // as for get()) when it cannot be had.
     const Pixels* pixels(std::string_view image, bool optional = false);
-    // The corner size in pixels of a sprite drawn as a backdrop in nine slices (the sidecar's
-    // "border"), 0 for a sprite that stretches whole.
-    int sliceBorder(std::string_view spriteName);
     // Whether every pixel of the image is fully opaque: such a texture, drawn untinted by
     // alpha, needs no blending (much the cheaper way to fill the screen with ground).
     bool opaque(SDL_Texture* texture) const { return opaque_.contains(texture); }
@@ -66,7 +63,6 @@ class SdlTextures {
     FileSystem& files_;
     Notices& notices_;
     std::map<std::string, SDL_Texture*, std::less<>> textures_;
-    std::map<std::string, int, std::less<>> borders_;
     std::set<SDL_Texture*> opaque_;
     std::map<std::string, std::unique_ptr<Pixels>, std::less<>> pixels_;
     std::set<std::string, std::less<>> reported_;
