@@ -1,5 +1,6 @@
 #include "engine/media/Triangulate.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -56,9 +57,14 @@ std::vector<int> triangulate(std::span<const Vec2> polygon) {
             continue;
         }
         bool ear = turn > 0.0;
+        // A vertex outside the triangle's bounds cannot be in it: most are, at a glance.
+        const Vec2 pa = polygon[a], pv = polygon[v], pc = polygon[c];
+        const float left = std::min({pa.x, pv.x, pc.x}), right = std::max({pa.x, pv.x, pc.x});
+        const float bottom = std::min({pa.y, pv.y, pc.y}), top = std::max({pa.y, pv.y, pc.y});
         // Only a reflex vertex can lie inside a convex corner's triangle.
         for (int p = next[c]; ear && p != a; p = next[p]) {
             const Vec2 q = polygon[p];
+            if (q.x < left || q.x > right || q.y < bottom || q.y > top) continue;
             if (q == polygon[a] || q == polygon[v] || q == polygon[c]) continue;
             if (cross(polygon[prev[p]], q, polygon[next[p]]) > 0.0) continue;
             if (inTriangle(q, polygon[a], polygon[v], polygon[c])) ear = false;
