@@ -1,7 +1,8 @@
 // The real game, killed with SIGKILL at many moments of scripted play: the saved progress
 // always opens, it is always the state after one of the game's commits, and no commit ever
-// holds half an operation (a car charged but not owned, a finish's stars without their
-// cash, an upgrade's level without its figure).
+// holds half an operation (a car or track charged but not owned, a finish's stars without
+// their cash, an upgrade's level without its figure). The same holds for a game started
+// again on what a kill left and killed in turn.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -255,8 +256,9 @@ std::vector<Line> continuationScript(const std::vector<Stretch>& stretches, cons
 }
 
 // The reference run: the same script in this process, started from a saved state, with
-// every commit kept (the first entry is the state it started from).
-std::vector<State> committedStates(const std::vector<Line>& script, const State& saved = {}) {
+// every commit kept (the first entry is the state it started from). An answer that is an
+// error or not what the script expects is added to `trouble`.
+std::vector<State> committedStates(const std::vector<Line>& script, const State& saved, std::string& trouble) {
     passingData::resetForTests();
     RecordingStore store;
     for (const auto& [key, value] : saved) {
@@ -275,9 +277,9 @@ std::vector<State> committedStates(const std::vector<Line>& script, const State&
         game.start();
         for (const Line& line : script) {
             const nlohmann::json answer = game.runner().command(line.command);
-            EXPECT_FALSE(answer.is_object() && answer.contains("error")) << line.command << ": " << answer.dump();
-            for (const auto& [key, value] : line.expected.items())
-                EXPECT_EQ(answer.value(key, nlohmann::json()), value) << line.command << ": " << answer.dump();
+            bool wrong = answer.is_object() && answer.contains("error");
+            for (const auto& [key, value] : line.expected.items()) wrong |= answer.value(key, nlohmann::json()) != value;
+            if (wrong) trouble += line.command + ": " + answer.dump() + "\n";
         }
     }
     passingData::resetForTests();
@@ -397,8 +399,9 @@ TEST(CrashSafetyTest, AGameKilledAtAnyMomentLeavesWholeOperationsOnly) {
     const ScriptText script = scriptText(playScript(stretches));
 
     // The game's own commits: each must be whole, and the script must really play.
-    const std::vector<State> committed = committedStates(playScript(stretches));
-    ASSERT_FALSE(HasFailure()) << "the script does not run as written";
+    std::string scriptTrouble;
+    const std::vector<State> committed = committedStates(playScript(stretches), {}, scriptTrouble);
+    ASSERT_EQ(scriptTrouble, "") << "the script does not run as written";
     for (std::size_t i = 0; i < committed.size(); ++i)
         ASSERT_EQ(brokenOperation(committed[i]), "") << "commit " << i << " holds half an operation:\n"
                                                      << describe(committed[i]);
@@ -426,7 +429,9 @@ TEST(CrashSafetyTest, AGameKilledAtAnyMomentLeavesWholeOperationsOnly) {
         auto it = continuations.find(saved);
         if (it != continuations.end()) return it->second;
         const std::vector<Line> lines = continuationScript(stretches, saved);
-        Continuation c{scriptText(lines), committedStates(lines, saved)};
+        std::string trouble;
+        Continuation c{scriptText(lines), committedStates(lines, saved, trouble)};
+        EXPECT_EQ(trouble, "") << "the continuation does not run as written from:\n" << describe(saved);
         return continuations.emplace(saved, std::move(c)).first->second;
     };
 
@@ -468,7 +473,6 @@ TEST(CrashSafetyTest, AGameKilledAtAnyMomentLeavesWholeOperationsOnly) {
         }
         if (restart && left && !ec) {
             const Continuation& next = continuationOf(*left);
-            ASSERT_FALSE(HasFailure()) << "the continuation does not run as written from:\n" << describe(*left);
             const std::set<State> reachable(next.committed.begin(), next.committed.end());
             ++restarts;
             restartKills += killAtRandom(againDir, next.script, random, waitForAnswers);
