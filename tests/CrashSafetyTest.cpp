@@ -466,6 +466,7 @@ TEST(CrashSafetyTest, AGameKilledAtAnyMomentLeavesWholeOperationsOnly) {
         const bool restart = std::uniform_int_distribution<int>(0, 3)(random) == 0;
         std::error_code ec;
         if (restart) fs::copy(dataDir, againDir, fs::copy_options::recursive, ec);
+        if (ec) ADD_FAILURE() << "cannot copy " << dataDir << ": " << ec.message();
         const std::optional<State> left = check(dataDir, allowed, "after a kill", waitForAnswers);
         if (left) {
             statesSeen.insert(static_cast<std::size_t>(std::find(committed.begin(), committed.end(), *left) -
