@@ -32,6 +32,7 @@ namespace {
 constexpr float kTile = 16;     // pixels per world unit in the map
 constexpr float kSpacing = 1;   // world units between centre-line samples
 constexpr float kMargin = 24;   // world units of grass round the outer walls
+constexpr float kGrassBeyondMap = 40;  // and more grass drawn past the map's edges
 
 struct Range {
     float from = 0, to = 0;  // fractions of the lap, measured from the finish line
@@ -442,7 +443,12 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
     MapWriter w{t, lo, float(heightTiles)};
 
     // --- ground, in drawing order
-    w.polygon("ground", "grass", "grass", {lo, {lo.x + float(widthTiles), lo.y}, {lo.x + float(widthTiles), lo.y + float(heightTiles)}, {lo.x, lo.y + float(heightTiles)}},
+    // The grass runs on past the map's edges: the camera stays on the car, and on a wide
+    // phone (21:9 shows 33 units either side) a car against an outer wall would otherwise
+    // see past the end of the world.
+    const Vec2 grassLo = lo - Vec2{kGrassBeyondMap, kGrassBeyondMap};
+    const Vec2 grassHi = Vec2{lo.x + float(widthTiles), lo.y + float(heightTiles)} + Vec2{kGrassBeyondMap, kGrassBeyondMap};
+    w.polygon("ground", "grass", "grass", {grassLo, {grassHi.x, grassLo.y}, grassHi, {grassLo.x, grassHi.y}},
               tint(d.theme.grass));
     int sandCount = 0;
     std::vector<std::vector<Vec2>> sandZones;
