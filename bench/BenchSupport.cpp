@@ -27,20 +27,11 @@ Game::Options headlessOptions() {
 }
 
 void prepareRace(int level, const AutopilotCar& car) {
-    const auto& track = TrackRoster::table().at(std::size_t(level - 1));
-    passingData::car_index = car.index;
-    passingData::currentcarTopSpeed = car.speed;
-    passingData::currentcarHandling = car.handling;
-    passingData::currentcarTraction = car.traction;
-    passingData::currentcarDamage = car.damage;
-    passingData::currentLevel = level;
-    passingData::lapstodo = track.laps;
+    handOverRace(level, car);
+    // As the track-select screen leaves them for a track never raced.
     passingData::best_lap_time = TimeString::kNoTime;
     passingData::best_track_time = TimeString::kNoTime;
     passingData::best_drift_score = 0;
-    passingData::scoretobeat1 = track.time_to_beat_track_b;
-    passingData::scoretobeat2 = track.time_to_beat_track_s;
-    passingData::scoretobeat3 = track.time_to_beat_track_g;
 }
 
 AutopilotCar benchCar() { return maxedCar(0); }
