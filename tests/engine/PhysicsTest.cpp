@@ -3,10 +3,11 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include "HeadlessEngine.h"
+
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -38,14 +39,8 @@ private:
 };
 
 struct PhysicsTest : ::testing::Test {
-    PhysicsTest() : game(options()) {}
-    static Game::Options options() {
-        Game::Options o;
-        o.inMemory = true;
-        o.echoNotices = false;
-        return o;
-    }
-    engine::Engine& e() { return game.engine(); }
+    PhysicsTest() {}
+    engine::Engine& e() { return host.engine; }
     void load(engine::ScreenBuilder builder) {
         e().registerScreen("P", std::move(builder));
         ASSERT_TRUE(e().loadScreenNow("P"));
@@ -62,7 +57,7 @@ struct PhysicsTest : ::testing::Test {
         car.addComponent<ZoneLog>(log);
         return car;
     }
-    Game game;
+    HeadlessEngine host;
     std::vector<std::string> log;
 };
 

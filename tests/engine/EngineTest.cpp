@@ -2,10 +2,11 @@
 // routing and the UI's bars.
 #include <gtest/gtest.h>
 
+#include "HeadlessEngine.h"
+
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/physics/RigidBody.h"
@@ -39,15 +40,9 @@ private:
 };
 
 struct EngineTest : ::testing::Test {
-    EngineTest() : game(options()) { events.clear(); }
-    static Game::Options options() {
-        Game::Options o;
-        o.inMemory = true;
-        o.echoNotices = false;
-        return o;
-    }
-    engine::Engine& e() { return game.engine(); }
-    Game game;
+    EngineTest() { events.clear(); }
+    engine::Engine& e() { return host.engine; }
+    HeadlessEngine host;
 };
 
 engine::GameObject& addButton(engine::Screen& s, const std::string& name, engine::Vec2 at) {
