@@ -6,7 +6,7 @@
 
 #include "ads/admob.h"
 #include "app/AdvertCommand.h"
-#include "engine/ads/SimulatedAdvertSdk.h"
+#include "platform/headless/SimulatedAdvertSdk.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"

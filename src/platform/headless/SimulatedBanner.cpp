@@ -1,8 +1,8 @@
-#include "engine/ads/SimulatedBanner.h"
+#include "platform/headless/SimulatedBanner.h"
 
 #include "engine/GameObject.h"
-#include "engine/ads/BannerStrip.h"
-#include "engine/ads/SimulatedAdvertSdk.h"
+#include "platform/headless/BannerStrip.h"
+#include "platform/headless/SimulatedAdvertSdk.h"
 
 namespace engine {
 

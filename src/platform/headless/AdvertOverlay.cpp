@@ -1,4 +1,4 @@
-#include "engine/ads/AdvertOverlay.h"
+#include "platform/headless/AdvertOverlay.h"
 
 #include <algorithm>
 #include <cmath>

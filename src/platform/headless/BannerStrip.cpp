@@ -1,4 +1,4 @@
-#include "engine/ads/BannerStrip.h"
+#include "platform/headless/BannerStrip.h"
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

@@ -1,11 +1,11 @@
-#include "engine/ads/SimulatedAdvertSdk.h"
+#include "platform/headless/SimulatedAdvertSdk.h"
 
 #include <algorithm>
 #include <cassert>
 
 #include "engine/Engine.h"
-#include "engine/ads/SimulatedBanner.h"
-#include "engine/ads/SimulatedRewardedVideo.h"
+#include "platform/headless/SimulatedBanner.h"
+#include "platform/headless/SimulatedRewardedVideo.h"
 
 namespace engine {
 

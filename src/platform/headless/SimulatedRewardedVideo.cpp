@@ -1,8 +1,8 @@
-#include "engine/ads/SimulatedRewardedVideo.h"
+#include "platform/headless/SimulatedRewardedVideo.h"
 
 #include "engine/Engine.h"
-#include "engine/ads/AdvertOverlay.h"
-#include "engine/ads/SimulatedAdvertSdk.h"
+#include "platform/headless/AdvertOverlay.h"
+#include "platform/headless/SimulatedAdvertSdk.h"
 
 namespace engine {
 
