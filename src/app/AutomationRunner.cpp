@@ -49,6 +49,8 @@ bool parseInt(const std::string& text, long long& out) {
 
 json colorJson(engine::Color c) { return json::array({c.r, c.g, c.b, c.a}); }
 
+json rectJson(const engine::CanvasRect& r) { return json::array({r.x, r.y, r.width, r.height}); }
+
 // The text after the first `skip` words of the line, as written (a text value may hold spaces).
 std::string restAfterWords(const std::string& line, int skip) {
     std::size_t pos = 0;
@@ -233,6 +235,7 @@ json AutomationRunner::show(const std::string& name) const {
     if (auto* rect = o->getComponent<engine::RectTransform>()) pos = rect->worldPosition();
     j["x"] = pos.x;
     j["y"] = pos.y;
+    if (auto r = engine_.ui().windowRect(*o)) j["rect"] = rectJson(*r);
     if (auto* label = o->getComponent<engine::Label>()) {
         j["text"] = label->text();
         j["color"] = colorJson(label->color);
