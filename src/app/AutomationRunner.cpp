@@ -120,6 +120,14 @@ json AutomationRunner::command(const std::string& rawLine) {
             float dt = 1.0f / 60.0f;
             if (!parseInt(words[1], n) || n < 0 || n > 10'000'000) return error("bad frame count: " + words[1]);
             if (argc == 2 && (!parseFloat(words[2], dt) || dt < 0.0f)) return error("bad time step: " + words[2]);
+            // A longer step is more than any real frame is given, and one so long that a
+            // physics step no longer shortens its remainder would never end.
+            if (dt > engine::Engine::kMaxFrameStep) {
+                std::ostringstream message;
+                message << "time step " << words[2] << " is longer than a frame may be (at most "
+                        << engine::Engine::kMaxFrameStep << " s)";
+                return error(message.str());
+            }
             runFrames(static_cast<int>(n), dt);
             return nullptr;
         }
