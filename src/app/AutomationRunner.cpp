@@ -108,6 +108,7 @@ json AutomationRunner::command(const std::string& rawLine) {
             if (!needs(1, 99)) return error("usage: load NAME");
             const std::string name = restAfterWords(line, 1);
             if (!engine_.hasScreen(name)) return error("unknown screen: " + name);
+            if (beforeLoad_) beforeLoad_(name);
             if (!engine_.loadScreenNow(name)) {
                 const auto& history = engine_.notices().history();
                 return error(history.empty() ? "could not load " + name : history.back());
