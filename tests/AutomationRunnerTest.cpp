@@ -50,6 +50,29 @@ TEST_F(AutomationRunnerTest, BadLinesAnswerAnErrorAndTheRunGoesOn) {
     EXPECT_EQ(run("screen # and a comment after it"), (json{{"screen", "Home_Screen"}}));
 }
 
+// A frame is never longer than a real one may be: a step so long that a physics step no
+// longer shortens its remainder would never return.
+TEST_F(AutomationRunnerTest, FrameStepsAreBoundedByTheLongestFrame) {
+    struct Case {
+        const char* line;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"frames 1 10", true},       {"frames 1 0.26", true}, {"frames 1 600000", true},
+        {"frames 1 1e30", true},     {"frames 2 0.25", false}, {"frames 3 0.0166667", false},
+        {"frames 1 0", false},
+    };
+    for (const Case& c : cases) {
+        const json answer = run(c.line);
+        if (c.refused) {
+            ASSERT_TRUE(answer.contains("error")) << c.line;
+            EXPECT_NE(answer["error"].get<std::string>().find("at most 0.25 s"), std::string::npos) << answer;
+        } else {
+            EXPECT_TRUE(answer.is_null()) << c.line << " -> " << answer.dump();
+        }
+    }
+}
+
 TEST_F(AutomationRunnerTest, StoreCommandsTellTheKindAndAbsence) {
     EXPECT_EQ(run("get nothing_here"), (json{{"key", "nothing_here"}, {"absent", true}}));
     run("set stars int 7");

@@ -178,6 +178,39 @@ TEST_F(RaceFinish, CountingRoutineAndItsTapSkip) {
     EXPECT_FLOAT_EQ(passingData::Cash, 16503.0f);
 }
 
+// Winnings land on the dollar at any balance a player can reach, and the labels show
+// whole dollars (a float held from $16.7M up loses dollars and reads "1.677722e+07").
+TEST_F(RaceFinish, WinningsAddToTheDollarAtLargeBalances) {
+    struct Case {
+        int64_t before;
+        int win;
+        const char* after;
+    };
+    const Case cases[] = {
+        {16777216, 1, "16777217"},
+        {10000000, 2, "10000002"},
+        {9007199254740993, 2, "9007199254740995"},
+        {268435456, 1000, "268436456"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        passingData::Cash = c.before;
+        car().startRoutine(car().updateTotalCash(c.win));
+        EXPECT_EQ(stored("cash"), c.after);
+        stage.frames(3);
+        // A short count ends on the total by itself; a long one shows the count so far.
+        const std::string shown = c.win <= 2 ? c.after : std::to_string(c.before + 2);
+        EXPECT_EQ(stage.text("totalCash"), "$" + shown);
+    }
+}
+
+TEST_F(RaceFinish, StarTotalStopsAtItsLargestValue) {
+    passingData::Stars = 2147483646;
+    finishIn("00:20:00", 0);  // all three stars
+    EXPECT_EQ(passingData::Stars, 2147483647);
+    EXPECT_EQ(stage.game().store().readInt("stars", -1), 2147483647);
+}
+
 TEST_F(RaceFinish, DoublingPaysTheDriftCashOnce) {
     passingData::currentlevelstar1 = passingData::currentlevelstar2 = passingData::currentlevelstar3 = true;
     finishIn("00:50:00", 1030.0f);

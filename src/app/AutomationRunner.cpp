@@ -111,6 +111,7 @@ json AutomationRunner::command(const std::string& rawLine) {
             if (!needs(1, 99)) return error("usage: load NAME");
             const std::string name = restAfterWords(line, 1);
             if (!engine_.hasScreen(name)) return error("unknown screen: " + name);
+            if (beforeLoad_) beforeLoad_(name);
             if (!engine_.loadScreenNow(name)) {
                 const auto& history = engine_.notices().history();
                 return error(history.empty() ? "could not load " + name : history.back());
@@ -123,6 +124,14 @@ json AutomationRunner::command(const std::string& rawLine) {
             float dt = 1.0f / 60.0f;
             if (!parseInt(words[1], n) || n < 0 || n > 10'000'000) return error("bad frame count: " + words[1]);
             if (argc == 2 && (!parseFloat(words[2], dt) || dt < 0.0f)) return error("bad time step: " + words[2]);
+            // A longer step is more than any real frame is given, and one so long that a
+            // physics step no longer shortens its remainder would never end.
+            if (dt > engine::Engine::kMaxFrameStep) {
+                std::ostringstream message;
+                message << "time step " << words[2] << " is longer than a frame may be (at most "
+                        << engine::Engine::kMaxFrameStep << " s)";
+                return error(message.str());
+            }
             runFrames(static_cast<int>(n), dt);
             return nullptr;
         }

@@ -37,6 +37,11 @@ public:
 
     void runFrames(int count, float dt);
 
+    // Called with the screen's name before `load` loads it: the game fills the hand-over
+    // record there for a race loaded straight from a script.
+    using BeforeLoad = std::function<void(const std::string& screen)>;
+    void setBeforeLoad(BeforeLoad hook) { beforeLoad_ = std::move(hook); }
+
 private:
     nlohmann::json show(const std::string& name) const;
     nlohmann::json objects() const;
@@ -48,6 +53,7 @@ private:
     engine::Engine& engine_;
     std::map<std::string, int> pointers_;
     std::map<std::string, Handler> extra_;
+    BeforeLoad beforeLoad_;
     int nextPointer_ = 1000;
     bool quit_ = false;
 };

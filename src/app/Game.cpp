@@ -12,12 +12,9 @@
 #include "engine/store/SqliteStore.h"
 #include "platform/headless/DirectoryFileSystem.h"
 #include "platform/headless/SilentAudio.h"
-#include "frontend/CarRoster.h"
-#include "frontend/Car_Select.h"
+#include "frontend/RaceEntry.h"
 #include "frontend/TrackRoster.h"
 #include "screens/GameScreens.h"
-#include "state/ProgressKeys.h"
-#include "state/SaveEncoding.h"
 #include "state/passingData.h"
 
 std::filesystem::path Game::defaultAssetDir() {
@@ -69,24 +66,22 @@ Game::Game(Options options) {
     registerGameScreens(*engine_);
     runner_ = std::make_unique<AutomationRunner>(*engine_);
     runner_->addCommand("advert", advertCommand(*engine_, *adverts_));
+    runner_->setBeforeLoad([this](const std::string& screen) { enterRaceShortcut(screen); });
 }
 
 Game::~Game() = default;
 
 void Game::start(const std::string& firstScreen) {
-    // Straight onto a race (--screen "Level 3"): nobody has handed a car over, so race the
-    // last car used on that track, as if the garage and track select had been passed.
-    const int level = raceScreenLevel(firstScreen);
-    if (level > 0 && passingData::currentcarTopSpeed == 0.0f) {
-        engine::KeyValueStore& saved = *store_;
-        const auto cars = CarRoster::load(saved);
-        const auto tracks = TrackRoster::load(saved);
-        const int car = std::clamp(SaveEncoding::parseDecimal(saved.readText(ProgressKeys::lastCarUsed(), "0"), 0), 0,
-                                   CarRoster::kCount - 1);
-        Car_Select::copyCar(cars[static_cast<std::size_t>(car)], car);
-        Car_Select::copyTrack(tracks[static_cast<std::size_t>(level - 1)], level - 1);
-    }
+    enterRaceShortcut(firstScreen);
     engine_->loadScreenNow(firstScreen);
+}
+
+void Game::enterRaceShortcut(const std::string& screen) {
+    // Straight onto a race (--screen "Level 3", a script's load): nobody has handed a car
+    // over, so race the last car used on that track, as if the garage and track select
+    // had been passed - with the saved cash and stars, which the finish adds to.
+    const int level = raceScreenLevel(screen);
+    if (level > 0 && passingData::currentcarTopSpeed == 0.0f) RaceEntry::handOverLastCar(store(), level - 1);
 }
 
 int Game::raceScreenLevel(std::string_view name) {

@@ -56,6 +56,9 @@ public:
     static int raceScreenLevel(std::string_view name);
 
 private:
+    // Fills the hand-over record for a race screen loaded without the menus.
+    void enterRaceShortcut(const std::string& screen);
+
     std::unique_ptr<engine::KeyValueStore> store_;
     engine::KeyValueStore* activeStore_ = nullptr;
     std::unique_ptr<engine::FileSystem> ownFiles_;

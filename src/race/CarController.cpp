@@ -21,8 +21,10 @@
 #include "engine/ui/Label.h"
 #include "race/AdvertHooks.h"
 #include "race/AudioScript.h"
+#include "state/CashAmount.h"
 #include "state/ProgressKeys.h"
 #include "state/SaveEncoding.h"
+#include "state/SavedBalances.h"
 #include "state/TimeString.h"
 #include "state/compareTime.h"
 #include "state/passingData.h"
@@ -415,7 +417,7 @@ engine::Routine CarController::flash_drift() {
 void CarController::FinishRace() {
     Game_Playing = false;
     check_final_time();
-    setText(totalCash, "$" + SaveEncoding::generalFloatText(passingData::Cash));
+    setText(totalCash, "$" + CashAmount::text(passingData::Cash));
     const int driftCash = rounded(driftTotal / 20.0f);
     setText(earnedCash, "Cash Earned: $" + decimal(driftCash));
     setColor(star1, kStarBlack);
@@ -444,7 +446,7 @@ void CarController::FinishRace() {
     if (earned >= 1) summary += "\nStar Bonus: $" + decimal(earned * kStarBonus);
     setText(raceSummary, summary);
     setText(earnedStars, "Stars Earned: " + decimal(earned));
-    passingData::Stars += earned;
+    passingData::Stars = SavedBalances::plusStars(passingData::Stars, earned);
     store.writeInt(ProgressKeys::stars(), passingData::Stars);
 
     engine::Image* images[3] = {star1, star2, star3};
@@ -469,14 +471,14 @@ void CarController::check_final_time() {
 }
 
 engine::Routine CarController::updateTotalCash(int x) {
-    const float tmpCash = passingData::Cash;
-    passingData::Cash += static_cast<float>(x);
-    engine().store().writeText(ProgressKeys::cash(), SaveEncoding::roundTripFloatText(passingData::Cash));
+    const int64_t tmpCash = passingData::Cash;
+    passingData::Cash = CashAmount::plus(passingData::Cash, x);
+    SavedBalances::saveCash(engine().store(), passingData::Cash);
     float i = 0;
     if (!(i < static_cast<float>(x))) co_return;
     co_await engine::WaitSeconds{0.01};
     for (;;) {
-        setText(totalCash, "$" + SaveEncoding::generalFloatText(tmpCash + i));
+        setText(totalCash, "$" + CashAmount::text(CashAmount::plus(tmpCash, static_cast<int64_t>(i))));
         // A tap skips the count: exactly one touch, and it began in this frame.
         const engine::Input& input = engine().input();
         const engine::Input::Touch* touch = input.touch(0);
@@ -487,7 +489,7 @@ engine::Routine CarController::updateTotalCash(int x) {
         if (!(i < static_cast<float>(x))) break;
         co_await engine::WaitSeconds{0.01};
     }
-    setText(totalCash, "$" + SaveEncoding::generalFloatText(passingData::Cash));
+    setText(totalCash, "$" + CashAmount::text(passingData::Cash));
 }
 
 void CarController::DoublePoints(engine::Engine& engine) {
