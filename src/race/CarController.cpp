@@ -21,6 +21,7 @@
 #include "engine/ui/Label.h"
 #include "race/AdvertHooks.h"
 #include "race/AudioScript.h"
+#include "race/GhostRecorder.h"
 #include "state/CashAmount.h"
 #include "state/ProgressKeys.h"
 #include "state/SaveEncoding.h"
@@ -467,6 +468,8 @@ void CarController::check_final_time() {
         compareTime::Check_Time_is_Lower(passingData::best_track_time, TotalRaceTime)) {
         passingData::best_track_time = TotalRaceTime;
         engine().store().writeText(ProgressKeys::levelBestTrackTime(trackIndex()), TotalRaceTime);
+        // The run that set the time goes into the same commit.
+        if (auto* ghost = gameObject().getComponent<GhostRecorder>()) ghost->keepAsBest();
     }
 }
 

@@ -6,9 +6,11 @@
 #include "engine/Screen.h"
 #include "race/Camera.h"
 #include "race/CarController.h"
+#include "race/GhostCar.h"
 #include "screens/RaceCar.h"
 #include "screens/RaceHud.h"
 #include "screens/RacePanels.h"
+#include "screens/RaceGhost.h"
 #include "screens/TrackBuilder.h"
 
 std::string RaceScreen::name(int level) {
@@ -29,6 +31,8 @@ void RaceScreen::build(engine::Screen& screen, int level) {
     // Drawn in creation order: the HUD and its controls, then the panels over them.
     RaceHud::build(screen, controller);
     RacePanels::build(screen, controller);
+    GhostCar& ghost = RaceGhost::build(screen, *car.car, controller);
+    RaceGhost::addPauseButton(screen, ghost);
 
     // Adverts: the race finds the component by the object's name and goes on without it.
     screen.createObject("adObject").addComponent<admob>();

@@ -25,6 +25,11 @@ const char* kCreateTable =
     " int_value INTEGER,"
     " text_value TEXT)";
 
+const char* kCreateRecords =
+    "CREATE TABLE IF NOT EXISTS records ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " data BLOB NOT NULL)";
+
 const char* kNotSaving = " You can play, but nothing will be kept when the game closes.";
 
 bool isDamage(int rc) {
@@ -146,12 +151,15 @@ SqliteStore::Outcome SqliteStore::tryOpen() {
     if (rc == SQLITE_ROW) {
         Outcome loaded = loadCache();
         if (loaded != Outcome::Ready) return loaded;
+        loaded = loadRecords();
+        if (loaded != Outcome::Ready) return loaded;
     }
 
     // WAL commits with one sync and never leaves half a transaction behind; FULL syncs
     // every commit, so what the player has seen survives a power cut too.
     if (sqlite3_db_readonly(db_, "main") != 0) return Outcome::Unwritable;
-    for (const char* setup : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kCreateTable}) {
+    for (const char* setup : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kCreateTable,
+                              kCreateRecords}) {
         rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return isDamage(rc) ? Outcome::Damaged : Outcome::Unwritable;
     }
@@ -190,11 +198,43 @@ SqliteStore::Outcome SqliteStore::loadCache() {
     return isDamage(rc) ? Outcome::Damaged : Outcome::Unwritable;
 }
 
+SqliteStore::Outcome SqliteStore::loadRecords() {
+    // Files saved before records existed have no table: no records.
+    sqlite3_stmt* lookup = nullptr;
+    int rc = sqlite3_prepare_v2(
+        db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'records'", -1,
+        &lookup, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(lookup);
+    sqlite3_finalize(lookup);
+    if (rc == SQLITE_DONE) return Outcome::Ready;
+    if (rc != SQLITE_ROW) return isDamage(rc) ? Outcome::Damaged : Outcome::Unwritable;
+
+    sqlite3_stmt* select = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT key, data FROM records", -1, &select, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(select);
+        return rc == SQLITE_ERROR || isDamage(rc) ? Outcome::Damaged : Outcome::Unwritable;
+    }
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(select, 0);
+        if (!key || sqlite3_column_type(select, 1) != SQLITE_BLOB) continue;
+        const void* data = sqlite3_column_blob(select, 1);
+        const int size = sqlite3_column_bytes(select, 1);
+        cache_.writeRecord(
+            std::string_view(reinterpret_cast<const char*>(key), sqlite3_column_bytes(select, 0)),
+            std::string_view(static_cast<const char*>(data), data ? static_cast<std::size_t>(size) : 0));
+    }
+    sqlite3_finalize(select);
+    if (rc == SQLITE_DONE) return Outcome::Ready;
+    return isDamage(rc) ? Outcome::Damaged : Outcome::Unwritable;
+}
+
 SqliteStore::Outcome SqliteStore::prepareStatements() {
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&begin_, "BEGIN IMMEDIATE"},
         {&upsert_,
          "INSERT OR REPLACE INTO progress (key, kind, int_value, text_value) VALUES (?1, ?2, ?3, ?4)"},
+        {&upsertRecord_, "INSERT OR REPLACE INTO records (key, data) VALUES (?1, ?2)"},
         {&commit_, "COMMIT"},
         {&rollback_, "ROLLBACK"},
     };
@@ -225,7 +265,7 @@ void SqliteStore::loadSnapshot() {
     cache_ = MemoryStore();
     bool loaded = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                                   nullptr) == SQLITE_OK &&
-                  loadCache() == Outcome::Ready;
+                  loadCache() == Outcome::Ready && loadRecords() == Outcome::Ready;
     closeFile();
     if (!loaded) cache_ = std::move(loadedBefore);
 }
@@ -251,7 +291,7 @@ std::optional<std::filesystem::path> SqliteStore::moveAside() {
 }
 
 void SqliteStore::closeFile() {
-    for (sqlite3_stmt** statement : {&begin_, &upsert_, &commit_, &rollback_}) {
+    for (sqlite3_stmt** statement : {&begin_, &upsert_, &upsertRecord_, &commit_, &rollback_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
@@ -273,6 +313,20 @@ void SqliteStore::writeText(std::string_view key, std::string_view value) {
     remember(key, std::string(value));
 }
 
+std::optional<std::string> SqliteStore::readRecord(std::string_view key) {
+    return cache_.readRecord(key);
+}
+
+void SqliteStore::writeRecord(std::string_view key, std::string_view bytes) {
+    cache_.writeRecord(key, bytes);
+    auto it = pendingRecords_.find(key);
+    if (it == pendingRecords_.end()) {
+        pendingRecords_.emplace(std::string(key), std::string(bytes));
+    } else {
+        it->second.assign(bytes);
+    }
+}
+
 void SqliteStore::remember(std::string_view key, StoredValue value) {
     if (const int* number = std::get_if<int>(&value)) {
         cache_.writeInt(key, *number);
@@ -289,13 +343,15 @@ void SqliteStore::remember(std::string_view key, StoredValue value) {
 }
 
 void SqliteStore::commit() {
-    if (pending_.empty()) return;
+    if (pending_.empty() && pendingRecords_.empty()) return;
     if (!db_) {
         pending_.clear();  // playing without saving: the cache is all there is
+        pendingRecords_.clear();
         return;
     }
     if (writePending()) {
         pending_.clear();
+        pendingRecords_.clear();
         if (failing_) {
             failing_ = false;
             say("Your progress is being saved again.");
@@ -324,6 +380,7 @@ void SqliteStore::startAfreshAfterDamage() {
     std::optional<fs::path> kept = moveAside();
     if (!kept) {
         pending_.clear();
+        pendingRecords_.clear();
         say("Your saved progress is damaged and could not be moved out of the way, so it "
             "was left as it is." + std::string(kNotSaving));
         return;
@@ -331,9 +388,12 @@ void SqliteStore::startAfreshAfterDamage() {
     // The cache holds all that was read from the damaged file and all written since.
     if (tryOpen() == Outcome::Ready) {
         pending_.clear();
+        pendingRecords_.clear();
         for (const auto& [key, value] : cache_.entries()) pending_.emplace(key, value);
+        for (const auto& [key, bytes] : cache_.records()) pendingRecords_.emplace(key, bytes);
         if (writePending()) {
             pending_.clear();
+            pendingRecords_.clear();
             failing_ = false;
             say("Your saved progress was damaged, so it is now kept in a fresh file. The old "
                 "file was kept as " + kept->string() + ".");
@@ -342,6 +402,7 @@ void SqliteStore::startAfreshAfterDamage() {
     }
     closeFile();
     pending_.clear();
+    pendingRecords_.clear();
     say("Your progress can't be saved: the file " + file_.string() + " can't be written." +
         kNotSaving);
 }
@@ -368,6 +429,18 @@ bool SqliteStore::writePending() {
         }
         bool done = stepDone(upsert_);
         sqlite3_clear_bindings(upsert_);
+        if (!done) return false;
+    }
+    for (const auto& [key, bytes] : pendingRecords_) {
+        sqlite3_bind_text(upsertRecord_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        // A null pointer would bind NULL: a cleared record is an empty blob.
+        if (bytes.empty())
+            sqlite3_bind_zeroblob(upsertRecord_, 2, 0);
+        else
+            sqlite3_bind_blob(upsertRecord_, 2, bytes.data(), static_cast<int>(bytes.size()),
+                              SQLITE_STATIC);
+        bool done = stepDone(upsertRecord_);
+        sqlite3_clear_bindings(upsertRecord_);
         if (!done) return false;
     }
     return stepDone(commit_);

@@ -39,6 +39,9 @@ public:
     void writeInt(std::string_view key, int value) override;
     std::string readText(std::string_view key, std::string_view defaultValue) override;
     void writeText(std::string_view key, std::string_view value) override;
+    // Records live in their own table of the same file.
+    std::optional<std::string> readRecord(std::string_view key) override;
+    void writeRecord(std::string_view key, std::string_view bytes) override;
     // A commit that fails (a full disk, a locked file) keeps its writes for the next one
     // and says so once, until a commit succeeds again. A commit that finds the file
     // damaged moves it aside and saves everything the game holds into a fresh one.
@@ -59,6 +62,7 @@ private:
     Outcome tryOpen();
     Outcome prepareStatements();
     Outcome loadCache();
+    Outcome loadRecords();
     void loadSnapshot();
     std::optional<std::filesystem::path> moveAside();
     bool writePending();
@@ -71,10 +75,12 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* upsertRecord_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     MemoryStore cache_;
     std::map<std::string, StoredValue, std::less<>> pending_;
+    std::map<std::string, std::string, std::less<>> pendingRecords_;  // empty: cleared
     std::deque<std::string> notices_;
     bool failing_ = false;
     int lastResult_ = 0;  // SQLite's code of the last step of a commit
