@@ -78,7 +78,7 @@ void Game::start(const std::string& firstScreen) {
     // last car used on that track, as if the garage and track select had been passed.
     const int level = raceScreenLevel(firstScreen);
     if (level > 0 && passingData::currentcarTopSpeed == 0.0f) {
-        engine::KeyValueStore& saved = *store_;
+        engine::KeyValueStore& saved = *activeStore_;
         const auto cars = CarRoster::load(saved);
         const auto tracks = TrackRoster::load(saved);
         const int car = std::clamp(SaveEncoding::parseDecimal(saved.readText(ProgressKeys::lastCarUsed(), "0"), 0), 0,
