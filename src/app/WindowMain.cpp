@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/WebMain.h"
 
 #ifdef SIDEWAYS_HAS_SDL
 
@@ -76,6 +77,7 @@ WindowSession::WindowSession(const Options& options) {
     Game::Options gameOptions;
     gameOptions.dataDir = options.dataDir;
     gameOptions.inMemory = options.inMemory;
+    gameOptions.store = options.store;
     gameOptions.assetDir = assets;
     gameOptions.files = files_.get();
     gameOptions.audio = audio_.get();
@@ -149,6 +151,9 @@ void WindowSession::run() {
 }
 
 int runWindowed(const CommandLine& cl) {
+#ifdef __EMSCRIPTEN__
+    return runWebPage(cl);
+#endif
     WindowSession::Options options;
     options.fullscreen = cl.fullscreen;
     if (cl.dataDir) options.dataDir = *cl.dataDir;

@@ -11,6 +11,7 @@ struct CommandLine;
 
 class Game;
 namespace engine {
+class KeyValueStore;
 class SdlAudio;
 class SdlFileSystem;
 class SdlLibraries;
@@ -32,6 +33,7 @@ class WindowSession {
         bool software = false;  // draw in software: the same pixels on every machine
         std::filesystem::path dataDir;
         bool inMemory = false;
+        engine::KeyValueStore* store = nullptr;  // a store of the caller's (the web page's)
         std::filesystem::path assetDir;  // empty: the game's own
         bool echoNotices = true;
     };

@@ -101,7 +101,9 @@ void SdlInput::handle(const SDL_Event& event) {
             releaseAllPedals();
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // A page gone to the background is hidden without always losing focus.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                event.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 click(bindings_.pauseOnFocusLoss);
                 releaseAllPedals();  // the key-up events will go to another window
             }

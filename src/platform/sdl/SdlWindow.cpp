@@ -78,6 +78,10 @@ float SdlWindow::dpi() const {
         const float value = std::strtof(forced, &end);
         if (end != forced && *end == '\0') return pixelDpi(value, 0, 0, false);
     }
+#ifdef __EMSCRIPTEN__
+    // A browser reports no DPI; its CSS pixel is 1/96 inch, whatever the device's ratio.
+    return pixelDpi(kFallbackDpi, width(), drawableWidth(), true);
+#endif
     float diagonal = 0.0f;
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0)
