@@ -6,8 +6,9 @@
 
 #include "ads/admob.h"
 #include "app/AdvertCommand.h"
+#include "app/AppIdentity.h"
+#include "platform/headless/DataFolder.h"
 #include "platform/headless/SimulatedAdvertSdk.h"
-#include "engine/store/DataFolder.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "platform/headless/DirectoryFileSystem.h"
@@ -29,7 +30,7 @@ Game::Game(Options options) {
     } else if (options.inMemory) {
         store_ = std::make_unique<engine::MemoryStore>();
     } else {
-        store_ = engine::SqliteStore::open(engine::dataFolder(options.dataDir) / engine::kProgressFileName);
+        store_ = engine::SqliteStore::open(engine::dataFolder(kAppName, options.dataDir) / kProgressFileName);
         // What opening found is said before the first screen, in the order it was found.
         while (auto notice = store_->takeNotice()) storeNotices.push_back(*notice);
     }
@@ -50,7 +51,7 @@ Game::Game(Options options) {
     if (options.settings)
         settings = *options.settings;
     else if (!options.inMemory || !options.dataDir.empty())
-        settings = Settings::load(engine::dataFolder(options.dataDir) / Settings::kFileName, settingsNotices);
+        settings = Settings::load(engine::dataFolder(kAppName, options.dataDir) / Settings::kFileName, settingsNotices);
     admob::useIdentifiers(settings.adverts.identifiers());
     adverts_ = std::make_unique<engine::SimulatedAdvertSdk>(settings.adverts.sdkOptions(options.audio == nullptr));
     engine::Services services;
@@ -61,6 +62,7 @@ Game::Game(Options options) {
     engine_ = std::make_unique<engine::Engine>(services);
     adverts_->attach(*engine_);
     engine_->notices().setEcho(options.echoNotices);
+    engine_->notices().setSource(std::string(kAppName));
     for (auto& n : storeNotices) engine_->notices().post(std::move(n));
     for (auto& n : settingsNotices) engine_->notices().post(std::move(n));
     registerGameScreens(*engine_);

@@ -1,4 +1,4 @@
-#include "engine/store/DataFolder.h"
+#include "platform/headless/DataFolder.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -19,14 +19,14 @@ std::filesystem::path homeFolder() {
 
 }  // namespace
 
-std::filesystem::path dataFolder(const std::filesystem::path& overrideDir) {
+std::filesystem::path dataFolder(std::string_view appName, const std::filesystem::path& overrideDir) {
     if (!overrideDir.empty()) return overrideDir;
     // A relative XDG_DATA_HOME is invalid and must be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
-        return std::filesystem::path(xdg) / "sideways";
+        return std::filesystem::path(xdg) / appName;
     }
-    return homeFolder() / ".local" / "share" / "sideways";
+    return homeFolder() / ".local" / "share" / appName;
 }
 
 }  // namespace engine
