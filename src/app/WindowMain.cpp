@@ -7,8 +7,6 @@
 
 #ifdef SIDEWAYS_HAS_SDL
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include "engine/Engine.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFileSystem.h"
+#include "platform/sdl/SdlFrameLoop.h"
 #include "platform/sdl/SdlLibraries.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -127,27 +126,7 @@ bool WindowSession::screenshot(const std::string& path, float seconds, std::stri
 }
 
 void WindowSession::run() {
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    SDL_DisplayMode mode;
-    const int display = SDL_GetWindowDisplayIndex(window_->raw());
-    const int refresh =
-        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-            ? mode.refresh_rate
-            : 60;
-    const double frameBudget = 1.0 / refresh;
-    bool running = true;
-    while (running) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
-        last = now;
-        running = frame(dt, true);
-        // Where VSync is not available, wait out the rest of the display's frame.
-        const double spent =
-            static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-        if (spent < frameBudget * 0.5)
-            SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
-    }
+    engine::SdlFrameLoop::run(*window_, [this](float dt) { return frame(dt, true); });
 }
 
 int runWindowed(const CommandLine& cl) {
