@@ -67,7 +67,7 @@ Game::Game(Options options) {
     for (auto& n : settingsNotices) engine_->notices().post(std::move(n));
     registerGameScreens(*engine_);
     runner_ = std::make_unique<AutomationRunner>(*engine_);
-    runner_->addCommand("advert", advertCommand(*engine_, *adverts_));
+    runner_->addCommand("advert", "advert load|fail|reward|close", advertCommand(*engine_, *adverts_));
     runner_->setBeforeLoad([this](const std::string& screen) { enterRaceShortcut(screen); });
 }
 
