@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
 #include "RaceStage.h"
 
 namespace racetest {
@@ -232,3 +237,22 @@ TEST_F(RaceSetup, RestartBeginsFromSetUpWithRaisedRecords) {
 
 }  // namespace
 }  // namespace racetest
+
+// The runner's `car` answer lists the controller's fields from one table; a field added to
+// the class and not to the table, or named differently there, shows here.
+TEST(RaceControllerFields, TheDescribedFieldsAreThePublicFieldsOfTheClass) {
+    std::ifstream header(SIDEWAYS_SOURCE_DIR "/src/race/CarController.h");
+    ASSERT_TRUE(header);
+    std::vector<std::string> declared;
+    const std::regex field(R"(^    [A-Za-z_:<>0-9]+\*? +(\w+)( = [^;]+)?;)");
+    bool inClass = false;
+    for (std::string line; std::getline(header, line);) {
+        if (line.rfind("class CarController", 0) == 0) inClass = true;
+        if (!inClass) continue;
+        if (line.find('(') != std::string::npos) break;  // the operations begin
+        std::smatch m;
+        if (std::regex_search(line, m, field)) declared.push_back(m[1]);
+    }
+    const auto described = CarController::describedFields();
+    EXPECT_EQ(declared, std::vector<std::string>(described.begin(), described.end()));
+}

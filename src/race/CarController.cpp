@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -614,81 +615,113 @@ RaceAdverts* CarController::adverts() const {
 
 int CarController::trackIndex() { return passingData::currentLevel - 1; }
 
+namespace {
+
+// The controller's fields as the automation runner and bug reports see them, one entry
+// each: references to other objects by their object's name, values as they are.
+template <typename T>
+nlohmann::json fieldJson(const T& value) {
+    if constexpr (std::is_pointer_v<T>) return nameOf(value);
+    else return value;
+}
+
+template <auto Member>
+nlohmann::json readField(const CarController& c) {
+    return fieldJson(c.*Member);
+}
+
+struct DescribedField {
+    const char* name;
+    nlohmann::json (*read)(const CarController&);
+};
+
+constexpr DescribedField kDescribedFields[] = {
+    {"AudioS", readField<&CarController::AudioS>},
+    {"Sounds_On", readField<&CarController::Sounds_On>},
+    {"minutes", readField<&CarController::minutes>},
+    {"seconds", readField<&CarController::seconds>},
+    {"milliseconds", readField<&CarController::milliseconds>},
+    {"lapminutes", readField<&CarController::lapminutes>},
+    {"lapseconds", readField<&CarController::lapseconds>},
+    {"lapmilliseconds", readField<&CarController::lapmilliseconds>},
+    {"minutesS", readField<&CarController::minutesS>},
+    {"secondsS", readField<&CarController::secondsS>},
+    {"millisecondsS", readField<&CarController::millisecondsS>},
+    {"lapminutesS", readField<&CarController::lapminutesS>},
+    {"lapsecondsS", readField<&CarController::lapsecondsS>},
+    {"lapmillisecondsS", readField<&CarController::lapmillisecondsS>},
+    {"TotalRaceTime", readField<&CarController::TotalRaceTime>},
+    {"CarInSand", readField<&CarController::CarInSand>},
+    {"Checkpoint1", readField<&CarController::Checkpoint1>},
+    {"Checkpoint2", readField<&CarController::Checkpoint2>},
+    {"Checkpoint3", readField<&CarController::Checkpoint3>},
+    {"Checkpoint4", readField<&CarController::Checkpoint4>},
+    {"CheckpointsCompleted", readField<&CarController::CheckpointsCompleted>},
+    {"started", readField<&CarController::started>},
+    {"lapcount", readField<&CarController::lapcount>},
+    {"lapstodo", readField<&CarController::lapstodo>},
+    {"Game_Playing", readField<&CarController::Game_Playing>},
+    {"timerText", readField<&CarController::timerText>},
+    {"speedText", readField<&CarController::speedText>},
+    {"driftText", readField<&CarController::driftText>},
+    {"driftTopScoreText", readField<&CarController::driftTopScoreText>},
+    {"lapTopScoreText", readField<&CarController::lapTopScoreText>},
+    {"track_time", readField<&CarController::track_time>},
+    {"laps", readField<&CarController::laps>},
+    {"damageSlider", readField<&CarController::damageSlider>},
+    {"crashPanel", readField<&CarController::crashPanel>},
+    {"startpanel", readField<&CarController::startpanel>},
+    {"finishPanel", readField<&CarController::finishPanel>},
+    {"startGO", readField<&CarController::startGO>},
+    {"start1", readField<&CarController::start1>},
+    {"start2", readField<&CarController::start2>},
+    {"start3", readField<&CarController::start3>},
+    {"totalCash", readField<&CarController::totalCash>},
+    {"earnedCash", readField<&CarController::earnedCash>},
+    {"earnedStars", readField<&CarController::earnedStars>},
+    {"raceSummary", readField<&CarController::raceSummary>},
+    {"star1", readField<&CarController::star1>},
+    {"star2", readField<&CarController::star2>},
+    {"star3", readField<&CarController::star3>},
+    {"star1Score", readField<&CarController::star1Score>},
+    {"star2Score", readField<&CarController::star2Score>},
+    {"star3Score", readField<&CarController::star3Score>},
+    {"finstar1Score", readField<&CarController::finstar1Score>},
+    {"finstar2Score", readField<&CarController::finstar2Score>},
+    {"finstar3Score", readField<&CarController::finstar3Score>},
+    {"driftTopScore", readField<&CarController::driftTopScore>},
+    {"lapTopScore", readField<&CarController::lapTopScore>},
+    {"lapCurrentScore", readField<&CarController::lapCurrentScore>},
+    {"totalscore", readField<&CarController::totalscore>},
+    {"doubleButton", readField<&CarController::doubleButton>},
+    {"Pause_Menu", readField<&CarController::Pause_Menu>},
+    {"accelDown", readField<&CarController::accelDown>},
+    {"brakeDown", readField<&CarController::brakeDown>},
+    {"leftDown", readField<&CarController::leftDown>},
+    {"rightDown", readField<&CarController::rightDown>},
+    {"leftWheel", readField<&CarController::leftWheel>},
+    {"rightWheel", readField<&CarController::rightWheel>},
+    {"driftRate", readField<&CarController::driftRate>},
+    {"driftTotal", readField<&CarController::driftTotal>},
+    {"speedForce", readField<&CarController::speedForce>},
+    {"torqueForce", readField<&CarController::torqueForce>},
+    {"driftFactorSlippy", readField<&CarController::driftFactorSlippy>},
+    {"driftFactorSticky", readField<&CarController::driftFactorSticky>},
+    {"MaxStickyVelocity", readField<&CarController::MaxStickyVelocity>},
+    {"MinSlippyVelocity", readField<&CarController::MinSlippyVelocity>},
+    {"Damage", readField<&CarController::Damage>},
+    {"fire", readField<&CarController::fire>},
+    {"polyCar", readField<&CarController::polyCar>},
+};
+
+}  // namespace
+
 void CarController::describe(nlohmann::json& j) const {
-    j["AudioS"] = nameOf(AudioS);
-    j["Sounds_On"] = Sounds_On;
-    j["minutes"] = minutes;
-    j["seconds"] = seconds;
-    j["milliseconds"] = milliseconds;
-    j["lapminutes"] = lapminutes;
-    j["lapseconds"] = lapseconds;
-    j["lapmilliseconds"] = lapmilliseconds;
-    j["minutesS"] = minutesS;
-    j["secondsS"] = secondsS;
-    j["millisecondsS"] = millisecondsS;
-    j["lapminutesS"] = lapminutesS;
-    j["lapsecondsS"] = lapsecondsS;
-    j["lapmillisecondsS"] = lapmillisecondsS;
-    j["TotalRaceTime"] = TotalRaceTime;
-    j["CarInSand"] = CarInSand;
-    j["Checkpoint1"] = Checkpoint1;
-    j["Checkpoint2"] = Checkpoint2;
-    j["Checkpoint3"] = Checkpoint3;
-    j["Checkpoint4"] = Checkpoint4;
-    j["CheckpointsCompleted"] = CheckpointsCompleted;
-    j["started"] = started;
-    j["lapcount"] = lapcount;
-    j["lapstodo"] = lapstodo;
-    j["Game_Playing"] = Game_Playing;
-    j["timerText"] = nameOf(timerText);
-    j["speedText"] = nameOf(speedText);
-    j["driftText"] = nameOf(driftText);
-    j["driftTopScoreText"] = nameOf(driftTopScoreText);
-    j["lapTopScoreText"] = nameOf(lapTopScoreText);
-    j["track_time"] = nameOf(track_time);
-    j["laps"] = nameOf(laps);
-    j["damageSlider"] = nameOf(damageSlider);
-    j["crashPanel"] = nameOf(crashPanel);
-    j["startpanel"] = nameOf(startpanel);
-    j["finishPanel"] = nameOf(finishPanel);
-    j["startGO"] = nameOf(startGO);
-    j["start1"] = nameOf(start1);
-    j["start2"] = nameOf(start2);
-    j["start3"] = nameOf(start3);
-    j["totalCash"] = nameOf(totalCash);
-    j["earnedCash"] = nameOf(earnedCash);
-    j["earnedStars"] = nameOf(earnedStars);
-    j["raceSummary"] = nameOf(raceSummary);
-    j["star1"] = nameOf(star1);
-    j["star2"] = nameOf(star2);
-    j["star3"] = nameOf(star3);
-    j["star1Score"] = nameOf(star1Score);
-    j["star2Score"] = nameOf(star2Score);
-    j["star3Score"] = nameOf(star3Score);
-    j["finstar1Score"] = nameOf(finstar1Score);
-    j["finstar2Score"] = nameOf(finstar2Score);
-    j["finstar3Score"] = nameOf(finstar3Score);
-    j["driftTopScore"] = driftTopScore;
-    j["lapTopScore"] = lapTopScore;
-    j["lapCurrentScore"] = lapCurrentScore;
-    j["totalscore"] = totalscore;
-    j["doubleButton"] = nameOf(doubleButton);
-    j["Pause_Menu"] = nameOf(Pause_Menu);
-    j["accelDown"] = accelDown;
-    j["brakeDown"] = brakeDown;
-    j["leftDown"] = leftDown;
-    j["rightDown"] = rightDown;
-    j["leftWheel"] = nameOf(leftWheel);
-    j["rightWheel"] = nameOf(rightWheel);
-    j["driftRate"] = driftRate;
-    j["driftTotal"] = driftTotal;
-    j["speedForce"] = speedForce;
-    j["torqueForce"] = torqueForce;
-    j["driftFactorSlippy"] = driftFactorSlippy;
-    j["driftFactorSticky"] = driftFactorSticky;
-    j["MaxStickyVelocity"] = MaxStickyVelocity;
-    j["MinSlippyVelocity"] = MinSlippyVelocity;
-    j["Damage"] = Damage;
-    j["fire"] = nameOf(fire);
-    j["polyCar"] = nameOf(polyCar);
+    for (const DescribedField& field : kDescribedFields) j[field.name] = field.read(*this);
+}
+
+std::vector<std::string_view> CarController::describedFields() {
+    std::vector<std::string_view> names;
+    for (const DescribedField& field : kDescribedFields) names.push_back(field.name);
+    return names;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -198,6 +200,8 @@ public:
 
     // engine::Describable: every field above by name, references as the object's name.
     void describe(nlohmann::json& fields) const override;
+    // The names describe() gives, in its order: every public field of the controller.
+    static std::vector<std::string_view> describedFields();
 
 private:
     // The track index of the saved keys: passingData.currentLevel - 1.
