@@ -279,11 +279,23 @@ TEST_F(RaceFinish, HitsWhileStoppedWreckNothingAndPitStopDoesNotRestart) {
     EXPECT_EQ(bar().value(), 40.0f);
     EXPECT_EQ(car().Damage, 40.0f);
     EXPECT_FALSE(car().Game_Playing);
-    // Resume after a wreck runs the race again.
+}
+
+// A wrecked race stays wrecked: pause and resume in the seconds before the crash panel
+// neither drive the car again nor let a finish pay.
+TEST_F(RaceFinish, PauseAndResumeAfterAWreckLeaveItWrecked) {
+    for (int hit = 0; hit < 16; ++hit) CarController::IncurrDamage(stage.engine());
+    ASSERT_TRUE(stage.shown("fire"));
+    car().PauseClicked();
     car().ResumeClicked();
+    EXPECT_FALSE(car().Game_Playing);
     const std::string time = car().TotalRaceTime;
-    stage.frames(2);
-    EXPECT_NE(car().TotalRaceTime, time);
+    car().accelDown = true;
+    stage.frames(10);
+    EXPECT_EQ(car().TotalRaceTime, time);
+    EXPECT_EQ(stage.body().velocity().length(), 0.0f);
+    stage.frames(180);
+    EXPECT_TRUE(stage.shown("crashPanel"));
 }
 
 TEST_F(RaceFinish, OnlyTheCarCountsInDamageAndSandZones) {

@@ -196,7 +196,7 @@ TEST(SdlInput, TwoThumbsDriveAndSteerAtOnce) {
     ASSERT_TRUE(s.stage.ok()) << s.stage.error();
     ASSERT_TRUE(s.load());
     s.stage.engine->find("Car")->getComponent<engine::RigidBody>()->setLinearDamping(0.0f);
-    s.car->Game_Playing = true;  // past the countdown
+    s.car->Game_Playing = s.car->countdownOver = true;  // past the countdown
     s.finger(1, SDL_FINGERDOWN, "AccelDown");
     s.finger(2, SDL_FINGERDOWN, "TurnLeft");
     EXPECT_TRUE(s.car->accelDown);
@@ -241,7 +241,7 @@ TEST(SdlInput, EscapePausesAndResumesEnterPressesTheMainButton) {
     InputStage s;
     ASSERT_TRUE(s.stage.ok()) << s.stage.error();
     ASSERT_TRUE(s.load());
-    s.car->Game_Playing = true;
+    s.car->Game_Playing = s.car->countdownOver = true;
     s.key(SDL_SCANCODE_ESCAPE, true);
     EXPECT_FALSE(s.car->Game_Playing);
     EXPECT_TRUE(s.car->Pause_Menu->active());
@@ -318,7 +318,7 @@ TEST(SdlInput, ControllerTriggersSticksAndButtons) {
     s.padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
     EXPECT_FALSE(s.car->accelDown);
 
-    s.car->Game_Playing = true;
+    s.car->Game_Playing = s.car->countdownOver = true;
     s.padButton(SDL_CONTROLLER_BUTTON_START, true);
     EXPECT_FALSE(s.car->Game_Playing);
     s.padButton(SDL_CONTROLLER_BUTTON_START, false);
