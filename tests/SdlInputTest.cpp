@@ -237,6 +237,25 @@ TEST(SdlInput, MouseIsOnePointer) {
     EXPECT_FALSE(s.stage.engine->find("raceButton")->getComponent<engine::Button>()->held());
 }
 
+// Whatever goes down counts as a press of that frame (the cash count skips on any);
+// a held key's repeats and a release do not.
+TEST(SdlInput, KeysAndButtonsCountAsPressesOfTheirFrame) {
+    InputStage s;
+    ASSERT_TRUE(s.stage.ok()) << s.stage.error();
+    ASSERT_TRUE(s.load());
+    s.key(SDL_SCANCODE_SPACE, true);
+    EXPECT_TRUE(s.stage.engine->input().pressedThisFrame());
+    s.key(SDL_SCANCODE_SPACE, true, true);
+    EXPECT_FALSE(s.stage.engine->input().pressedThisFrame());
+    s.key(SDL_SCANCODE_SPACE, false);
+    EXPECT_FALSE(s.stage.engine->input().pressedThisFrame());
+    s.key(SDL_SCANCODE_UP, true);  // a pedal key too
+    EXPECT_TRUE(s.stage.engine->input().pressedThisFrame());
+    s.key(SDL_SCANCODE_UP, false);
+    s.padButton(SDL_CONTROLLER_BUTTON_B, true);
+    EXPECT_TRUE(s.stage.engine->input().pressedThisFrame());
+}
+
 TEST(SdlInput, EscapePausesAndResumesEnterPressesTheMainButton) {
     InputStage s;
     ASSERT_TRUE(s.stage.ok()) << s.stage.error();

@@ -36,7 +36,7 @@ constexpr engine::Color kStarBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kHitCost = 2.5f;
 constexpr int kStarBonus = 1500;
-// Steps the cash label must count before a tap may skip to the total.
+// Steps the cash label must count before a press may skip to the total.
 constexpr float kCountSkipAfter = 50;
 
 void setShown(engine::GameObject* object, bool shown) {
@@ -485,12 +485,9 @@ engine::Routine CarController::updateTotalCash(int x) {
     co_await engine::WaitSeconds{0.01};
     for (;;) {
         setText(totalCash, "$" + CashAmount::text(CashAmount::plus(tmpCash, static_cast<int64_t>(i))));
-        // A tap skips the count: exactly one touch, and it began in this frame.
-        const engine::Input& input = engine().input();
-        const engine::Input::Touch* touch = input.touch(0);
-        const bool freshTap =
-            input.touchCount() == 1 && touch != nullptr && touch->beganFrame == engine().frameCount();
-        if (freshTap && i >= kCountSkipAfter) break;
+        // Any press that began in this frame skips the count: a touch, a mouse click, a
+        // key or a button (a long bonus would count for over a minute).
+        if (engine().input().pressedThisFrame() && i >= kCountSkipAfter) break;
         i += 1;
         if (!(i < static_cast<float>(x))) break;
         co_await engine::WaitSeconds{0.01};
