@@ -42,15 +42,15 @@ TEST_F(PurchaseAtPressTest, ACarIsPaidForOnce) {
 }
 
 TEST_F(PurchaseAtPressTest, ATrackIsPaidForOnceInCash) {
-    passingData::Cash = 3;  // track 2's price
+    passingData::Cash = 6;  // twice track 2's price
     open("Level_Select");
     controller().panel->anchoredPosition.x = -330.0f * 2;
     frames(1);
     ASSERT_EQ(tag("raceButton"), "Buy_Level");
     pressAllInOneFrame({"raceButton", "raceButton"});
     EXPECT_TRUE(controller().levels[2].unlocked);
-    EXPECT_EQ(passingData::Cash, 0);
-    EXPECT_EQ(stored("cash"), "0");
+    EXPECT_EQ(passingData::Cash, 3);
+    EXPECT_EQ(stored("cash"), "3");
     EXPECT_EQ(screen(), "Level_Select");
 }
 

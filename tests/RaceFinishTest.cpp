@@ -153,14 +153,13 @@ TEST_F(RaceFinish, CountingRoutineAndItsTapSkip) {
     for (int step = 0; step < 80; ++step) {
         if (step == 20) stage.tap();                              // 20 counted: too soon
         if (step == 40) finger(engine::PointerPhase::Began);      // held on past 50: not new
-        if (step == 70) stage.tap();                              // a second touch: not alone
-        if (step == 75) finger(engine::PointerPhase::Ended);
         stage.frames(1);
         EXPECT_EQ(stage.text("totalCash"), "$" + std::to_string(15000 + step)) << step;
     }
-    stage.tap();
+    stage.tap();  // a second touch while the first is held skips too
     stage.frames(1);
     EXPECT_EQ(stage.text("totalCash"), "$16500");
+    finger(engine::PointerPhase::Ended);
     stage.frames(5);
     EXPECT_EQ(stage.text("totalCash"), "$16500") << "the routine has ended";
 
@@ -209,6 +208,34 @@ TEST_F(RaceFinish, StarTotalStopsAtItsLargestValue) {
     finishIn("00:20:00", 0);  // all three stars
     EXPECT_EQ(passingData::Stars, 2147483647);
     EXPECT_EQ(stage.game().store().readInt("stars", -1), 2147483647);
+}
+
+// Every kind of press skips a long count, on every platform: a mouse press is no touch,
+// and a three-star bonus would count for over a minute.
+TEST_F(RaceFinish, AnyPressSkipsTheCashCount) {
+    struct Case {
+        const char* press;
+        void (*make)(engine::Input&);
+    };
+    const Case cases[] = {
+        {"mouse", [](engine::Input& in) { in.queue({7, engine::PointerPhase::Began, {10, 10}, false}); }},
+        {"touch", [](engine::Input& in) { in.queue({8, engine::PointerPhase::Began, {10, 10}, true}); }},
+        {"key", [](engine::Input& in) { in.notePress(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        const int64_t before = passingData::Cash;
+        car().startRoutine(car().updateTotalCash(4500));
+        stage.frames(60);
+        ASSERT_EQ(stage.text("totalCash"), "$" + std::to_string(before + 59));
+        c.make(stage.engine().input());
+        stage.frames(1);
+        EXPECT_EQ(stage.text("totalCash"), "$" + std::to_string(before + 4500));
+        stage.frames(2);
+        EXPECT_EQ(stage.text("totalCash"), "$" + std::to_string(before + 4500)) << "the count has ended";
+        for (int id : {7, 8}) stage.engine().input().queue({id, engine::PointerPhase::Ended, {10, 10}, id == 8});
+        stage.frames(1);
+    }
 }
 
 TEST_F(RaceFinish, DoublingPaysTheDriftCashOnce) {
@@ -279,11 +306,23 @@ TEST_F(RaceFinish, HitsWhileStoppedWreckNothingAndPitStopDoesNotRestart) {
     EXPECT_EQ(bar().value(), 40.0f);
     EXPECT_EQ(car().Damage, 40.0f);
     EXPECT_FALSE(car().Game_Playing);
-    // Resume after a wreck runs the race again.
+}
+
+// A wrecked race stays wrecked: pause and resume in the seconds before the crash panel
+// neither drive the car again nor let a finish pay.
+TEST_F(RaceFinish, PauseAndResumeAfterAWreckLeaveItWrecked) {
+    for (int hit = 0; hit < 16; ++hit) CarController::IncurrDamage(stage.engine());
+    ASSERT_TRUE(stage.shown("fire"));
+    car().PauseClicked();
     car().ResumeClicked();
+    EXPECT_FALSE(car().Game_Playing);
     const std::string time = car().TotalRaceTime;
-    stage.frames(2);
-    EXPECT_NE(car().TotalRaceTime, time);
+    car().accelDown = true;
+    stage.frames(10);
+    EXPECT_EQ(car().TotalRaceTime, time);
+    EXPECT_EQ(stage.body().velocity().length(), 0.0f);
+    stage.frames(180);
+    EXPECT_TRUE(stage.shown("crashPanel"));
 }
 
 TEST_F(RaceFinish, OnlyTheCarCountsInDamageAndSandZones) {

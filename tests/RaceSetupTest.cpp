@@ -179,28 +179,44 @@ TEST_F(RaceSetup, PauseStopsClocksAndHandlingAndResumeGoesOn) {
     EXPECT_GT(stage.body().velocity().length(), 0.0f);
 }
 
-// Pause and resume only set the flag: in the countdown the last step still starts the
-// race, and a resume starts it at once while the captions go on.
+// A paused countdown holds: the race never starts behind the pause panel, and after the
+// resume the countdown goes on from where it stood. A resume never starts it early.
 TEST_F(RaceSetup, PauseAndResumeDuringTheCountdown) {
     {
         Stage stage;
         ASSERT_TRUE(stage.load());
-        stage.frames(30);
+        stage.frames(30);  // half a second into "3"
         stage.car().PauseClicked();
-        stage.frames(211);
-        EXPECT_TRUE(stage.car().Game_Playing);
+        stage.frames(600);
+        EXPECT_FALSE(stage.car().Game_Playing);
         EXPECT_TRUE(stage.shown("Pause_Menu"));
+        EXPECT_TRUE(stage.shown("start3"));
+        EXPECT_EQ(stage.car().TotalRaceTime, "");
+        stage.car().ResumeClicked();
+        stage.frames(29);
+        EXPECT_TRUE(stage.shown("start3"));
+        stage.frames(1);
+        EXPECT_TRUE(stage.shown("start2"));
+        stage.frames(3 * 60 - 1);
+        EXPECT_FALSE(stage.car().Game_Playing);
+        stage.frames(1);
+        EXPECT_TRUE(stage.car().Game_Playing);
+        EXPECT_FALSE(stage.shown("startpanel"));
     }
     {
         Stage stage;
         ASSERT_TRUE(stage.load());
         stage.frames(30);
         stage.car().ResumeClicked();
-        EXPECT_TRUE(stage.car().Game_Playing);
+        EXPECT_FALSE(stage.car().Game_Playing);
         stage.frames(1);
-        EXPECT_EQ(stage.car().TotalRaceTime, "00:00:01");
+        EXPECT_EQ(stage.car().TotalRaceTime, "");
         stage.frames(60);
         EXPECT_TRUE(stage.shown("start2"));
+        stage.frames(4 * 60 - 92);
+        EXPECT_FALSE(stage.car().Game_Playing);
+        stage.frames(1);
+        EXPECT_TRUE(stage.car().Game_Playing);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "frontend/TrackRoster.h"
 #include "state/TimeString.h"
 #include "state/compareTime.h"
+#include "ToolUsage.h"
 
 namespace {
 
@@ -119,9 +120,12 @@ int writeBalance(const std::string& path) {
     return problems == 0 ? 0 : 1;
 }
 
+constexpr const char* kUsage = "usage: autopilot [LEVEL...] [--car I] [--maxed] | --balance FILE\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (answeredHelp(argc, argv, kUsage)) return 0;
     std::vector<int> levels;
     int car = 0;
     bool maxed = false;
@@ -139,7 +143,7 @@ int main(int argc, char** argv) {
         } else if (const int level = std::atoi(arg.c_str()); level >= 1 && level <= TrackRoster::kCount) {
             levels.push_back(level);
         } else {
-            std::fprintf(stderr, "usage: autopilot [LEVEL...] [--car I] [--maxed] | --balance FILE\n");
+            std::fputs(kUsage, stderr);
             return 2;
         }
     }

@@ -17,8 +17,14 @@
 
 #include "assetgen/AssetGenerator.h"
 #include "assetgen/Preview.h"
+#include "ToolUsage.h"
 
 int main(int argc, char** argv) {
+    if (answeredHelp(argc, argv,
+                     "usage: generate_assets [DIR]     (DIR defaults to " SIDEWAYS_ASSET_DIR ")\n"
+                     "       generate_assets --preview SHEET.png SCENE.png\n"
+                     "       generate_assets --look OUT.png SCALE NAME...\n"))
+        return 0;
     if (argc >= 5 && std::string(argv[1]) == "--look") {
         std::vector<assetgen::SpriteArt> chosen;
         for (auto& art : assetgen::drawSprites())
@@ -43,11 +49,9 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (argc > 2 ||
-        (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
-        std::fprintf(stderr, "usage: %s [DIR]   (DIR defaults to %s)\n", argv[0],
-                     SIDEWAYS_ASSET_DIR);
-        return argc > 2 ? 2 : 0;
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: %s [DIR]   (DIR defaults to %s)\n", argv[0], SIDEWAYS_ASSET_DIR);
+        return 2;
     }
     const std::filesystem::path root = argc == 2 ? argv[1] : SIDEWAYS_ASSET_DIR;
     std::vector<std::filesystem::path> written;

@@ -38,7 +38,7 @@ constexpr engine::Color kStarBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kHitCost = 2.5f;
 constexpr int kStarBonus = 1500;
-// Steps the cash label must count before a tap may skip to the total.
+// Steps the cash label must count before a press may skip to the total.
 constexpr float kCountSkipAfter = 50;
 
 void setShown(engine::GameObject* object, bool shown) {
@@ -67,18 +67,18 @@ void stopIfPlaying(engine::SoundSource* source) {
 std::string decimal(int value) { return std::to_string(value); }
 int rounded(float value) { return SaveEncoding::roundHalfEven(static_cast<double>(value)); }
 
-// One carry of a clock: a full hundred of hundredths becomes one second (or one minute
-// from the 59th second); the rest above 100 is dropped.
-void carry(float& minutes, float& seconds, float& hundredths) {
-    if (hundredths < 100) return;
-    if (seconds >= 59) {
-        minutes += 1;
-        seconds = 0;
-    } else {
-        seconds += 1;
-    }
-    hundredths = 0;
+// A clock's shown fields from its real time: whole minutes, seconds 0..59 and whole
+// hundredths. The tolerance (10 microseconds) absorbs the rounding of float frame steps
+// summed over a race, far below a hundredth.
+void showClock(double elapsed, float& minutes, float& seconds, float& hundredths) {
+    const double count = std::floor(std::max(elapsed, 0.0) * 100.0 + 1e-3);
+    minutes = static_cast<float>(std::floor(count / 6000.0));
+    seconds = static_cast<float>(std::fmod(std::floor(count / 100.0), 60.0));
+    hundredths = static_cast<float>(std::fmod(count, 100.0));
 }
+
+// How close to its end a countdown second may wake and count as over.
+constexpr double kCountdownSlack = 1e-6;
 
 // The lap time of the clock's field texts, rebuilt from its numbers; nothing when the
 // clock has not ticked yet (its texts are still empty).
@@ -110,6 +110,7 @@ void CarController::onCreate() {
     setShown(Pause_Menu, false);
 
     driftTotal = 0;
+    raceElapsed = 0;
     minutes = 0;
     seconds = 0;
     milliseconds = 0;
@@ -266,14 +267,14 @@ void CarController::SortSounds() {
 void CarController::Timer() { Timer(engine().frameDeltaTime()); }
 
 void CarController::Timer(float step) {
-    carry(minutes, seconds, milliseconds);
-    milliseconds += step * 100.0f;
+    raceElapsed += static_cast<double>(step);
+    showClock(raceElapsed, minutes, seconds, milliseconds);
     minutesS = TimeString::wholeField(minutes);
     secondsS = TimeString::wholeField(seconds);
     millisecondsS = TimeString::hundredthsField(milliseconds);
 
-    carry(lapminutes, lapseconds, lapmilliseconds);
-    lapmilliseconds += step * 100.0f;
+    lapElapsed += static_cast<double>(step);
+    showClock(lapElapsed, lapminutes, lapseconds, lapmilliseconds);
     lapminutesS = TimeString::wholeField(lapminutes);
     lapsecondsS = TimeString::wholeField(lapseconds);
     lapmillisecondsS = TimeString::hundredthsField(lapmilliseconds);
@@ -335,6 +336,7 @@ void CarController::finish_line(engine::Engine& engine) {
     car->check_lap_time();
     car->Check_Top_Scores();
     car->updateScores();
+    car->lapElapsed = 0;
     car->lapminutes = 0;
     car->lapseconds = 0;
     car->lapmilliseconds = 0;
@@ -357,6 +359,7 @@ void CarController::check_lap_time() {
 void CarController::reset_timer(engine::Engine& engine) {
     CarController* car = find(engine);
     if (car == nullptr) return;
+    car->lapElapsed = 0;
     car->lapminutes = 0;
     car->lapseconds = 0;
     car->lapmilliseconds = 0;
@@ -379,6 +382,9 @@ void CarController::updateScores() {
 }
 
 void CarController::Check_Top_Scores() {
+    // A lap counted before the clock ever ticked leaves no lap time: "00:00:00" is no
+    // record, and would otherwise beat every saved best.
+    if (lapTopScore == TimeString::kNoTime || !TimeString::parse(lapTopScore)) return;
     if (passingData::best_lap_time == TimeString::kNoTime ||
         compareTime::Check_Time_is_Lower(passingData::best_lap_time, lapTopScore)) {
         startRoutine(flash_lap());
@@ -464,7 +470,7 @@ void CarController::FinishRace() {
 void CarController::check_final_time() {
     // A race finished before its clock ever ticked has no time to keep: an empty text
     // must not become the track's saved best.
-    if (!TimeString::parse(TotalRaceTime)) return;
+    if (!TimeString::parse(TotalRaceTime) || TotalRaceTime == TimeString::kNoTime) return;
     if (passingData::best_track_time == TimeString::kNoTime ||
         compareTime::Check_Time_is_Lower(passingData::best_track_time, TotalRaceTime)) {
         passingData::best_track_time = TotalRaceTime;
@@ -483,12 +489,9 @@ engine::Routine CarController::updateTotalCash(int x) {
     co_await engine::WaitSeconds{0.01};
     for (;;) {
         setText(totalCash, "$" + CashAmount::text(CashAmount::plus(tmpCash, static_cast<int64_t>(i))));
-        // A tap skips the count: exactly one touch, and it began in this frame.
-        const engine::Input& input = engine().input();
-        const engine::Input::Touch* touch = input.touch(0);
-        const bool freshTap =
-            input.touchCount() == 1 && touch != nullptr && touch->beganFrame == engine().frameCount();
-        if (freshTap && i >= kCountSkipAfter) break;
+        // Any press that began in this frame skips the count: a touch, a mouse click, a
+        // key or a button (a long bonus would count for over a minute).
+        if (engine().input().pressedThisFrame() && i >= kCountSkipAfter) break;
         i += 1;
         if (!(i < static_cast<float>(x))) break;
         co_await engine::WaitSeconds{0.01};
@@ -543,6 +546,7 @@ void CarController::Max_Damage_Reached() {
         fire->play("fire");
     }
     Game_Playing = false;
+    wrecked = true;
     if (RaceAdverts* ads = adverts()) ads->requestBanner();
     startRoutine(Crashed_Race());
 }
@@ -566,21 +570,32 @@ void CarController::InSand(engine::Engine& engine, bool isit) {
 
 engine::Routine CarController::start_race() {
     totalscore = 0;
+    countdownStartedAt_ = engine().time();
+    countdownHeldFor_ = 0;
     setShown(startpanel, true);
-    setShown(start3, true);
-    co_await engine::WaitSeconds{1};
-    setShown(start3, false);
-    setShown(start2, true);
-    co_await engine::WaitSeconds{1};
-    setShown(start2, false);
-    setShown(start1, true);
-    co_await engine::WaitSeconds{1};
-    setShown(start1, false);
-    setShown(startGO, true);
-    co_await engine::WaitSeconds{1};
-    setShown(startGO, false);
+    engine::Label* steps[] = {start3, start2, start1, startGO};
+    for (int k = 0; k < 4; ++k) {
+        setShown(steps[k], true);
+        // Each second counts only while the race is not paused: the race never starts
+        // behind the pause panel, and no second of the countdown is lost to it.
+        for (;;) {
+            if (paused) {
+                co_await engine::WaitSeconds{0};
+                continue;
+            }
+            const double left = (k + 1) - countdownElapsed();
+            if (left <= kCountdownSlack) break;
+            co_await engine::WaitSeconds{left};
+        }
+        setShown(steps[k], false);
+    }
     setShown(startpanel, false);
-    Game_Playing = true;
+    countdownOver = true;
+    Game_Playing = !wrecked;
+}
+
+double CarController::countdownElapsed() const {
+    return engine().time() - countdownStartedAt_ - countdownHeldFor_;
 }
 
 void CarController::RestartRace() { engine().loadScreen(engine().activeScreenName()); }
@@ -590,10 +605,19 @@ void CarController::trackSelectScreen() { engine().loadScreen("Level_Select"); }
 
 void CarController::ResumeClicked() {
     setShown(Pause_Menu, false);
-    Game_Playing = true;
+    if (paused) {
+        paused = false;
+        if (!countdownOver) countdownHeldFor_ += engine().time() - pausedAt_;
+    }
+    // Before the countdown's end the countdown starts the race; a wrecked race stays over.
+    Game_Playing = countdownOver && !wrecked;
 }
 
 void CarController::PauseClicked() {
+    if (!paused) {
+        paused = true;
+        pausedAt_ = engine().time();
+    }
     Game_Playing = false;
     setShown(Pause_Menu, true);
 }
@@ -638,6 +662,8 @@ struct DescribedField {
 constexpr DescribedField kDescribedFields[] = {
     {"AudioS", readField<&CarController::AudioS>},
     {"Sounds_On", readField<&CarController::Sounds_On>},
+    {"raceElapsed", readField<&CarController::raceElapsed>},
+    {"lapElapsed", readField<&CarController::lapElapsed>},
     {"minutes", readField<&CarController::minutes>},
     {"seconds", readField<&CarController::seconds>},
     {"milliseconds", readField<&CarController::milliseconds>},
@@ -712,6 +738,9 @@ constexpr DescribedField kDescribedFields[] = {
     {"Damage", readField<&CarController::Damage>},
     {"fire", readField<&CarController::fire>},
     {"polyCar", readField<&CarController::polyCar>},
+    {"paused", readField<&CarController::paused>},
+    {"countdownOver", readField<&CarController::countdownOver>},
+    {"wrecked", readField<&CarController::wrecked>},
 };
 
 }  // namespace
