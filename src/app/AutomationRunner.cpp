@@ -288,10 +288,15 @@ json AutomationRunner::objects() const {
         json j{{"name", o.name()}, {"rect", rectJson(*rect)}, {"pressable", pressable}};
         if (pressTarget) j["control"] = scroller != nullptr ? "scroller" : "button";
         if (button != nullptr && !button->onClick) j["blocker"] = true;
-        if (o.parent() != nullptr) j["parent"] = o.parent()->name();
+        // Where it lies in the screen's tree: a button's caption lies in its button.
+        std::string path;
+        for (const engine::GameObject* p = o.parent(); p != nullptr; p = p->parent())
+            path = p->name() + (path.empty() ? "" : "/" + path);
+        if (!path.empty()) j["path"] = path;
         if (showsText) {
             j["text"] = label->text();
             j["fontSize"] = label->fontSize * pixelsPerUnit;
+            if (label->bold) j["bold"] = true;
         } else if (button != nullptr) {
             if (auto* caption = o.getComponentInChildren<engine::Label>()) j["text"] = caption->text();
         }
