@@ -119,12 +119,19 @@ std::vector<std::string> faultsIn(const json& objects, const Display& d, const s
         seen.push_back(b);
         shown.push_back(b.w > 0.5f && b.h > 0.5f && !b.outside(W, H));
     }
-    // Covered by a modal layer drawn later: out of reach and out of sight.
+    // Covered by a modal layer drawn later (one over the whole window): out of reach and out
+    // of sight by design. What a smaller blocker (the advert banner) covers is a fault.
     std::vector<bool> covered(list.size(), false);
     for (std::size_t k = 0; k < list.size(); ++k) {
         if (!list[k].value("blocker", false) || !shown[k]) continue;
-        for (std::size_t i = 0; i < k; ++i)
-            if (seen[i].overlaps(seen[k], 0.0f) && !related(list[i], list[k])) covered[i] = true;
+        const bool modal = seen[k].w >= W - 1.0f && seen[k].h >= H - 1.0f;
+        for (std::size_t i = 0; i < k; ++i) {
+            if (covered[i] || !shown[i] || !seen[i].overlaps(seen[k], 1.0f) || related(list[i], list[k])) continue;
+            if (modal)
+                covered[i] = true;
+            else if (list[i].contains("control") || list[i].contains("fontSize"))
+                fault(std::string(list[i]["name"]) + " is under " + std::string(list[k]["name"]));
+        }
     }
 
     for (std::size_t i = 0; i < list.size(); ++i) {
