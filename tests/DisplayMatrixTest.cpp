@@ -244,7 +244,7 @@ TEST(DisplayMatrix, EveryScreenAndPanelHoldsOnEveryDisplay) {
             r.run("seconds 3");
             check(r, "tracks");
             r.run("click btleft");
-            r.run("seconds 4");
+            r.run("seconds 6");  // the page's slide comes to rest
             check(r, "how-to-play");
             r.run("load upgrade_car");
             r.run("frames 2");

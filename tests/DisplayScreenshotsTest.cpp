@@ -60,7 +60,8 @@ TEST_P(DisplayShots, MenusRaceAndResults) {
     run.command("load Level_Select");
     shoot("2-tracks", 3.0f);
     run.command("click btleft");
-    shoot("3-how-to-play", 1.0f);
+    shoot("3-how-to-play-sliding", 0.4f);
+    shoot("3-how-to-play", 6.0f);
     run.command("load upgrade_car");
     shoot("4-upgrades", 0.5f);
     run.command("load Level 1");
