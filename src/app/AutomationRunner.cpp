@@ -316,20 +316,28 @@ json AutomationRunner::objects() const {
         if (!showsText && !showsPicture && bar == nullptr && !pressTarget) continue;
         json j{{"name", o.name()}, {"rect", rectJson(*rect)}, {"pressable", pressable}};
         if (pressTarget) j["control"] = scroller != nullptr ? "scroller" : "button";
-        if (button != nullptr && !button->onClick) j["blocker"] = true;
-        if (o.parent() != nullptr) j["parent"] = o.parent()->name();
+        // Where it lies in the screen's tree: a button's caption lies in its button.
+        std::string path;
+        for (const engine::GameObject* p = o.parent(); p != nullptr; p = p->parent())
+            path = p->name() + (path.empty() ? "" : "/" + path);
+        if (!path.empty()) j["path"] = path;
         if (showsText) {
             j["text"] = label->text();
             j["fontSize"] = label->fontSize * pixelsPerUnit;
+            if (label->bold) j["bold"] = true;
         } else if (button != nullptr) {
             if (auto* caption = o.getComponentInChildren<engine::Label>()) j["text"] = caption->text();
         }
         // What a scroll area lets be seen of the object across.
-        for (const engine::GameObject* p = o.parent(); p != nullptr; p = p->parent())
+        bool inScrollArea = false;
+        for (const engine::GameObject* p = o.parent(); p != nullptr && !inScrollArea; p = p->parent())
             if (p->getComponent<engine::Scroller>() != nullptr) {
                 if (auto area = ui.windowRect(*p)) j["clip"] = rectJson(*area);
-                break;
+                inScrollArea = true;
             }
+        // A handler-less button outside a scroll area is a layer that swallows touches (a
+        // modal backdrop, the advert banner); in a strip it is a card the strip drags.
+        if (button != nullptr && !button->onClick && !inScrollArea) j["blocker"] = true;
         list.push_back(std::move(j));
     }
     return json{{"objects", list}};
