@@ -9,6 +9,7 @@
 #include "race/GhostCar.h"
 #include "screens/RaceCar.h"
 #include "screens/RaceHud.h"
+#include "screens/RaceWrongWay.h"
 #include "screens/RacePanels.h"
 #include "screens/RaceGhost.h"
 #include "screens/TrackBuilder.h"
@@ -30,6 +31,7 @@ void RaceScreen::build(engine::Screen& screen, int level) {
     CarController& controller = *car.controller;
     // Drawn in creation order: the HUD and its controls, then the panels over them.
     RaceHud::build(screen, controller);
+    RaceWrongWay::build(screen, *car.car, track);
     RacePanels::build(screen, controller);
     GhostCar& ghost = RaceGhost::build(screen, *car.car, controller);
     RaceGhost::addPauseButton(screen, ghost);
