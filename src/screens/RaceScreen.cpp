@@ -9,6 +9,7 @@
 #include "race/GhostCar.h"
 #include "screens/RaceCar.h"
 #include "screens/RaceHud.h"
+#include "screens/RaceMinimap.h"
 #include "screens/RaceWrongWay.h"
 #include "screens/RacePanels.h"
 #include "screens/RaceGhost.h"
@@ -32,8 +33,9 @@ void RaceScreen::build(engine::Screen& screen, int level) {
     // Drawn in creation order: the HUD and its controls, then the panels over them.
     RaceHud::build(screen, controller);
     RaceWrongWay::build(screen, *car.car, track);
-    RacePanels::build(screen, controller);
     GhostCar& ghost = RaceGhost::build(screen, *car.car, controller);
+    RaceMinimap::build(screen, *car.car, track);
+    RacePanels::build(screen, controller);
     RaceGhost::addPauseButton(screen, ghost);
 
     // Adverts: the race finds the component by the object's name and goes on without it.
