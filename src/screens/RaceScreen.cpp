@@ -10,6 +10,7 @@
 #include "screens/RaceCar.h"
 #include "screens/RaceHud.h"
 #include "screens/RaceMinimap.h"
+#include "screens/RaceParticles.h"
 #include "screens/RaceWrongWay.h"
 #include "screens/RacePanels.h"
 #include "screens/RaceGhost.h"
@@ -49,6 +50,7 @@ void RaceScreen::build(engine::Screen& screen, int level) {
     camera.viewHeight = track.viewHeight();
     screen.setCameraCenter(track.startPosition);
     screen.setCameraViewHeight(camera.viewHeight);
+    RaceParticles::build(screen, *car.car, cameraObject, controller);
 }
 
 void RaceScreen::registerAll(engine::Engine& engine) {
