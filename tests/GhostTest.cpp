@@ -136,6 +136,7 @@ TEST_F(Ghost, TheNextRaceReplaysTheBestRunInStepWithTheClock) {
         ++compared;
     }
     EXPECT_EQ(compared, 1500);
+    EXPECT_TRUE(game.engine().activeScreen()->findAny("minimapGhost")->activeInHierarchy());
     EXPECT_GT(moved, 100.0f) << "the ghost stood still";
 
     // Halfway between two steps the ghost lies halfway between their poses.

@@ -21,6 +21,7 @@
 #include "engine/ui/Bar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Polyline.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scroller.h"
@@ -450,6 +451,34 @@ void SdlRenderer::drawImage(const View& view, const std::string& image, const Po
 
 // ------------------------------------------------------------------ UI
 
+void SdlRenderer::drawPolyline(const Polyline& line, float x, float y, float w, float h, float scale) {
+    const std::size_t n = line.points.size();
+    if (n < 2) return;
+    const float half = std::max(line.width * scale * 0.5f, 0.5f);
+    const SDL_Color c = toSdl(line.color);
+    auto at = [&](std::size_t i) {
+        const Vec2 p = line.points[i % n];
+        return Vec2{x + p.x * w, y + p.y * h};
+    };
+    std::vector<SDL_Vertex> out;
+    out.reserve(n * 12);
+    const std::size_t segments = line.closed ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const Vec2 a = at(i), b = at(i + 1);
+        const Vec2 d = b - a;
+        const float len = d.length();
+        if (len <= 0.0f) continue;
+        // Each piece runs on by half the width at both ends, so the joints have no gaps.
+        const Vec2 along = d / len * half, n2{-along.y, along.x};
+        const Vec2 a0 = a - along, b0 = b + along;
+        const SDL_Vertex q[6] = {{{a0.x + n2.x, a0.y + n2.y}, c, {0, 0}}, {{a0.x - n2.x, a0.y - n2.y}, c, {0, 0}},
+                                 {{b0.x + n2.x, b0.y + n2.y}, c, {0, 0}}, {{a0.x - n2.x, a0.y - n2.y}, c, {0, 0}},
+                                 {{b0.x - n2.x, b0.y - n2.y}, c, {0, 0}}, {{b0.x + n2.x, b0.y + n2.y}, c, {0, 0}}};
+        out.insert(out.end(), std::begin(q), std::end(q));
+    }
+    if (!out.empty()) SDL_RenderGeometry(renderer_, nullptr, out.data(), static_cast<int>(out.size()), nullptr, 0);
+}
+
 void SdlRenderer::fillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
     if (w <= 0.0f || h <= 0.0f || color.a <= 0.0f) return;
     const SDL_Color c = toSdl(color);
@@ -659,6 +688,7 @@ void SdlRenderer::drawUi(const Screen& screen) {
             if (fill > 0.0f)
                 fillRoundedRect(x, y, fill, h, std::min(radius, fill * 0.5f), bar->fillColor);
         }
+        if (const auto* line = object.getComponent<Polyline>()) drawPolyline(*line, x, y, w, h, scale);
         if (const auto* label = object.getComponent<Label>()) drawLabel(*label, r, scale, Color{});
         if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
     }

@@ -21,6 +21,7 @@ namespace engine {
 
 class Component;
 class FilledPolygon;
+class Polyline;
 class GameObject;
 class Notices;
 class SdlFonts;
@@ -132,6 +133,8 @@ class SdlRenderer : public Renderer {
     void drawStretched(SDL_Texture* texture, int textureWidth, int textureHeight, SDL_FRect dst,
                        Color color);
     void fillRoundedRect(float x, float y, float w, float h, float radius, Color color);
+    // A UI line through fractions of the pixel rectangle (x, y, w, h).
+    void drawPolyline(const Polyline& line, float x, float y, float w, float h, float scale);
 
     SdlWindow& window_;
     FileSystem& files_;
