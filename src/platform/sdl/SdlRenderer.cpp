@@ -108,6 +108,7 @@ SdlRenderer::SdlRenderer(SdlWindow& window, FileSystem& files, Notices& notices,
     fonts_ = std::make_unique<SdlFonts>(files_);
     if (!fonts_->ok())
         notices.post("No font could be loaded, so no text is shown: " + fonts_->error() + ".");
+    for (const std::string& warning : fonts_->warnings()) notices.post(warning + ".");
     text_ = std::make_unique<SdlTextCache>(renderer_, *fonts_);
     textures_ = std::make_unique<SdlTextures>(renderer_, files_, notices);
     groundCache_ = std::make_unique<GroundCache>(renderer_, *textures_);
