@@ -36,6 +36,9 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--screen") {
             if (!value(v)) return std::nullopt;
             cl.screen = v;
+        } else if (a == "--frame-log") {
+            if (!value(v)) return std::nullopt;
+            cl.frameLog = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             cl.screenshot = v;
@@ -54,6 +57,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         }
     }
     if (cl.script && !cl.headless) cl.headless = true;  // a script always runs headless
+    if (cl.frameLog && cl.headless) {
+        error = "--frame-log logs the frames of the window; it does not go with --headless or --script";
+        return std::nullopt;
+    }
     return cl;
 }
 
@@ -67,5 +74,6 @@ std::string CommandLine::usage() {
            "  --screenshot FILE     render the screen to a PNG and exit\n"
            "  --after SECONDS       game time to run before the screenshot (default 0.5)\n"
            "  --fullscreen          start in fullscreen\n"
-           "  --first-frame         draw the first frame and exit (times the start-up)\n";
+           "  --first-frame         draw the first frame and exit (times the start-up)\n"
+           "  --frame-log FILE      write a line per frame to FILE: its times, saves and texture uploads\n";
 }

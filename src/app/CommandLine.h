@@ -14,6 +14,7 @@ struct CommandLine {
     std::optional<std::string> screenshot;  // --screenshot FILE
     float screenshotAfter = 0.5f;           // --after SECONDS
     bool firstFrame = false;                // --first-frame: draw one frame and exit
+    std::optional<std::string> frameLog;    // --frame-log FILE: a line per frame
     bool fullscreen = false;
     bool help = false;
 

@@ -9,6 +9,7 @@ struct CommandLine;
 #ifdef SIDEWAYS_HAS_SDL
 #include "platform/sdl/SdlInput.h"
 
+class FrameLog;
 class Game;
 namespace engine {
 class SdlAudio;
@@ -33,6 +34,7 @@ class WindowSession {
         bool inMemory = false;
         std::filesystem::path assetDir;  // empty: the game's own
         bool echoNotices = true;
+        bool watchSaves = false;  // tell the frames that saved (for a frame log)
     };
 
     explicit WindowSession(const Options& options);
@@ -48,6 +50,9 @@ class WindowSession {
     engine::SdlWindow& window() { return *window_; }
     engine::SdlRenderer& renderer() { return *renderer_; }
     engine::SdlInput& input() { return *input_; }
+    // Writes a line for each frame from now on to `log` (opened).
+    void setFrameLog(std::unique_ptr<FrameLog> log);
+    FrameLog* frameLog() { return frameLog_.get(); }
 
     // Handles waiting events and runs one frame of `dt` seconds. False once the player
     // has asked to quit.
@@ -69,6 +74,7 @@ class WindowSession {
     std::unique_ptr<Game> game_;
     std::unique_ptr<engine::SdlRenderer> renderer_;
     std::unique_ptr<engine::SdlInput> input_;
+    std::unique_ptr<FrameLog> frameLog_;
     std::string error_;
 };
 #endif
