@@ -136,27 +136,31 @@ bool WindowSession::screenshot(const std::string& path, float seconds, std::stri
 }
 
 void WindowSession::run() {
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    SDL_DisplayMode mode;
-    const int display = SDL_GetWindowDisplayIndex(window_->raw());
-    const int refresh =
-        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-            ? mode.refresh_rate
-            : 60;
-    const double frameBudget = 1.0 / refresh;
-    bool running = true;
-    while (running) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
-        last = now;
-        running = frame(dt, true);
-        // Where VSync is not available, wait out the rest of the display's frame.
-        const double spent =
-            static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-        if (spent < frameBudget * 0.5)
-            SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
+    while (pacedFrame()) {
     }
+}
+
+bool WindowSession::pacedFrame() {
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (displayFrame_ <= 0) {
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(window_->raw());
+        const int refresh =
+            display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                ? mode.refresh_rate
+                : 60;
+        displayFrame_ = 1.0 / refresh;
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt = lastFrameTicks_ == 0
+                         ? 0.0f
+                         : static_cast<float>(static_cast<double>(now - lastFrameTicks_) / ticksPerSecond);
+    lastFrameTicks_ = now;
+    const bool running = frame(dt, true);
+    // Where VSync is not available, wait out the rest of the display's frame.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+    if (spent < displayFrame_ * 0.5) SDL_Delay(static_cast<Uint32>((displayFrame_ - spent) * 1000.0));
+    return running;
 }
 
 int runWindowed(const CommandLine& cl) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -62,6 +63,9 @@ class WindowSession {
     bool screenshot(const std::string& path, float seconds, std::string& error);
     // Runs until the player quits, with real frame times, VSync pacing the frames.
     void run();
+    // One frame of run(): the real time since the last, then a wait for the display's
+    // next frame where VSync does not wait. False once the player has asked to quit.
+    bool pacedFrame();
 
     // The keys, buttons and controller's bindings to the game's on-screen controls.
     static engine::SdlInput::Bindings gameBindings();
@@ -75,6 +79,8 @@ class WindowSession {
     std::unique_ptr<engine::SdlRenderer> renderer_;
     std::unique_ptr<engine::SdlInput> input_;
     std::unique_ptr<FrameLog> frameLog_;
+    std::uint64_t lastFrameTicks_ = 0;  // when pacedFrame() last began; 0 before the first
+    double displayFrame_ = 0;           // seconds of one of the display's frames
     std::string error_;
 };
 #endif
