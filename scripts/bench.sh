@@ -13,4 +13,9 @@ cmake --build "$dir" -j"$(nproc)" --target sideways_bench sideways
 # Windows of plain memory, SDL's software pixels and no sound card: the same on every machine.
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_RENDER_DRIVER="${SDL_RENDER_DRIVER:-software}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# The real-window rows start the game in a window of a display with SDL's own choice of
+# drivers (Mesa's GL): a virtual one when there is no display here.
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+  exec xvfb-run -a -s "-screen 0 1280x720x24" "$dir/bench/sideways_bench" --benchmark_color=false "$@"
+fi
 exec "$dir/bench/sideways_bench" --benchmark_color=false "$@"

@@ -265,6 +265,7 @@ TEST(RaceControllerFields, TheDescribedFieldsAreThePublicFieldsOfTheClass) {
     for (std::string line; std::getline(header, line);) {
         if (line.rfind("class CarController", 0) == 0) inClass = true;
         if (!inClass) continue;
+        if (line.find("//") != std::string::npos) line.erase(line.find("//"));
         if (line.find('(') != std::string::npos) break;  // the operations begin
         std::smatch m;
         if (std::regex_search(line, m, field)) declared.push_back(m[1]);

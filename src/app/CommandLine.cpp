@@ -72,6 +72,11 @@ const std::vector<Option>& options() {
          [](CommandLine& cl, const std::string&, std::string&) { return flag(&CommandLine::fullscreen, cl); }},
         {"--first-frame", nullptr, "draw the first frame and exit (times the start-up)",
          [](CommandLine& cl, const std::string&, std::string&) { return flag(&CommandLine::firstFrame, cl); }},
+        {"--frame-log", "FILE", "write a line per frame to FILE: its times, saves and texture uploads",
+         [](CommandLine& cl, const std::string& v, std::string&) {
+             cl.frameLog = v;
+             return true;
+         }},
         {"--help", nullptr, "this text (also -h)",
          [](CommandLine& cl, const std::string&, std::string&) { return flag(&CommandLine::help, cl); }},
     };
@@ -106,6 +111,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         if (!option->apply(cl, value, error)) return std::nullopt;
     }
     if (cl.script && !cl.headless) cl.headless = true;  // a script always runs headless
+    if (cl.frameLog && cl.headless) {
+        error = "--frame-log logs the frames of the window; it does not go with --headless or --script";
+        return std::nullopt;
+    }
     return cl;
 }
 

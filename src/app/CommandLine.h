@@ -17,6 +17,7 @@ struct CommandLine {
     float screenshotAfter = 0.5f;           // --after SECONDS
     bool firstFrame = false;                // --first-frame: draw one frame and exit
     std::optional<DisplayOption> display;   // --display WxH@DPI
+    std::optional<std::string> frameLog;    // --frame-log FILE: a line per frame
     bool fullscreen = false;
     bool help = false;
 

@@ -7,6 +7,7 @@
 #include "ads/admob.h"
 #include "app/AdvertCommand.h"
 #include "app/AppIdentity.h"
+#include "app/SaveWatch.h"
 #include "platform/headless/DataFolder.h"
 #include "platform/headless/SimulatedAdvertSdk.h"
 #include "engine/store/MemoryStore.h"
@@ -35,6 +36,10 @@ Game::Game(Options options) {
         while (auto notice = store_->takeNotice()) storeNotices.push_back(*notice);
     }
     if (store_) activeStore_ = store_.get();
+    if (options.watchSaves) {
+        saveWatch_ = std::make_unique<SaveWatch>(*activeStore_);
+        activeStore_ = saveWatch_.get();
+    }
     const auto assets = options.assetDir.empty() ? defaultAssetDir() : options.assetDir;
     engine::FileSystem* files = options.files;
     if (files == nullptr) {

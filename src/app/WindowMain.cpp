@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/FrameLog.h"
 #include "app/Game.h"
+#include "app/SaveWatch.h"
 #include "engine/Engine.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFileSystem.h"
@@ -81,6 +83,7 @@ WindowSession::WindowSession(const Options& options) {
     gameOptions.files = files_.get();
     gameOptions.audio = audio_.get();
     gameOptions.echoNotices = options.echoNotices;
+    gameOptions.watchSaves = options.watchSaves;
     game_ = std::make_unique<Game>(gameOptions);
 
     renderer_ = std::make_unique<engine::SdlRenderer>(
@@ -95,8 +98,11 @@ WindowSession::WindowSession(const Options& options) {
     input_ = std::make_unique<engine::SdlInput>(game_->engine(), *window_, gameBindings());
 }
 
+void WindowSession::setFrameLog(std::unique_ptr<FrameLog> log) { frameLog_ = std::move(log); }
+
 WindowSession::~WindowSession() {
     // The game's screen goes first: its sound sources stop their voices on the way out.
+    frameLog_.reset();
     input_.reset();
     if (game_) game_->engine().setRenderer(nullptr);
     game_.reset();
@@ -108,11 +114,17 @@ WindowSession::~WindowSession() {
 }
 
 bool WindowSession::frame(float dt, bool realClock) {
+    if (frameLog_) frameLog_->beginFrame();
     input_->poll();
     if (realClock)
         game_->engine().realFrame(dt);
     else
         game_->engine().frame(dt);
+    if (frameLog_) {
+        const SaveWatch* saves = game_->saveWatch();
+        frameLog_->endFrame({saves != nullptr ? saves->saves() : 0, renderer_->texturesMade(),
+                             renderer_->textureUploads()});
+    }
     return !input_->quitRequested();
 }
 
@@ -126,7 +138,13 @@ bool WindowSession::screenshot(const std::string& path, float seconds, std::stri
 }
 
 void WindowSession::run() {
-    engine::SdlFrameLoop::run(*window_, [this](float dt) { return frame(dt, true); });
+    while (pacedFrame()) {
+    }
+}
+
+bool WindowSession::pacedFrame() {
+    if (!pacer_) pacer_ = std::make_unique<engine::SdlFrameLoop>(*window_);
+    return pacer_->frame([this](float dt) { return frame(dt, true); });
 }
 
 int runWindowed(const CommandLine& cl) {
@@ -138,6 +156,16 @@ int runWindowed(const CommandLine& cl) {
     if (cl.dataDir) options.dataDir = *cl.dataDir;
     if (cl.assetDir) options.assetDir = *cl.assetDir;
     if (cl.screenshot || cl.firstFrame) options.vsync = false;  // a picture needs no pacing
+    std::unique_ptr<FrameLog> frameLog;
+    if (cl.frameLog) {
+        frameLog = std::make_unique<FrameLog>();
+        std::string error;
+        if (!frameLog->open(*cl.frameLog, error)) {
+            std::cerr << "sideways: " << error << "\n";
+            return 2;
+        }
+        options.watchSaves = true;
+    }
     windowSizeFromEnvironment(options.width, options.height);
     if (cl.display) {
         options.width = cl.display->width;
@@ -155,6 +183,7 @@ int runWindowed(const CommandLine& cl) {
         std::cerr << "sideways: there is no screen called \"" << first << "\"\n";
         return 2;
     }
+    if (frameLog) session.setFrameLog(std::move(frameLog));
     engine::Engine& engine = session.game().engine();
     session.game().start(first);
     if (engine.activeScreen() == nullptr) {

@@ -6,7 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Platform.h"
-#include "engine/ads/BannerStrip.h"
+#include "engine/ads/BannerView.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/Screen.h"
@@ -70,7 +70,7 @@ struct Metrics {
     // How much of the canvas a smart banner takes on this display.
     float banner() const {
         const engine::Renderer* r = engine.renderer();
-        return engine::BannerStrip::smartBannerHeight(r != nullptr ? r->pixelHeight() : engine::UiSystem::kReferenceHeight,
+        return engine::smartBannerHeight(r != nullptr ? r->pixelHeight() : engine::UiSystem::kReferenceHeight,
                                                       r != nullptr ? r->dpi() : 0.0f, ui.canvasScale());
     }
     static constexpr float kTouchMm = 9.0f;

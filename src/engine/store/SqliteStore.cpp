@@ -393,13 +393,15 @@ SqliteStore::Outcome SqliteStore::loadRecords() {
     if (rc == SQLITE_OK) rc = sqlite3_step(lookup);
     sqlite3_finalize(lookup);
     if (rc == SQLITE_DONE) return Outcome::Ready;
-    if (rc != SQLITE_ROW) return isDamage(rc) ? Outcome::Damaged : Outcome::Unwritable;
+    if (rc != SQLITE_ROW) return fail(rc);
 
     sqlite3_stmt* select = nullptr;
     rc = sqlite3_prepare_v2(db_, "SELECT key, data FROM records", -1, &select, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(select);
-        return rc == SQLITE_ERROR || isDamage(rc) ? Outcome::Damaged : Outcome::Unwritable;
+        // A table of that name but another shape: not a save file of this game.
+        if (rc == SQLITE_ERROR) return Outcome::Foreign;
+        return fail(rc);
     }
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         const unsigned char* key = sqlite3_column_text(select, 0);
@@ -412,7 +414,7 @@ SqliteStore::Outcome SqliteStore::loadRecords() {
     }
     sqlite3_finalize(select);
     if (rc == SQLITE_DONE) return Outcome::Ready;
-    return isDamage(rc) ? Outcome::Damaged : Outcome::Unwritable;
+    return fail(rc);
 }
 
 SqliteStore::Outcome SqliteStore::prepareStatements() {

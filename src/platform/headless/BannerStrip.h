@@ -16,9 +16,6 @@ class BannerStrip : public Component {
   public:
     // Makes the strip's objects (hidden) on `screen`.
     static BannerStrip& build(Screen& screen, AdPosition position);
-    // Height of a smart banner in canvas units: 32, 50 or 90 density-independent pixels
-    // for a display under 400, up to 720, or over 720 of them high.
-    static float smartBannerHeight(float pixelHeight, float dpi, float canvasScale);
 
     // Called once when the strip's screen ends.
     std::function<void()> onGone;

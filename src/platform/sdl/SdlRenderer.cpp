@@ -127,6 +127,18 @@ SdlRenderer::~SdlRenderer() {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
 }
 
+std::uint64_t SdlRenderer::texturesMade() const {
+    if (renderer_ == nullptr) return 0;
+    return static_cast<std::uint64_t>(textures_->texturesMade()) +
+           static_cast<std::uint64_t>(text_->texturesMade()) + pictures_->composed() +
+           static_cast<std::uint64_t>(fills_->texturesMade()) + groundCache_->texturesMade();
+}
+
+std::uint64_t SdlRenderer::textureUploads() const {
+    if (renderer_ == nullptr) return 0;
+    return groundCache_->chunksBuilt() + static_cast<std::uint64_t>(text_->glyphsUploaded());
+}
+
 float SdlRenderer::pixelWidth() const {
     int w = 0, h = 0;
     if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return 0.0f;
@@ -246,6 +258,10 @@ void SdlRenderer::findDrawables(const Screen& screen) {
                 drawables_.push_back({DrawableKind::Trail, component, &object, animated, index++});
         }
     }
+    // The dab of skid marks made now, not on the race's first slide.
+    if (std::any_of(drawables_.begin(), drawables_.end(),
+                    [](const Drawable& d) { return d.kind == DrawableKind::Trail; }))
+        textures_->get(kSkidImage, true);
     drawablesRevision_ = screen.revision();
 }
 
@@ -616,7 +632,10 @@ void SdlRenderer::drawLabel(const Label& label, const CanvasRect& rect, float sc
             look.shadowX = static_cast<int>(std::lround(left + drop)) - textX;
             look.shadowY = static_cast<int>(std::lround(top + drop)) - textY;
         }
-        if (SDL_Texture* picture = text_->picture(line, look)) {
+        if (text->glyphs) {
+            text_->drawGlyphs(*text, line, look, {textX, textY},
+                              {textX + look.shadowX, textY + look.shadowY}, fit);
+        } else if (SDL_Texture* picture = text_->picture(line, look)) {
             const SDL_Rect d{textX, textY, look.width + look.shadowX, look.height + look.shadowY};
             SDL_RenderCopy(renderer_, picture, nullptr, &d);
         }

@@ -77,6 +77,10 @@ class SdlRenderer : public Renderer {
     const SdlPictureCache& pictures() const { return *pictures_; }
     const SdlTranslucentFills& fills() const { return *fills_; }
     SDL_Renderer* raw() const { return renderer_; }
+    // Textures made so far by every cache, and uploads of pixels into textures made (ground
+    // chunks painted, glyphs added to an atlas): what a frame log says of each frame.
+    std::uint64_t texturesMade() const;
+    std::uint64_t textureUploads() const;
     // The ground that never moves is kept in chunk textures (on by default); off draws every
     // shape each frame, as a reference for the cached pixels.
     void setGroundCache(bool on) { groundCacheOn_ = on; }

@@ -83,6 +83,7 @@ SDL_Texture* SdlTextures::get(std::string_view image, bool optional) {
     SDL_Texture* texture = nullptr;
     if (SDL_Surface* surface = decode(image, error)) {
         texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (texture != nullptr) ++made_;
         if (texture != nullptr && fullyOpaque(surface)) opaque_.insert(texture);
         SDL_FreeSurface(surface);
         if (texture == nullptr)
