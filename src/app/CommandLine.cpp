@@ -24,6 +24,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             cl.firstFrame = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
         } else if (a == "--script") {
             if (!value(v)) return std::nullopt;
             cl.script = v;
@@ -62,10 +64,11 @@ std::string CommandLine::usage() {
            "  --headless            no window: scripted time and input, silent audio\n"
            "  --script FILE|-       run automation commands from FILE or standard input\n"
            "  --data DIR            folder of the saved progress (a fresh folder is a fresh install)\n"
-           "  --assets DIR          folder of the game's assets\n"
+           "  --assets DIR          folder of the game's assets (also SIDEWAYS_ASSETS=DIR)\n"
            "  --screen NAME         start on screen NAME\n"
            "  --screenshot FILE     render the screen to a PNG and exit\n"
            "  --after SECONDS       game time to run before the screenshot (default 0.5)\n"
            "  --fullscreen          start in fullscreen\n"
-           "  --first-frame         draw the first frame and exit (times the start-up)\n";
+           "  --first-frame         draw the first frame and exit (times the start-up)\n"
+           "  --version             print the version and the commit it was built from\n";
 }

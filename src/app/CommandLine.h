@@ -16,6 +16,7 @@ struct CommandLine {
     bool firstFrame = false;                // --first-frame: draw one frame and exit
     bool fullscreen = false;
     bool help = false;
+    bool version = false;                   // --version
 
     // Parses argv; on a bad option returns nullopt and sets `error` to a plain message.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

@@ -6,6 +6,7 @@
 
 #include "ads/admob.h"
 #include "app/AdvertCommand.h"
+#include "app/AssetFolder.h"
 #include "engine/ads/SimulatedAdvertSdk.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/MemoryStore.h"
@@ -21,8 +22,7 @@
 #include "state/passingData.h"
 
 std::filesystem::path Game::defaultAssetDir() {
-    if (const char* env = std::getenv("SIDEWAYS_ASSETS"); env != nullptr && *env != '\0') return env;
-    return SIDEWAYS_ASSET_DIR;
+    return AssetFolder::find().path;
 }
 
 Game::Game(Options options) {
