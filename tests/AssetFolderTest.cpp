@@ -49,17 +49,23 @@ using S = AssetFolder::Source;
 INSTANTIATE_TEST_SUITE_P(
     Cases, AssetFolderChoice,
     ::testing::Values(
-        ChoiceCase{"installed under /usr", nullptr, nullptr, "/usr/bin/sideways", "/usr/share/sideways", S::Installed},
-        ChoiceCase{"installed anywhere", nullptr, nullptr, "/opt/sw/bin/sideways", "/opt/sw/share/sideways", S::Installed},
-        ChoiceCase{"the build tree", nullptr, nullptr, "/src/game/build/dev/sideways", "/src/game/assets", S::BuildTree},
-        ChoiceCase{"a tool in the build tree", nullptr, nullptr, "/src/game/build/dev/tools/autopilot", "/src/game/assets",
-                   S::BuildTree},
-        ChoiceCase{"a folder named like the build tree", nullptr, nullptr, "/src/game/build/dev2/sideways",
-                   "/src/game/build/share/sideways", S::Installed},
+        ChoiceCase{"installed under /usr", nullptr, nullptr, "/usr/bin/sideways",
+                   "/usr/share/sideways", S::Installed},
+        ChoiceCase{"installed anywhere", nullptr, nullptr, "/opt/sw/bin/sideways",
+                   "/opt/sw/share/sideways", S::Installed},
+        ChoiceCase{"the build tree", nullptr, nullptr, "/src/game/build/dev/sideways",
+                   "/src/game/assets", S::BuildTree},
+        ChoiceCase{"a tool in the build tree", nullptr, nullptr,
+                   "/src/game/build/dev/tools/autopilot", "/src/game/assets", S::BuildTree},
+        ChoiceCase{"a folder named like the build tree", nullptr, nullptr,
+                   "/src/game/build/dev2/sideways", "/src/game/build/share/sideways", S::Installed},
         ChoiceCase{"binary unknown", nullptr, nullptr, "", "/src/game/assets", S::BuildTree},
-        ChoiceCase{"environment wins over installed", nullptr, "/data/art", "/usr/bin/sideways", "/data/art", S::Environment},
-        ChoiceCase{"empty environment is unset", nullptr, "", "/usr/bin/sideways", "/usr/share/sideways", S::Installed},
-        ChoiceCase{"command line wins over all", "/mine", "/data/art", "/usr/bin/sideways", "/mine", S::CommandLine}),
+        ChoiceCase{"environment wins over installed", nullptr, "/data/art", "/usr/bin/sideways",
+                   "/data/art", S::Environment},
+        ChoiceCase{"empty environment is unset", nullptr, "", "/usr/bin/sideways",
+                   "/usr/share/sideways", S::Installed},
+        ChoiceCase{"command line wins over all", "/mine", "/data/art", "/usr/bin/sideways", "/mine",
+                   S::CommandLine}),
     [](const ::testing::TestParamInfo<ChoiceCase>& p) { return "case" + std::to_string(p.index); });
 
 // A folder that looks like the game's assets: the two files every start reads.
@@ -92,7 +98,8 @@ TEST(AssetFolderProblem, NamesTheFolderWhatIsWrongAndWhereToPoint) {
         }
         EXPECT_NE(problem.find((root.path() / c.folder).string()), std::string::npos) << problem;
         EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
-        EXPECT_NE(problem.find("--assets DIR or SIDEWAYS_ASSETS=DIR"), std::string::npos) << problem;
+        EXPECT_NE(problem.find("--assets DIR or SIDEWAYS_ASSETS=DIR"), std::string::npos)
+            << problem;
         EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
     }
     const AssetFolder installed{root.path() / "missing", S::Installed};
@@ -111,23 +118,26 @@ TEST(AssetFolderProblem, AFolderThatCannotBeReadIsSaidSo) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
         const std::string folder = AssetFolder{root.path() / "locked", S::Installed}.problem();
         const std::string files = AssetFolder{root.path() / "lockedFiles", S::Installed}.problem();
-        _exit(folder.find("it cannot be read") == std::string::npos                           ? 1
-              : files.find("its files cannot be read (tracks/level1.json)") == std::string::npos ? 2
-                                                                                               : 0);
+        _exit(folder.find("it cannot be read") == std::string::npos ? 1
+              : files.find("its files cannot be read (tracks/level1.json)") == std::string::npos
+                  ? 2
+                  : 0);
     }
     int status = 0;
     waitpid(pid, &status, 0);
     fs::permissions(root.path() / "locked", fs::perms::owner_all);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the folder, 2: its files were not said to be unreadable, 3: no user nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: the folder, 2: its files were not said to be unreadable, 3: no user nobody";
 }
 
 TEST(AssetFolderProblem, TheBuildsOwnAssetsServe) {
     const AssetFolder own{SIDEWAYS_ASSET_DIR, S::BuildTree};
     EXPECT_EQ(own.problem(), "");
     // This test binary lives in the build tree, so the game's default is the source tree's.
-    const AssetFolder chosen = AssetFolder::choose(
-        {std::nullopt, std::nullopt, AssetFolder::executablePath(), SIDEWAYS_BUILD_TREE_FOR_TESTS, SIDEWAYS_ASSET_DIR});
+    const AssetFolder chosen =
+        AssetFolder::choose({std::nullopt, std::nullopt, AssetFolder::executablePath(),
+                             SIDEWAYS_BUILD_TREE_FOR_TESTS, SIDEWAYS_ASSET_DIR});
     EXPECT_EQ(chosen.source, S::BuildTree);
     EXPECT_EQ(chosen.path, fs::path(SIDEWAYS_ASSET_DIR));
 }
@@ -157,8 +167,9 @@ struct ProgramRun {
 };
 
 // Runs `program` with `args` and this environment less `unset`, plus `set` ("NAME=VALUE").
-ProgramRun runProgram(const fs::path& program, const std::vector<std::string>& args, const std::vector<std::string>& unset = {},
-               const std::vector<std::string>& set = {}) {
+ProgramRun runProgram(const fs::path& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& unset = {},
+                      const std::vector<std::string>& set = {}) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
     const pid_t pid = fork();
@@ -178,7 +189,8 @@ ProgramRun runProgram(const fs::path& program, const std::vector<std::string>& a
     ProgramRun run;
     char buffer[4096];
     ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) run.output.append(buffer, static_cast<std::size_t>(n));
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        run.output.append(buffer, static_cast<std::size_t>(n));
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -200,24 +212,30 @@ TEST(ExecutableStart, AnInstalledCopyLooksBesideItselfAndSaysWhereItLooked) {
     const fs::path bin = root.path() / "usr/bin/sideways";
     fs::create_directories(bin.parent_path());
     fs::copy_file(SIDEWAYS_BINARY, bin);
-    const std::vector<std::string> headless{"--headless", "--data", (root.path() / "data").string()};
+    const std::vector<std::string> headless{"--headless", "--data",
+                                            (root.path() / "data").string()};
 
     const ProgramRun missing = runProgram(bin, headless, {"SIDEWAYS_ASSETS"});
     EXPECT_EQ(missing.status, 1);
     const std::string looked = (root.path() / "usr/share/sideways").string();
-    EXPECT_NE(missing.output.find("sideways: the game's assets are not usable in " + looked), std::string::npos)
+    EXPECT_NE(missing.output.find("sideways: the game's assets are not usable in " + looked),
+              std::string::npos)
         << missing.output;
     EXPECT_NE(missing.output.find("--assets DIR"), std::string::npos) << missing.output;
-    EXPECT_EQ(missing.output.find('\n'), missing.output.size() - 1) << "one line: " << missing.output;
+    EXPECT_EQ(missing.output.find('\n'), missing.output.size() - 1)
+        << "one line: " << missing.output;
 
     // SIDEWAYS_ASSETS still wins, and --assets wins over it.
-    const ProgramRun fromEnvironment = runProgram(bin, headless, {}, {"SIDEWAYS_ASSETS=" SIDEWAYS_ASSET_DIR});
+    const ProgramRun fromEnvironment =
+        runProgram(bin, headless, {}, {"SIDEWAYS_ASSETS=" SIDEWAYS_ASSET_DIR});
     EXPECT_EQ(fromEnvironment.status, 0) << fromEnvironment.output;
     std::vector<std::string> withBadFolder = headless;
     withBadFolder.insert(withBadFolder.end(), {"--assets", (root.path() / "nowhere").string()});
-    const ProgramRun badFolder = runProgram(bin, withBadFolder, {}, {"SIDEWAYS_ASSETS=" SIDEWAYS_ASSET_DIR});
+    const ProgramRun badFolder =
+        runProgram(bin, withBadFolder, {}, {"SIDEWAYS_ASSETS=" SIDEWAYS_ASSET_DIR});
     EXPECT_EQ(badFolder.status, 1);
-    EXPECT_NE(badFolder.output.find("(given by --assets): there is no such folder"), std::string::npos)
+    EXPECT_NE(badFolder.output.find("(given by --assets): there is no such folder"),
+              std::string::npos)
         << badFolder.output;
 
     // Installed beside it, the assets are found with nothing given.
@@ -229,7 +247,7 @@ TEST(ExecutableStart, AnInstalledCopyLooksBesideItselfAndSaysWhereItLooked) {
 
 TEST(ExecutableStart, WithNoDisplayItSaysSoInOneLineAndFails) {
     const ProgramRun run = runProgram(SIDEWAYS_BINARY, {"--data", "/nonexistent-never-made"},
-                               {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+                                      {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, DisplayCheck::missingDisplay(nullptr, nullptr, nullptr) + "\n");
 }

@@ -24,14 +24,14 @@ bool isInside(const fs::path& file, const fs::path& folder) {
 
 std::string describe(AssetFolder::Source source) {
     switch (source) {
-    case AssetFolder::Source::CommandLine:
-        return "given by --assets";
-    case AssetFolder::Source::Environment:
-        return "given by SIDEWAYS_ASSETS";
-    case AssetFolder::Source::BuildTree:
-        return "the source tree's assets";
-    case AssetFolder::Source::Installed:
-        return "where an installed game keeps them";
+        case AssetFolder::Source::CommandLine:
+            return "given by --assets";
+        case AssetFolder::Source::Environment:
+            return "given by SIDEWAYS_ASSETS";
+        case AssetFolder::Source::BuildTree:
+            return "the source tree's assets";
+        case AssetFolder::Source::Installed:
+            return "where an installed game keeps them";
     }
     return {};
 }
@@ -48,8 +48,10 @@ std::string fault(const fs::path& folder) {
     // The files every start reads: a folder without them is not the game's.
     for (const char* needed : {"sprites/car_0.json", "tracks/level1.json"}) {
         const fs::path file = folder / needed;
-        if (!fs::exists(file, ec)) return std::string("it holds no game assets (no ") + needed + ")";
-        if (!std::ifstream(file, std::ios::binary)) return std::string("its files cannot be read (") + needed + ")";
+        if (!fs::exists(file, ec))
+            return std::string("it holds no game assets (no ") + needed + ")";
+        if (!std::ifstream(file, std::ios::binary))
+            return std::string("its files cannot be read (") + needed + ")";
     }
     return {};
 }
@@ -57,17 +59,21 @@ std::string fault(const fs::path& folder) {
 }  // namespace
 
 AssetFolder AssetFolder::choose(const Inputs& inputs) {
-    if (inputs.commandLine && !inputs.commandLine->empty()) return {*inputs.commandLine, Source::CommandLine};
-    if (inputs.environment && !inputs.environment->empty()) return {*inputs.environment, Source::Environment};
+    if (inputs.commandLine && !inputs.commandLine->empty())
+        return {*inputs.commandLine, Source::CommandLine};
+    if (inputs.environment && !inputs.environment->empty())
+        return {*inputs.environment, Source::Environment};
     if (inputs.executable.empty() || isInside(inputs.executable, inputs.buildTree))
         return {inputs.sourceAssets, Source::BuildTree};
-    return {(inputs.executable.parent_path() / ".." / "share" / "sideways").lexically_normal(), Source::Installed};
+    return {(inputs.executable.parent_path() / ".." / "share" / "sideways").lexically_normal(),
+            Source::Installed};
 }
 
 AssetFolder AssetFolder::find(const std::optional<fs::path>& commandLine) {
     Inputs inputs;
     inputs.commandLine = commandLine;
-    if (const char* env = std::getenv("SIDEWAYS_ASSETS"); env != nullptr) inputs.environment = fs::path(env);
+    if (const char* env = std::getenv("SIDEWAYS_ASSETS"); env != nullptr)
+        inputs.environment = fs::path(env);
     inputs.executable = executablePath();
     inputs.buildTree = SIDEWAYS_BUILD_TREE;
     inputs.sourceAssets = SIDEWAYS_ASSET_DIR;
@@ -86,7 +92,7 @@ fs::path AssetFolder::executablePath() {
 std::string AssetFolder::problem() const {
     const std::string why = fault(path);
     if (why.empty()) return {};
-    return "the game's assets are not usable in " + path.string() + " (" + describe(source) + "): " + why +
-           "; point to them with --assets DIR or SIDEWAYS_ASSETS=DIR" +
+    return "the game's assets are not usable in " + path.string() + " (" + describe(source) +
+           "): " + why + "; point to them with --assets DIR or SIDEWAYS_ASSETS=DIR" +
            (source == Source::Installed ? ", or install the game again" : "");
 }

@@ -3,9 +3,13 @@
 // Written at every build by cmake/WriteBuildInfo.cmake, and only when its contents change.
 #include "BuildInfoValues.h"
 
-std::string BuildInfo::version() { return SIDEWAYS_VERSION; }
+std::string BuildInfo::version() {
+    return SIDEWAYS_VERSION;
+}
 
-std::string BuildInfo::commit() { return SIDEWAYS_COMMIT; }
+std::string BuildInfo::commit() {
+    return SIDEWAYS_COMMIT;
+}
 
 std::string BuildInfo::versionLine() {
     const std::string hash = commit();
