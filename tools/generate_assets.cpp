@@ -5,6 +5,9 @@
 //                             draws every sprite on a sheet and a small race scene
 //   generate_assets --look OUT.png SCALE NAME...
 //                             the named sprites alone, enlarged SCALE times
+//   generate_assets --icons DIR NAME
+//                             the game's icon at every desktop size, as
+//                             DIR/hicolor/<size>x<size>/apps/NAME.png
 //
 // The output is the same, byte for byte, on every run; the files are committed, so the game
 // never needs this tool to run.
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "assetgen/AssetGenerator.h"
+#include "assetgen/IconArt.h"
 #include "assetgen/Preview.h"
 #include "ToolUsage.h"
 
@@ -36,6 +40,20 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "generate_assets: %s\n",
                          chosen.empty() ? "no such sprite" : error.c_str());
             return 1;
+        }
+        return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--icons") {
+        std::string error;
+        for (const int size : assetgen::kIconSizes) {
+            const std::string edge = std::to_string(size);
+            const auto folder = std::filesystem::path(argv[2]) / "hicolor" / (edge + "x" + edge) / "apps";
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            if (!assetgen::drawIcon(size).savePng(folder / (std::string(argv[3]) + ".png"), error)) {
+                std::fprintf(stderr, "generate_assets: %s\n", error.c_str());
+                return 1;
+            }
         }
         return 0;
     }

@@ -36,7 +36,7 @@ const std::vector<Option>& options() {
              cl.dataDir = v;
              return true;
          }},
-        {"--assets", "DIR", "folder of the game's assets",
+        {"--assets", "DIR", "folder of the game's assets (also SIDEWAYS_ASSETS=DIR)",
          [](CommandLine& cl, const std::string& v, std::string&) {
              cl.assetDir = v;
              return true;
@@ -77,6 +77,8 @@ const std::vector<Option>& options() {
              cl.frameLog = v;
              return true;
          }},
+        {"--version", nullptr, "print the version and the commit it was built from",
+         [](CommandLine& cl, const std::string&, std::string&) { return flag(&CommandLine::version, cl); }},
         {"--help", nullptr, "this text (also -h)",
          [](CommandLine& cl, const std::string&, std::string&) { return flag(&CommandLine::help, cl); }},
     };

@@ -7,6 +7,7 @@
 #include "ads/admob.h"
 #include "app/AdvertCommand.h"
 #include "app/AppIdentity.h"
+#include "app/AssetFolder.h"
 #include "app/SaveWatch.h"
 #include "platform/headless/DataFolder.h"
 #include "platform/headless/SimulatedAdvertSdk.h"
@@ -20,8 +21,7 @@
 #include "state/passingData.h"
 
 std::filesystem::path Game::defaultAssetDir() {
-    if (const char* env = std::getenv("SIDEWAYS_ASSETS"); env != nullptr && *env != '\0') return env;
-    return SIDEWAYS_ASSET_DIR;
+    return AssetFolder::find().path;
 }
 
 Game::Game(Options options) {

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/WebMain.h"
 
 #ifdef SIDEWAYS_HAS_SDL
@@ -172,10 +173,14 @@ int runWindowed(const CommandLine& cl) {
         options.height = cl.display->height;
         options.dpi = cl.display->dpi;
     }
+    if (const std::string missing = DisplayCheck::missingDisplay(); !missing.empty()) {
+        std::cerr << missing << "\n";
+        return 1;
+    }
     WindowSession session(options);
     if (!session.ok()) {
-        std::cerr << "sideways: " << session.error() << "\n"
-                  << "sideways: without a display, run it under xvfb-run -a, or use --headless\n";
+        std::cerr << "sideways: " << session.error()
+                  << "; without a display, run it in a virtual one (xvfb-run -a sideways) or use --headless\n";
         return 1;
     }
     const std::string first = cl.screen.value_or(Game::kFirstScreen);
