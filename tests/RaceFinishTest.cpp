@@ -323,6 +323,14 @@ TEST_F(RaceFinish, PauseAndResumeAfterAWreckLeaveItWrecked) {
     EXPECT_EQ(stage.body().velocity().length(), 0.0f);
     stage.frames(180);
     EXPECT_TRUE(stage.shown("crashPanel"));
+
+    // Coasting over the line on the last lap pays nothing either.
+    car().lapcount = car().lapstodo - 1;
+    for (int i = 1; i <= 4; ++i) car().Checkpoint(i);
+    CarController::finish_line(stage.engine());
+    EXPECT_FALSE(stage.shown("finishPanel"));
+    EXPECT_EQ(passingData::Stars, 0);
+    EXPECT_EQ(stored("stars"), "absent");
 }
 
 TEST_F(RaceFinish, OnlyTheCarCountsInDamageAndSandZones) {
@@ -379,8 +387,8 @@ TEST(RaceWithoutItsObjects, NoAdvertObjectLetsTheRaceGoOn) {
     EXPECT_TRUE(stage.shown("fire"));
     stage.frames(181);
     EXPECT_TRUE(stage.shown("crashPanel"));
-    for (int lap = 0; lap < 3; ++lap) stage.lap();  // the zones still count after a wreck
-    EXPECT_TRUE(stage.shown("finishPanel"));
+    for (int lap = 0; lap < 3; ++lap) stage.lap();  // a wrecked race finishes nothing
+    EXPECT_FALSE(stage.shown("finishPanel"));
 }
 
 TEST(RaceWithoutItsObjects, NoCarMakesEveryClassLevelCallAndZoneANoOp) {

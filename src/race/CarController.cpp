@@ -317,7 +317,8 @@ void CarController::Checkpoint(int i) {
 
 void CarController::finish_line(engine::Engine& engine) {
     CarController* car = find(engine);
-    if (car == nullptr) return;
+    // A wrecked car coasting over the line finishes nothing.
+    if (car == nullptr || car->wrecked) return;
     const bool completed = car->CheckpointsCompleted;
     const int32_t done = car->lapcount;
 
