@@ -3,6 +3,8 @@
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 set(SIDEWAYS_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+# What the web's C++ library (libc++ 13) lacks: <coroutine>, std::bit_cast, float charconv.
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/web/compat)
 # The page's files are packed at /assets; saved progress lives in /data (IndexedDB).
 set(SIDEWAYS_ASSET_DIR /assets)
 
@@ -60,7 +62,7 @@ function(sideways_web_node_tests)
   foreach(suite IN LISTS suites)
     list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/${suite}.cpp)
   endforeach()
-  add_executable(sideways_node_tests ${sources})
+  add_executable(sideways_node_tests EXCLUDE_FROM_ALL ${sources})
   target_link_libraries(sideways_node_tests PRIVATE sideways_app_core sideways_warnings GTest::gtest GTest::gtest_main)
   target_compile_definitions(sideways_node_tests PRIVATE
     SIDEWAYS_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures" SIDEWAYS_TEST_ASSETS="${CMAKE_SOURCE_DIR}/assets")

@@ -92,7 +92,7 @@ if needs libsdl2-image; then
   cmake_build libsdl2-image "$(source_dir libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON "${image_off[@]}"
   # Its installed config asks for libpng even when stb reads the PNGs.
-  sed -i 's/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED)/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT SDL2IMAGE_BACKEND_STB)/' \
+  sed -i 's/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT TARGET PNG::PNG)/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT SDL2IMAGE_BACKEND_STB AND NOT TARGET PNG::PNG)/' \
     "$prefix"/lib/cmake/SDL2_image/SDL2_imageConfig.cmake
 fi
 

@@ -5,6 +5,8 @@
 //                             draws every sprite on a sheet and a small race scene
 //   generate_assets --look OUT.png SCALE NAME...
 //                             the named sprites alone, enlarged SCALE times
+//   generate_assets --icon OUT.png SIZE
+//                             the home-screen icon of the web page, SIZE pixels square
 //
 // The output is the same, byte for byte, on every run; the files are committed, so the game
 // never needs this tool to run.
@@ -32,6 +34,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--icon") {
+        const int size = std::atoi(argv[3]);
+        std::string error = size < 16 || size > 4096 ? "the icon's size must be 16 to 4096" : "";
+        if (error.empty() && assetgen::appIcon(assetgen::drawSprites(), size).savePng(argv[2], error)) return 0;
+        std::fprintf(stderr, "generate_assets: %s\n", error.c_str());
+        return 1;
     }
     if (argc == 4 && std::string(argv[1]) == "--preview") {
         const auto sprites = assetgen::drawSprites();
