@@ -67,6 +67,18 @@ TEST_F(AutomationRunnerTest, ShowDescribesControlsAndSaysWhenAbsent) {
     EXPECT_TRUE(race.contains("text"));
     EXPECT_TRUE(race.contains("pressable"));
     EXPECT_TRUE(race["x"].is_number() && race["y"].is_number());
+    // Headless the window is the 1280 x 720 reference canvas: the rect holds the button's
+    // pivot point and lies on screen.
+    ASSERT_TRUE(race["rect"].is_array() && race["rect"].size() == 4);
+    const auto r = race["rect"].get<std::vector<float>>();
+    EXPECT_GT(r[2], 0.0f);
+    EXPECT_GT(r[3], 0.0f);
+    EXPECT_GE(r[0], 0.0f);
+    EXPECT_GE(r[1], 0.0f);
+    EXPECT_LE(r[0] + r[2], 1280.0f);
+    EXPECT_LE(r[1] + r[3], 720.0f);
+    const float x = race["x"], y = race["y"];
+    EXPECT_TRUE(x >= r[0] && x <= r[0] + r[2] && y >= r[1] && y <= r[1] + r[3]);
     EXPECT_EQ(run("show NoSuchThing"), (json{{"name", "NoSuchThing"}, {"absent", true}}));
 }
 

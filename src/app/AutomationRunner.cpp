@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scroller.h"
 #include "engine/ui/UiSystem.h"
 
 using nlohmann::json;
@@ -48,6 +49,8 @@ bool parseInt(const std::string& text, long long& out) {
 }
 
 json colorJson(engine::Color c) { return json::array({c.r, c.g, c.b, c.a}); }
+
+json rectJson(const engine::CanvasRect& r) { return json::array({r.x, r.y, r.width, r.height}); }
 
 // The text after the first `skip` words of the line, as written (a text value may hold spaces).
 std::string restAfterWords(const std::string& line, int skip) {
@@ -161,6 +164,10 @@ json AutomationRunner::command(const std::string& rawLine) {
             return nullptr;
         }
         if (cmd == "screen") return json{{"screen", engine_.activeScreenName()}};
+        if (cmd == "objects") {
+            if (!needs(0, 0)) return error("usage: objects");
+            return objects();
+        }
         if (cmd == "get") {
             if (!needs(1, 1)) return error("usage: get KEY");
             return get(words[1]);
@@ -233,6 +240,7 @@ json AutomationRunner::show(const std::string& name) const {
     if (auto* rect = o->getComponent<engine::RectTransform>()) pos = rect->worldPosition();
     j["x"] = pos.x;
     j["y"] = pos.y;
+    if (auto r = engine_.ui().windowRect(*o)) j["rect"] = rectJson(*r);
     if (auto* label = o->getComponent<engine::Label>()) {
         j["text"] = label->text();
         j["color"] = colorJson(label->color);
@@ -253,6 +261,49 @@ json AutomationRunner::show(const std::string& name) const {
     }
     if (auto* sprite = o->getComponent<engine::SpriteRenderer>()) j["sprite"] = sprite->spriteName();
     return j;
+}
+
+json AutomationRunner::objects() const {
+    json list = json::array();
+    engine::Screen* screen = engine_.activeScreen();
+    if (screen == nullptr) return json{{"objects", list}};
+    const engine::UiSystem& ui = engine_.ui();
+    const float pixelsPerUnit = ui.canvasToWindow({0.0f, 0.0f, 0.0f, 1.0f}).height;
+    for (const auto& owned : screen->objects()) {
+        const engine::GameObject& o = *owned;
+        if (!o.activeInHierarchy()) continue;
+        const auto rect = ui.windowRect(o);
+        if (!rect) continue;  // world objects (the cars, the track) are no part of the layout
+        const auto* label = o.getComponent<engine::Label>();
+        const auto* image = o.getComponent<engine::Image>();
+        const auto* button = o.getComponent<engine::Button>();
+        const auto* scroller = o.getComponent<engine::Scroller>();
+        const auto* bar = o.getComponent<engine::Bar>();
+        const bool showsText = label != nullptr && !label->text().empty() && label->color.a > 0.0f;
+        const bool showsPicture = image != nullptr && image->color.a > 0.0f;
+        // A button without a handler is a modal layer's blocker: it takes touches, does nothing.
+        const bool pressable = (button != nullptr && button->onClick && button->pressable) || scroller != nullptr;
+        const bool pressTarget = (button != nullptr && button->onClick) || scroller != nullptr;
+        if (!showsText && !showsPicture && bar == nullptr && !pressTarget) continue;
+        json j{{"name", o.name()}, {"rect", rectJson(*rect)}, {"pressable", pressable}};
+        if (pressTarget) j["control"] = scroller != nullptr ? "scroller" : "button";
+        if (button != nullptr && !button->onClick) j["blocker"] = true;
+        if (o.parent() != nullptr) j["parent"] = o.parent()->name();
+        if (showsText) {
+            j["text"] = label->text();
+            j["fontSize"] = label->fontSize * pixelsPerUnit;
+        } else if (button != nullptr) {
+            if (auto* caption = o.getComponentInChildren<engine::Label>()) j["text"] = caption->text();
+        }
+        // What a scroll area lets be seen of the object across.
+        for (const engine::GameObject* p = o.parent(); p != nullptr; p = p->parent())
+            if (p->getComponent<engine::Scroller>() != nullptr) {
+                if (auto area = ui.windowRect(*p)) j["clip"] = rectJson(*area);
+                break;
+            }
+        list.push_back(std::move(j));
+    }
+    return json{{"objects", list}};
 }
 
 json AutomationRunner::describeCar() const {

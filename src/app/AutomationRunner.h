@@ -39,6 +39,7 @@ public:
 
 private:
     nlohmann::json show(const std::string& name) const;
+    nlohmann::json objects() const;
     nlohmann::json describeCar() const;
     nlohmann::json get(const std::string& key) const;
     int pointerFor(const std::string& name);

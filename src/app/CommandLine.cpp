@@ -39,6 +39,13 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             cl.screenshot = v;
+        } else if (a == "--display") {
+            if (!value(v)) return std::nullopt;
+            cl.display = DisplayOption::parse(v, error);
+            if (!cl.display) {
+                error = "--display: " + error;
+                return std::nullopt;
+            }
         } else if (a == "--after") {
             if (!value(v)) return std::nullopt;
             float t = 0.0f;
@@ -66,6 +73,7 @@ std::string CommandLine::usage() {
            "  --screen NAME         start on screen NAME\n"
            "  --screenshot FILE     render the screen to a PNG and exit\n"
            "  --after SECONDS       game time to run before the screenshot (default 0.5)\n"
+           "  --display WxH@DPI     lay out as on that display, e.g. 2400x1080@400 (window and headless)\n"
            "  --fullscreen          start in fullscreen\n"
            "  --first-frame         draw the first frame and exit (times the start-up)\n";
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/DisplayOption.h"
+
 // The options of the `sideways` executable.
 struct CommandLine {
     bool headless = false;
@@ -14,6 +16,7 @@ struct CommandLine {
     std::optional<std::string> screenshot;  // --screenshot FILE
     float screenshotAfter = 0.5f;           // --after SECONDS
     bool firstFrame = false;                // --first-frame: draw one frame and exit
+    std::optional<DisplayOption> display;   // --display WxH@DPI
     bool fullscreen = false;
     bool help = false;
 

@@ -2,10 +2,12 @@
 
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/WindowMain.h"
+#include "platform/headless/HeadlessDisplay.h"
 
 namespace {
 
@@ -13,7 +15,13 @@ int runHeadless(const CommandLine& cl) {
     Game::Options options;
     if (cl.dataDir) options.dataDir = *cl.dataDir;
     if (cl.assetDir) options.assetDir = *cl.assetDir;
+    // Declared before the game: the engine holds it until its last screen is gone.
+    std::unique_ptr<engine::HeadlessDisplay> display;
+    if (cl.display)
+        display = std::make_unique<engine::HeadlessDisplay>(
+            static_cast<float>(cl.display->width), static_cast<float>(cl.display->height), cl.display->dpi);
     Game game(options);
+    if (display) game.engine().setRenderer(display.get());
     game.start(cl.screen.value_or(Game::kFirstScreen));
     if (!cl.script) {
         // Headless without a script: run a few seconds of the first screen and stop.

@@ -64,6 +64,7 @@ WindowSession::WindowSession(const Options& options) {
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.hidden = options.hidden;
+    windowOptions.dpi = options.dpi;
     window_ = std::make_unique<engine::SdlWindow>(windowOptions);
     if (!window_->ok()) {
         error_ = window_->error();
@@ -159,6 +160,11 @@ int runWindowed(const CommandLine& cl) {
     if (cl.assetDir) options.assetDir = *cl.assetDir;
     if (cl.screenshot || cl.firstFrame) options.vsync = false;  // a picture needs no pacing
     windowSizeFromEnvironment(options.width, options.height);
+    if (cl.display) {
+        options.width = cl.display->width;
+        options.height = cl.display->height;
+        options.dpi = cl.display->dpi;
+    }
     WindowSession session(options);
     if (!session.ok()) {
         std::cerr << "sideways: " << session.error() << "\n"

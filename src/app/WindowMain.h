@@ -26,6 +26,7 @@ class WindowSession {
     struct Options {
         int width = 1280;
         int height = 720;
+        float dpi = 0.0f;  // 0: the display's own
         bool fullscreen = false;
         bool hidden = false;
         bool vsync = true;

@@ -37,6 +37,10 @@ public:
     virtual float pixelWidth() const = 0;
     virtual float pixelHeight() const = 0;
     virtual float dpi() const = 0;
+    // The window's size in the units its pointer events use (screen points where the
+    // drawable holds more pixels than that; the pixels themselves elsewhere).
+    virtual float windowWidth() const { return pixelWidth(); }
+    virtual float windowHeight() const { return pixelHeight(); }
 };
 
 }  // namespace engine

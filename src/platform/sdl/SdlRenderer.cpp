@@ -141,6 +141,14 @@ float SdlRenderer::dpi() const {
     return window_.dpi();
 }
 
+float SdlRenderer::windowWidth() const {
+    return static_cast<float>(window_.width());
+}
+
+float SdlRenderer::windowHeight() const {
+    return static_cast<float>(window_.height());
+}
+
 Pose SdlRenderer::interpolatedPose(const GameObject& object, float alpha) {
     const GameObject* carrier = &object;
     while (carrier != nullptr && carrier->body() == nullptr) carrier = carrier->parent();

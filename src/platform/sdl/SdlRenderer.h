@@ -61,6 +61,8 @@ class SdlRenderer : public Renderer {
     float pixelWidth() const override;
     float pixelHeight() const override;
     float dpi() const override;
+    float windowWidth() const override;
+    float windowHeight() const override;
 
     // Keeps the pixels of the next rendered frame, as the player sees them.
     void captureNextFrame() { captureRequested_ = true; }

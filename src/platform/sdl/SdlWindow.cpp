@@ -21,7 +21,8 @@ constexpr bool kDpiInPoints = false;
 
 }  // namespace
 
-SdlWindow::SdlWindow(const Options& options) : fullscreen_(options.fullscreen) {
+SdlWindow::SdlWindow(const Options& options)
+    : fullscreen_(options.fullscreen), forcedDpi_(options.dpi) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -71,6 +72,7 @@ float SdlWindow::pixelDpi(float reported, int pointsWide, int pixelsWide, bool r
 }
 
 float SdlWindow::dpi() const {
+    if (forcedDpi_ > 0.0f) return pixelDpi(forcedDpi_, 0, 0, false);
     if (const char* forced = std::getenv("SIDEWAYS_DPI"); forced != nullptr && *forced != '\0') {
         char* end = nullptr;
         const float value = std::strtof(forced, &end);
