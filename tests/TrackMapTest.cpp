@@ -181,7 +181,9 @@ TEST(TrackMap, RefusesTextThatIsNoMapBeforeBuildingAnything) {
         {"[1, 2]", "is not a Tiled map"},
     };
     for (const auto& [text, message] : cases) {
-        const std::string error = errorOf([&] { parseTrackMap(text, "tracks/x.json"); });
+        // clang before 16 lets no lambda capture a structured binding (the web build's).
+        const std::string& input = text;
+        const std::string error = errorOf([&] { parseTrackMap(input, "tracks/x.json"); });
         EXPECT_NE(error.find("tracks/x.json: " + message), std::string::npos) << error;
     }
     MemoryFiles files;
