@@ -20,8 +20,12 @@ log() { echo "web-deps: $*"; }
 fetch_sources() {
   local apt=$deps/apt
   mkdir -p "$apt/sources.list.d" "$apt/lists/partial"
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-    >"$apt/sources.list.d/debian-src.sources"
+  if [ -e /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+      >"$apt/sources.list.d/debian-src.sources"
+  else  # the older one-line form
+    grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' >"$apt/sources.list.d/debian-src.list"
+  fi
   local opts=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
               -o "Dir::State::Lists=$apt/lists" -o "APT::Sandbox::User=root")
   if [ ! -e "$stamps/apt-update" ]; then
