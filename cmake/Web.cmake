@@ -3,6 +3,9 @@
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 set(SIDEWAYS_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+# Smaller code is a shorter download on a phone's network; the race still has time to spare.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
 # What the web's C++ library (libc++ 13) lacks: <coroutine>, std::bit_cast, float charconv.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/web/compat)
 # The page's files are packed at /assets; saved progress lives in /data (IndexedDB).

@@ -2,12 +2,15 @@
 """Copies the game's assets for the web page's download, made smaller on the way.
 
 Track maps: the Tiled JSON stays the editable source; the page gets the same maps with
-only what the game reads and no layout whitespace. Everything else is copied as it is.
+only what the game reads and no layout whitespace. Fonts: only the characters the game
+can show (Latin, punctuation), through Debian's pyftsubset (package fonttools); without
+it they are copied whole. Everything else is copied as it is.
 
     web-assets.py ASSET_DIR OUTPUT_DIR
 """
 import json
 import shutil
+import subprocess
 import sys
 from pathlib import Path
 
@@ -24,6 +27,21 @@ def compact(node):
     if isinstance(node, float) and node.is_integer():
         return int(node)
     return node
+
+
+# Every text the game shows is ASCII; the rest of Latin and the common punctuation stay
+# for names and messages that come from files.
+FONT_CHARACTERS = "U+0020-007E,U+00A0-017F,U+2000-206F,U+20AC,U+2122,U+2190-2193,U+FFFD"
+
+
+def subset_font(path, out):
+    tool = shutil.which("pyftsubset")
+    if tool is None:
+        print(f"web-assets: pyftsubset not found, {path.name} goes whole", file=sys.stderr)
+        shutil.copyfile(path, out)
+        return
+    subprocess.run([tool, str(path), f"--unicodes={FONT_CHARACTERS}", "--layout-features=*",
+                    f"--output-file={out}"], check=True, stderr=subprocess.DEVNULL)
 
 
 def main():
@@ -43,6 +61,8 @@ def main():
             except ValueError as error:
                 sys.exit(f"web-assets: {path} is not valid JSON: {error}")
             out.write_text(json.dumps(compact(tree), separators=(",", ":")), encoding="utf-8")
+        elif path.suffix == ".ttf":
+            subset_font(path, out)
         else:
             shutil.copyfile(path, out)
 
