@@ -2,7 +2,9 @@
 """Copies the game's assets for the web page's download, made smaller on the way.
 
 Track maps: the Tiled JSON stays the editable source; the page gets the same maps with
-only what the game reads and no layout whitespace. Fonts: only the characters the game
+only what the game reads, no layout whitespace, and each shape's points as whole
+hundredths of a pixel, every point a step from the one before (the game's track reader
+takes {"hundredths": [...]} in place of Tiled's point list, bit for bit the same points). Fonts: only the characters the game
 can show (Latin, punctuation), through Debian's pyftsubset (package fonttools); without
 it they are copied whole. Everything else is copied as it is.
 
@@ -19,9 +21,36 @@ TILED_ONLY = {"compressionlevel", "infinite", "nextlayerid", "nextobjectid", "re
               "tiledversion", "version", "draworder", "opacity", "visible"}
 
 
+def hundredths(points):
+    """The compact form of a Tiled point list, or None where a point is no whole hundredth."""
+    steps = []
+    last_x = last_y = 0
+    for point in points:
+        x, y = point.get("x"), point.get("y")
+        if not all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in (x, y)):
+            return None
+        hx, hy = round(x * 100), round(y * 100)
+        # k / 100 must give back the very double the map holds, as the game computes it.
+        if hx / 100 != x or hy / 100 != y:
+            return None
+        steps += [hx - last_x, hy - last_y]
+        last_x, last_y = hx, hy
+    return {"hundredths": steps}
+
+
 def compact(node):
     if isinstance(node, dict):
-        return {k: compact(v) for k, v in node.items() if k not in TILED_ONLY}
+        out = {}
+        for k, v in node.items():
+            if k in TILED_ONLY:
+                continue
+            if k in ("polygon", "polyline") and isinstance(v, list):
+                packed = hundredths(v)
+                if packed is not None:
+                    out[k] = packed
+                    continue
+            out[k] = compact(v)
+        return out
     if isinstance(node, list):
         return [compact(v) for v in node]
     if isinstance(node, float) and node.is_integer():
