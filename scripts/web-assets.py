@@ -6,7 +6,8 @@ only what the game reads, no layout whitespace, and each shape's points as whole
 hundredths of a pixel, every point a step from the one before (the game's track reader
 takes {"hundredths": [...]} in place of Tiled's point list, bit for bit the same points). Fonts: only the characters the game
 can show (Latin, punctuation), through Debian's pyftsubset (package fonttools); without
-it they are copied whole. Everything else is copied as it is.
+it they are copied whole. Sprites: recompressed losslessly by optipng where it is there.
+Everything else is copied as it is.
 
     web-assets.py ASSET_DIR OUTPUT_DIR
 """
@@ -92,6 +93,10 @@ def main():
             out.write_text(json.dumps(compact(tree), separators=(",", ":")), encoding="utf-8")
         elif path.suffix == ".ttf":
             subset_font(path, out)
+        elif path.suffix == ".png" and shutil.which("optipng"):
+            # The same pixels in fewer bytes (smaller colour types and depths, no metadata).
+            subprocess.run(["optipng", "-quiet", "-o2", "-strip", "all", "-out", str(out), str(path)],
+                           check=True)
         else:
             shutil.copyfile(path, out)
 

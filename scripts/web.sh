@@ -29,7 +29,7 @@ jobs=${SIDEWAYS_JOBS:-$(nproc)}
 # The desktop's packages (the icon is drawn by the desktop's asset tool, the test framework
 # and JSON headers come from them) and the web's own.
 scripts/setup-debian.sh
-web_packages=(emscripten dpkg-dev python3 fonttools)
+web_packages=(emscripten dpkg-dev python3 fonttools optipng)
 missing=()
 for p in "${web_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
