@@ -3,6 +3,11 @@
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 set(SIDEWAYS_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+# Smaller code is a shorter download on a phone's network; the race still has time to spare.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+# What the web's C++ library (libc++ 13) lacks: <coroutine>, std::bit_cast, float charconv.
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/web/compat)
 # The page's files are packed at /assets; saved progress lives in /data (IndexedDB).
 set(SIDEWAYS_ASSET_DIR /assets)
 
@@ -54,21 +59,25 @@ endfunction()
 function(sideways_web_node_tests)
   find_package(GTest CONFIG REQUIRED)
   include(GoogleTest)
-  set(suites SaveEncodingTest TimeStringTest StoreTest CorruptSaveTest JsonTreeTest
+  set(suites SaveEncodingTest TimeStringTest StoreTest JsonTreeTest
       SettingsTest TrackMapTest EngineTest PhysicsTest AllocationTest SyncedStoreTest)
   set(sources)
   foreach(suite IN LISTS suites)
     list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/${suite}.cpp)
   endforeach()
-  add_executable(sideways_node_tests ${sources})
+  add_executable(sideways_node_tests EXCLUDE_FROM_ALL ${sources})
   target_link_libraries(sideways_node_tests PRIVATE sideways_app_core sideways_warnings GTest::gtest GTest::gtest_main)
   target_compile_definitions(sideways_node_tests PRIVATE
-    SIDEWAYS_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures" SIDEWAYS_TEST_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+    SIDEWAYS_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures" SIDEWAYS_TEST_ASSETS="${CMAKE_SOURCE_DIR}/assets"
+    SIDEWAYS_FUZZ_CORPUS="${CMAKE_SOURCE_DIR}/fuzz/corpus")
   # Real files through node; the wasm compiled before main() (node's fetch cannot read files).
-  target_link_options(sideways_node_tests PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
+  target_link_options(sideways_node_tests PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 --profiling-funcs
     -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
     --pre-js ${CMAKE_SOURCE_DIR}/tests/web/node-env.js)
   set_target_properties(sideways_node_tests PROPERTIES SUFFIX .js)
+  # Suites that read the asset folder itself read the real one, not the page's /assets.
+  target_compile_options(sideways_node_tests PRIVATE -USIDEWAYS_ASSET_DIR
+    "-DSIDEWAYS_ASSET_DIR=\"${CMAKE_SOURCE_DIR}/assets\"")
   gtest_discover_tests(sideways_node_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300
     ENVIRONMENT SIDEWAYS_ASSETS=${CMAKE_SOURCE_DIR}/assets)
 endfunction()

@@ -20,8 +20,12 @@ log() { echo "web-deps: $*"; }
 fetch_sources() {
   local apt=$deps/apt
   mkdir -p "$apt/sources.list.d" "$apt/lists/partial"
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-    >"$apt/sources.list.d/debian-src.sources"
+  if [ -e /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+      >"$apt/sources.list.d/debian-src.sources"
+  else  # the older one-line form
+    grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' >"$apt/sources.list.d/debian-src.list"
+  fi
   local opts=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
               -o "Dir::State::Lists=$apt/lists" -o "APT::Sandbox::User=root")
   if [ ! -e "$stamps/apt-update" ]; then
@@ -92,7 +96,7 @@ if needs libsdl2-image; then
   cmake_build libsdl2-image "$(source_dir libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON "${image_off[@]}"
   # Its installed config asks for libpng even when stb reads the PNGs.
-  sed -i 's/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED)/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT SDL2IMAGE_BACKEND_STB)/' \
+  sed -i 's/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT TARGET PNG::PNG)/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT SDL2IMAGE_BACKEND_STB AND NOT TARGET PNG::PNG)/' \
     "$prefix"/lib/cmake/SDL2_image/SDL2_imageConfig.cmake
 fi
 

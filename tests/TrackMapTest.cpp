@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -189,7 +190,9 @@ TEST(TrackMap, RefusesTextThatIsNoMapBeforeBuildingAnything) {
         {"[1, 2]", "is not a Tiled map"},
     };
     for (const auto& [text, message] : cases) {
-        const std::string error = errorOf([&] { parseTrackMap(text, "tracks/x.json"); });
+        // clang before 16 lets no lambda capture a structured binding (the web build's).
+        const std::string& input = text;
+        const std::string error = errorOf([&] { parseTrackMap(input, "tracks/x.json"); });
         EXPECT_NE(error.find("tracks/x.json: " + message), std::string::npos) << error;
     }
     MemoryFiles files;
@@ -299,6 +302,56 @@ TEST(TrackMapCost, ATrackTooCostlyForThePhysicsIsRefusedBeforeItIsBuilt) {
         const trackgeom::PhysicsCost cost = trackgeom::physicsCost(map, TrackMapLimits::kMaxOverlappingPairs);
         EXPECT_LT(cost.wallSegments * 8, TrackMapLimits::kMaxWallSegments) << level;
         EXPECT_LT(cost.overlappingPairs * 8, TrackMapLimits::kMaxOverlappingPairs) << level;
+    }
+}
+
+// The compact form the web page downloads: whole hundredths, each point as a step.
+json hundredths(const std::vector<std::pair<double, double>>& pts) {
+    json steps = json::array();
+    long long px = 0, py = 0;
+    for (auto [x, y] : pts) {
+        const long long hx = std::llround(x * 100), hy = std::llround(y * 100);
+        steps.push_back(hx - px);
+        steps.push_back(hy - py);
+        px = hx;
+        py = hy;
+    }
+    return {{"hundredths", steps}};
+}
+
+TEST(TrackMap, TheCompactFormReadsBitForBitAsTheTiledForm) {
+    const std::vector<std::pair<double, double>> outline = {
+        {0, 0}, {17.9, -5.86}, {1000, 0.01}, {999.99, 1000}, {-59.13, 999.7}, {0.03, 0.07}};
+    json tiled = minimalMap();
+    objectsOf(tiled)[1] = polygon(2, "outer", "wall", outline);
+    json compact = tiled;
+    objectsOf(compact)[1]["polygon"] = hundredths(outline);
+    const TrackMap a = parseTrackMap(tiled.dump(), "t.json");
+    const TrackMap b = parseTrackMap(compact.dump(), "t.json");
+    ASSERT_EQ(a.walls.size(), 1u);
+    ASSERT_EQ(b.walls.size(), 1u);
+    ASSERT_EQ(a.walls[0].points.size(), b.walls[0].points.size());
+    for (std::size_t i = 0; i < a.walls[0].points.size(); ++i) {
+        EXPECT_EQ(a.walls[0].points[i].x, b.walls[0].points[i].x) << "point " << i;
+        EXPECT_EQ(a.walls[0].points[i].y, b.walls[0].points[i].y) << "point " << i;
+    }
+}
+
+TEST(TrackMap, ABrokenCompactShapeIsRefusedByName) {
+    const std::vector<std::pair<json, std::string>> cases = {
+        {{{"hundredths", {1, 2, 3}}}, "must be a list of x, y steps"},
+        {{{"hundredths", "1 2"}}, "must be a list of x, y steps"},
+        {json::object(), "must be a list of x, y steps"},
+        {{{"hundredths", {1, 2.5}}}, "must be whole numbers"},
+        {{{"hundredths", {1, "2"}}}, "must be whole numbers"},
+    };
+    for (const auto& c : cases) {
+        json map = minimalMap();
+        objectsOf(map)[1]["polygon"] = c.first;
+        const std::string error = errorOf([&] { parseTrackMap(map.dump(), "tracks/level2.json"); });
+        EXPECT_NE(error.find("tracks/level2.json: object 2 \"outer\" in layer \"all\": its \"hundredths\" " + c.second),
+                  std::string::npos)
+            << error;
     }
 }
 

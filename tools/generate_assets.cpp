@@ -8,6 +8,8 @@
 //   generate_assets --icons DIR NAME
 //                             the game's icon at every desktop size, as
 //                             DIR/hicolor/<size>x<size>/apps/NAME.png
+//   generate_assets --icon OUT.png SIZE
+//                             the same icon at one size (the web page's home-screen icon)
 //
 // The output is the same, byte for byte, on every run; the files are committed, so the game
 // never needs this tool to run.
@@ -56,6 +58,13 @@ int main(int argc, char** argv) {
             }
         }
         return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--icon") {
+        const int size = std::atoi(argv[3]);
+        std::string error = size < 16 || size > 4096 ? "the icon's size must be 16 to 4096" : "";
+        if (error.empty() && assetgen::drawIcon(size).savePng(argv[2], error)) return 0;
+        std::fprintf(stderr, "generate_assets: %s\n", error.c_str());
+        return 1;
     }
     if (argc == 4 && std::string(argv[1]) == "--preview") {
         const auto sprites = assetgen::drawSprites();

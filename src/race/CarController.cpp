@@ -1,6 +1,9 @@
 #include "race/CarController.h"
 
 #include <algorithm>
+#include <charconv>
+#include <initializer_list>
+#include <string_view>
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
@@ -47,9 +50,25 @@ void setShown(engine::GameObject* object, bool shown) {
 void setShown(const engine::Component* component, bool shown) {
     if (component != nullptr) component->gameObject().setActive(shown);
 }
-void setText(engine::Label* label, std::string text) {
-    if (label != nullptr) label->setText(std::move(text));
+void setText(engine::Label* label, std::string_view text) {
+    if (label != nullptr) label->setText(text);
 }
+// A label's text joined from pieces in `scratch`, which keeps its room from step to step:
+// the physics step allocates nothing, also where a text outgrows the short-string buffer
+// (10 characters with a 32-bit libc++, as on the web and 32-bit phones).
+void setJoined(engine::Label* label, std::string& scratch, std::initializer_list<std::string_view> parts) {
+    if (label == nullptr) return;
+    scratch.clear();
+    for (std::string_view part : parts) scratch += part;
+    label->setText(scratch);
+}
+// An int's digits without a string.
+struct Digits {
+    explicit Digits(int value) : size(static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr - text)) {}
+    std::string_view view() const { return {text, size}; }
+    char text[12];
+    std::size_t size;
+};
 void setColor(engine::Image* image, engine::Color color) {
     if (image != nullptr) image->color = color;
 }
@@ -223,18 +242,19 @@ void CarController::applyHandling() {
 void CarController::refreshLabels() {
     refreshSpeedLabel();
     refreshLapLabel();
-    setText(track_time, "Time: " + TotalRaceTime);
+    setJoined(track_time, labelScratch_, {"Time: ", TotalRaceTime});
 }
 
 void CarController::refreshSpeedLabel() {
     const engine::RigidBody* body = gameObject().body();
     const float speed = body != nullptr ? body->velocity().length() : 0.0f;
     const float shown = speed * 5.0f;
-    setText(speedText, "Speed: " + decimal(SaveEncoding::roundHalfEven(static_cast<double>(shown))) + "km/h");
+    setJoined(speedText, labelScratch_,
+              {"Speed: ", Digits(SaveEncoding::roundHalfEven(static_cast<double>(shown))).view(), "km/h"});
 }
 
 void CarController::refreshLapLabel() {
-    setText(laps, "Lap " + decimal(lapcount) + "/" + decimal(lapstodo));
+    setJoined(laps, labelScratch_, {"Lap ", Digits(lapcount).view(), "/", Digits(lapstodo).view()});
 }
 
 // ---------------------------------------------------------------- sounds

@@ -224,4 +224,6 @@ private:
     engine::Vec2 bodyVelocity() const;
     void refreshSpeedLabel();
     void refreshLapLabel();
+
+    std::string labelScratch_;  // where the step's label texts are joined
 };

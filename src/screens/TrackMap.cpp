@@ -216,6 +216,7 @@ private:
     bool flag(JsonValue object, const char* key, const std::string& where) const;
     void readLayers(JsonValue layers, const std::string& path);
     RawObject readObject(JsonValue object, const std::string& layerName);
+    void readHundredths(const RawObject& o, JsonValue list, std::vector<std::pair<double, double>>& points) const;
     Vec2 toWorld(double px, double py) const;
     JsonValue property(JsonValue properties, std::string_view name, const std::string& where) const;
     float floatProperty(const RawObject& o, std::string_view name, float fallback) const;
@@ -249,6 +250,32 @@ bool Reader::flag(JsonValue object, const char* key, const std::string& where) c
     if (!v.exists()) return false;
     if (!v.isBool()) fail(file_, where + ": \"" + key + "\" must be true or false");
     return v.boolean();
+}
+
+// The compact form the web page downloads (scripts/web-assets.py writes it from the Tiled
+// map): {"hundredths": [x0, y0, dx1, dy1, ...]}, whole hundredths of a pixel, each point
+// after the first as its step from the one before. k / 100.0 is the double nearest to the
+// decimal the Tiled map holds, so the points come out bit for bit as from the Tiled form.
+void Reader::readHundredths(const RawObject& o, JsonValue list,
+                            std::vector<std::pair<double, double>>& points) const {
+    if (!list.isArray() || list.size() % 2 != 0) failAt(o, "its \"hundredths\" must be a list of x, y steps");
+    if (list.size() / 2 > TrackMapLimits::kMaxPointsPerShape)
+        failAt(o, "has " + std::to_string(list.size() / 2) + " points; at most " +
+                      std::to_string(TrackMapLimits::kMaxPointsPerShape) + " are read");
+    constexpr double kExact = 9007199254740992.0;  // 2^53: every whole number below is exact
+    long long x = 0, y = 0;
+    points.reserve(list.size() / 2);
+    for (std::size_t i = 0; i < list.size(); i += 2) {
+        const JsonValue dx = list[i], dy = list[i + 1];
+        for (JsonValue v : {dx, dy})
+            if (!v.isNumber() || v.number() != std::floor(v.number()) || std::fabs(v.number()) >= kExact / 4)
+                failAt(o, "its \"hundredths\" must be whole numbers");
+        x += static_cast<long long>(dx.number());
+        y += static_cast<long long>(dy.number());
+        if (std::fabs(static_cast<double>(x)) >= kExact || std::fabs(static_cast<double>(y)) >= kExact)
+            failAt(o, "its \"hundredths\" run out of range");
+        points.emplace_back(static_cast<double>(x) / 100.0, static_cast<double>(y) / 100.0);
+    }
 }
 
 Vec2 Reader::toWorld(double px, double py) const {
@@ -348,6 +375,9 @@ RawObject Reader::readObject(JsonValue object, const std::string& layerName) {
         const bool polygon = polygonList.exists();
         o.shape = polygon ? Shape::Polygon : Shape::Polyline;
         const JsonValue list = polygon ? polygonList : polylineList;
+        if (list.isObject()) {
+            readHundredths(o, list.find("hundredths"), local);
+        } else {
         if (!list.isArray()) failAt(o, "its points are not a list");
         if (list.size() > TrackMapLimits::kMaxPointsPerShape)
             failAt(o, "has " + std::to_string(list.size()) + " points; at most " +
@@ -358,6 +388,7 @@ RawObject Reader::readObject(JsonValue object, const std::string& layerName) {
             const JsonValue px = p.find("x"), py = p.find("y");
             if (!px.isNumber() || !py.isNumber()) failAt(o, "a point must have numbers \"x\" and \"y\"");
             local.emplace_back(px.number(), py.number());
+        }
         }
     } else if (flag(object, "point", o.label)) {
         o.shape = Shape::Point;
