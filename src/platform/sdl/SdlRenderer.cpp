@@ -258,10 +258,15 @@ void SdlRenderer::findDrawables(const Screen& screen) {
                 drawables_.push_back({DrawableKind::Trail, component, &object, animated, index++});
         }
     }
-    // The dab of skid marks made now, not on the race's first slide.
-    if (std::any_of(drawables_.begin(), drawables_.end(),
-                    [](const Drawable& d) { return d.kind == DrawableKind::Trail; }))
-        textures_->get(kSkidImage, true);
+    // Textures made now, not on the frame that first shows them: the dab of skid marks
+    // before the race's first slide, a pooled spark or puff before the first hit or drift.
+    for (const Drawable& d : drawables_) {
+        if (d.kind == DrawableKind::Trail) textures_->get(kSkidImage, true);
+        if (d.kind == DrawableKind::Sprite) {
+            const std::string_view image = static_cast<const SpriteRenderer*>(d.component)->currentImage();
+            if (!image.empty()) textures_->get(image);
+        }
+    }
     drawablesRevision_ = screen.revision();
 }
 
