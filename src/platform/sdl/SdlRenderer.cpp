@@ -622,6 +622,7 @@ void SdlRenderer::drawLabel(const Label& label, const CanvasRect& rect, float sc
     const bool shadow = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b > 0.55f;
     const float drop = std::max(1.0f, static_cast<float>(pixelSize) / 16.0f);
     if (shadow) look.shadowAlpha = toByte(0.45f * color.a);
+    if (text->glyphs || text->figures) text_->keepAtlases(*text, look);
     for (SdlTextCache::Line& line : text->lines) {
         const float lw = static_cast<float>(line.width) * fit,
                     lh = static_cast<float>(line.height) * fit;
