@@ -28,7 +28,7 @@ void RaceScreen::build(engine::Screen& screen, int level) {
     CarController& controller = *car.controller;
     // Drawn in creation order: the HUD and its controls, then the panels over them.
     RaceHud::build(screen, controller);
-    RacePanels::build(screen, controller);
+    RacePanels::build(screen, controller, track.title);
 
     // Adverts: the race finds the component by the object's name and goes on without it.
     screen.createObject("adObject").addComponent<admob>();
