@@ -137,7 +137,7 @@ void buildCountdown(UiBuilder& ui, CarController& c, const std::string& trackTit
         {"start1", "1", {1.0f, 0.9f, 0.2f, 1.0f}, &CarController::start1},
         {"startGO", "GO!", {0.35f, 0.95f, 0.4f, 1.0f}, &CarController::startGO}};
     for (const Caption& caption : captions)
-        c.*caption.field = &ui.label(caption.name, panel, {kCentre, {0.0f, titleH * 0.5f}, {280.0f, 150.0f}, kCentre},
+        c.*caption.field = &ui.label(caption.name, panel, {kCentre, {0.0f, titleH * 0.5f}, {280.0f, 140.0f}, kCentre},
                                      centred(110.0f, caption.color, true), caption.text);
     c.startpanel = panel;
 }
