@@ -93,4 +93,27 @@ TEST_F(LayoutTexts, TrackCardTextsReadOnTheirCards) {
     }
 }
 
+// A price the player cannot pay dims the button; it still takes the press, which buys
+// nothing, and once the cash is there it looks as before and buys.
+TEST_F(LayoutTexts, AnUnaffordablePriceLooksOutOfReachAndStillAnswers) {
+    run("set cash text 100");
+    run("load Home_Screen");
+    run("frames 2");
+    auto tint = [&] { return run("show raceButton")["tint"]; };
+    auto bright = [](const nlohmann::json& t) { return t[0].get<float>() + t[1].get<float>() + t[2].get<float>(); };
+    ASSERT_EQ(run("show raceButton")["tag"], "Buy_Car");
+    const float shortOfCash = bright(tint());
+    EXPECT_EQ(run("show raceButton")["pressable"], true);
+    run("click raceButton");
+    EXPECT_EQ(run("get cash")["value"], "100");
+    EXPECT_EQ(run("show raceButton")["tag"], "Buy_Car");
+
+    run("set cash text 50000");
+    run("load Home_Screen");
+    run("frames 2");
+    EXPECT_GT(bright(tint()), shortOfCash + 0.5f);
+    run("click raceButton");
+    EXPECT_EQ(run("show raceButton")["tag"], "Level_Select");  // bought, as before
+}
+
 }  // namespace

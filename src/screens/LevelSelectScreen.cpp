@@ -17,6 +17,7 @@
 #include "frontend/StripCardLift.h"
 #include "screens/CardInk.h"
 #include "screens/MenuWidgets.h"
+#include "screens/PriceLook.h"
 #include "screens/RaceScreen.h"
 #include "screens/TrackMap.h"
 #include "screens/UnearnedStarCover.h"
@@ -181,4 +182,9 @@ void buildLevelSelectScreen(engine::Screen& screen) {
                             "Race", 36, MW::kGo, {0.5f, 1});
     race.onClick = [&cs] { cs.start_race(); };
     cs.raceButton = &race;
+    race.gameObject().addComponent<PriceLook>().price = [&cs, &race]() -> std::optional<float> {
+        const auto i = static_cast<std::size_t>(cs.current_level_index);
+        if (race.gameObject().tag() != "Buy_Level" || i >= cs.levels.size()) return std::nullopt;
+        return static_cast<float>(cs.levels[i].unlockCost());
+    };
 }
