@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "RaceStage.h"
 #include "screens/MenuWidgets.h"
 #include "state/passingData.h"
 
@@ -114,6 +115,26 @@ TEST_F(LayoutTexts, AnUnaffordablePriceLooksOutOfReachAndStillAnswers) {
     EXPECT_GT(bright(tint()), shortOfCash + 0.5f);
     run("click raceButton");
     EXPECT_EQ(run("show raceButton")["tag"], "Level_Select");  // bought, as before
+}
+
+// The results say all the race paid: drift cash and the new stars' bonus at the finish,
+// and the doubled drift cash once the reward comes.
+TEST(ResultsPanel, SaysEverythingTheRaceEarned) {
+    racetest::chooseCarAndTrack();  // no star held yet: 01:00:00, 00:42:00, 00:25:00 to beat
+    racetest::Stage stage;
+    ASSERT_TRUE(stage.load());
+    stage.startRace();
+    CarController& car = stage.car();
+    car.TotalRaceTime = "00:20:00";  // all three stars
+    car.lapTopScore = "00:07:00";
+    car.driftTotal = 1030.0f;        // $52 of drift cash
+    car.FinishRace();
+    EXPECT_EQ(stage.text("earnedCash"), "Cash Earned: $4552");
+    CarController::DoublePoints(stage.engine());
+    EXPECT_EQ(stage.text("earnedCash"), "Cash Earned: $4604");
+    CarController::DoublePoints(stage.engine());  // a second reward pays nothing
+    EXPECT_EQ(stage.text("earnedCash"), "Cash Earned: $4604");
+    passingData::resetForTests();
 }
 
 }  // namespace
