@@ -276,6 +276,7 @@ json AutomationRunner::show(const std::string& name) const {
     }
     if (auto* button = o->getComponent<engine::Button>()) {
         j["pressable"] = button->pressable;
+        j["tint"] = colorJson(button->stateColor());
         if (!j.contains("text"))
             if (auto* label = o->getComponentInChildren<engine::Label>()) j["text"] = label->text();
     }

@@ -113,11 +113,19 @@ float rowWidth(int columns, float buttonWidth) {
 // The camera holds the car in the middle of the screen, so the countdown sits just below it
 // (the car stays in sight while the player waits) and clear of the pedals and the HUD cards
 // on every window shape.
-void buildCountdown(UiBuilder& ui, CarController& c) {
+void buildCountdown(UiBuilder& ui, CarController& c, const std::string& trackTitle) {
+    const Metrics m = metricsOf(ui);
+    // The track's name on top, as wide as it needs; the count below it.
+    const float titleH = trackTitle.empty() ? 0.0f : std::max(34.0f, m.textBox(26.0f));
+    const float width =
+        std::max(290.0f, m.text(26.0f) * 0.66f * static_cast<float>(trackTitle.size()) + 30.0f);
     GameObject* panel =
-        &ui.panel("startpanel", nullptr, {kCentre, {0.0f, 125.0f}, {290.0f, 160.0f}, kCentre},
+        &ui.panel("startpanel", nullptr, {kCentre, {0.0f, 125.0f + titleH * 0.5f}, {width, 160.0f + titleH}, kCentre},
                   {0.05f, 0.06f, 0.09f, 0.7f})
              .gameObject();
+    if (!trackTitle.empty())
+        ui.label("startTitle", panel, {kTop, {0.0f, 8.0f}, {width - 20.0f, titleH}, kTop}, centred(26.0f, kSoft, true),
+                 trackTitle);
     struct Caption {
         const char* name;
         const char* text;
@@ -130,7 +138,7 @@ void buildCountdown(UiBuilder& ui, CarController& c) {
         {"start1", "1", {1.0f, 0.9f, 0.2f, 1.0f}, &CarController::start1},
         {"startGO", "GO!", {0.35f, 0.95f, 0.4f, 1.0f}, &CarController::startGO}};
     for (const Caption& caption : captions)
-        c.*caption.field = &ui.label(caption.name, panel, {kCentre, {}, {280.0f, 150.0f}, kCentre},
+        c.*caption.field = &ui.label(caption.name, panel, {kCentre, {0.0f, titleH * 0.5f}, {280.0f, 140.0f}, kCentre},
                                      centred(110.0f, caption.color, true), caption.text);
     c.startpanel = panel;
 }
@@ -307,9 +315,9 @@ void buildPause(UiBuilder& ui, CarController& c) {
 
 }  // namespace
 
-void RacePanels::build(engine::Screen& screen, CarController& controller) {
+void RacePanels::build(engine::Screen& screen, CarController& controller, const std::string& trackTitle) {
     UiBuilder ui(screen);
-    buildCountdown(ui, controller);
+    buildCountdown(ui, controller, trackTitle);
     buildFinish(ui, controller);
     buildWreck(ui, controller);
     buildPause(ui, controller);

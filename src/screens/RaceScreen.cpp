@@ -36,7 +36,7 @@ void RaceScreen::build(engine::Screen& screen, int level) {
     RaceWrongWay::build(screen, *car.car, track);
     GhostCar& ghost = RaceGhost::build(screen, *car.car, controller);
     RaceMinimap::build(screen, *car.car, track);
-    RacePanels::build(screen, controller);
+    RacePanels::build(screen, controller, track.title);
     RaceGhost::addPauseButton(screen, ghost);
 
     // Adverts: the race finds the component by the object's name and goes on without it.
