@@ -25,6 +25,13 @@ public:
     virtual int play(int clip, bool loop, float volume) = 0;  // returns a voice, -1 if none
     virtual void stop(int voice) = 0;
     virtual bool isPlaying(int voice) const = 0;
+    // A sounding voice's volume, at once (music ducking under the countdown).
+    virtual void setVolume(int voice, float volume) = 0;
+    // Holds a voice where it is, or lets it go on from there; a held voice is playing.
+    virtual void setPaused(int voice, bool paused) = 0;
+    // Every voice's volume is multiplied by this, those sounding now too (0: silence).
+    virtual void setMasterVolume(float volume) = 0;
+    virtual float masterVolume() const = 0;
 };
 
 // Draws a screen. `alpha` is how far the frame lies between the last two physics steps
