@@ -17,11 +17,12 @@ constexpr float kTwoPi = 6.2831853f;
 const ParticlePool::Look kTyreSmoke{{0.95f, 0.95f, 0.97f, 0.8f}, 0.7f, 2.8f, 1.2f, 1.2f, false};
 const ParticlePool::Look kDust{{0.86f, 0.74f, 0.52f, 0.6f}, 0.7f, 2.6f, 0.9f, 1.6f, false};
 const ParticlePool::Look kSpark{{1.0f, 0.9f, 0.6f, 1.0f}, 0.9f, 0.4f, 0.4f, 2.5f, true};
-const ParticlePool::Look kWreckSmoke{{0.22f, 0.21f, 0.2f, 0.7f}, 0.9f, 3.6f, 2.2f, 0.4f, false};
+// Mid grey: dark enough over grass and sand, light enough over asphalt.
+const ParticlePool::Look kWreckSmoke{{0.42f, 0.41f, 0.4f, 0.9f}, 1.0f, 4.2f, 2.4f, 0.4f, false};
 
 constexpr float kSmokePerSecond = 18.0f;  // from each rear wheel
 constexpr float kDustPerSecond = 30.0f;
-constexpr float kWreckSmokePerSecond = 9.0f;
+constexpr float kWreckSmokePerSecond = 10.0f;
 constexpr float kFlashSeconds = 0.4f;
 constexpr engine::Color kFlash{1.0f, 0.25f, 0.2f, 1.0f};
 
