@@ -33,8 +33,6 @@ public:
     bool isPlaying(int voice) const override;
     void setVolume(int voice, float volume) override;
     void setPaused(int voice, bool paused) override;
-    void setMasterVolume(float volume) override { master_ = volume; }
-    float masterVolume() const override { return master_; }
 
     // For tests: a playing voice's volume (-1 when it is not playing), and whether it is held.
     float volumeOf(int voice) const;
@@ -56,7 +54,6 @@ private:
         bool paused = false;
     };
     std::vector<VoiceState> states_;  // beside playing_, one for each
-    float master_ = 1.0f;
     int nextVoice_ = 1;
     int plays_ = 0;
 };

@@ -33,7 +33,6 @@ class SdlAudio : public AudioBackend {
     void setVolume(int voice, float volume) override;
     void setPaused(int voice, bool paused) override;
     void setMasterVolume(float volume) override;
-    float masterVolume() const override { return master_; }
 
     // False when no sound device could be opened; deviceError() says why.
     bool hasDevice() const { return open_; }
@@ -53,7 +52,6 @@ class SdlAudio : public AudioBackend {
     std::vector<Mix_Chunk*> chunks_;                   // null where the file could not be read
     std::vector<int> channelVoice_;                    // voice now on each channel, 0: none
     std::vector<float> channelVolume_;                 // its own volume, before the master
-    float master_ = 1.0f;
     std::vector<int> silentVoices_;                    // voices held without a device
     int nextVoice_ = 1;
 };
