@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
+#include "engine/media/SoundSource.h"
 #include "engine/store/KeyValueStore.h"
 #include "race/CarController.h"
 #include "screens/MusicPlayer.h"
@@ -52,6 +53,25 @@ TEST_F(Music, EachMenuPlaysTheMenuLoop) {
         EXPECT_EQ(music["clip"], "menu_music") << screen;
         EXPECT_EQ(music["playing"], true) << screen;
     }
+}
+
+TEST_F(Music, TheMenuMusicGoesOnFromMenuToMenuAndEndsWithTheRace) {
+    auto voice = [this] {
+        return engine().activeScreen()->findAny("music")->getComponent<engine::SoundSource>()->voice();
+    };
+    ASSERT_TRUE(engine().loadScreenNow("Home_Screen"));
+    const int menu = voice();
+    ASSERT_GE(menu, 0);
+    ASSERT_TRUE(engine().loadScreenNow("Level_Select"));
+    EXPECT_EQ(voice(), menu) << "started again";
+    EXPECT_TRUE(engine().audio().isPlaying(menu));
+    race(1);
+    EXPECT_FALSE(engine().audio().isPlaying(menu)) << "the menu music under the race's";
+    const int racing = voice();
+    ASSERT_TRUE(engine().loadScreenNow("Home_Screen"));
+    EXPECT_FALSE(engine().audio().isPlaying(racing)) << "the race's music after the race";
+    EXPECT_NE(voice(), menu);
+    EXPECT_EQ(run("show music")["playing"], true);
 }
 
 TEST_F(Music, TheRaceLoopDucksUnderTheCountdownAndTheResultsAndHoldsWithThePause) {

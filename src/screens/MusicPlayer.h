@@ -9,7 +9,8 @@ class SoundSource;
 
 // On the object named "music", beside its looping SoundSource: starts the screen's music
 // (after applying the sound switch) and, on a race screen, lowers it under the countdown,
-// the results and the wreck panel and holds it while the race is paused.
+// the results and the wreck panel and holds it while the race is paused. From one menu to
+// the next the menu music goes on without starting again.
 class MusicPlayer : public engine::Component {
 public:
     static constexpr float kVolume = 0.45f;
@@ -19,6 +20,8 @@ public:
 
     void onCreate() override;
     void onFrame(float dt) override;
+    // Menu music is left sounding for the next screen to take over.
+    void onDestroy() override;
 
     bool ducked() const { return ducked_; }
 

@@ -21,6 +21,18 @@ void SoundSource::start() {
     paused_ = false;
 }
 
+bool SoundSource::takeOver(int voice) {
+    AudioBackend& audio = engine().audio();
+    if (voice < 0 || !audio.isPlaying(voice)) return false;
+    load();
+    if (voice_ >= 0 && voice_ != voice) audio.stop(voice_);
+    voice_ = voice;
+    playing_ = true;
+    paused_ = false;
+    audio.setVolume(voice_, volume_);
+    return true;
+}
+
 void SoundSource::setVolume(float volume) {
     volume_ = volume;
     if (voice_ >= 0) engine().audio().setVolume(voice_, volume);

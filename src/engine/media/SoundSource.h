@@ -42,9 +42,17 @@ public:
     // The backend's voice while one is sounding, else -1 (for tests and tools).
     int voice() const { return voice_; }
 
+    // Music that goes on from one screen into the next: a source asked to carry on leaves
+    // its voice sounding when its screen ends, and the next screen's source takes the voice
+    // over (false, and nothing changed, when that voice no longer plays).
+    void carryOn(bool carry) { carryOn_ = carry; }
+    bool takeOver(int voice);
+
     void onCreate() override { load(); }
-    // A voice must not outlive its screen.
-    void onDestroy() override { stop(); }
+    // A voice must not outlive its screen, unless it was asked to carry on.
+    void onDestroy() override {
+        if (!carryOn_) stop();
+    }
 
 private:
     void load();
@@ -57,6 +65,7 @@ private:
     int voice_ = -1;
     bool playing_ = false;
     bool paused_ = false;
+    bool carryOn_ = false;
 };
 
 }  // namespace engine
