@@ -122,6 +122,7 @@ test('two fingers at once hold the accelerator and steer: the car moves and turn
   const cdp = await page.target().createCDPSession();
   const points = [{ x: accel.x, y: accel.y, id: 1 }, { x: left.x, y: left.y, id: 2 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
+  const before = await page.metrics();
   // Frame times measured in the page while the race runs.
   const frames = await page.evaluate(() => new Promise((resolve) => {
     const times = [];
@@ -141,6 +142,9 @@ test('two fingers at once hold the accelerator and steer: the car moves and turn
   figures.raceFps = Math.round((gaps.length / ((frames[frames.length - 1] - frames[0]) / 1000)) * 10) / 10;
   figures.worstFrameMs = Math.round(Math.max(...gaps) * 10) / 10;
   const metrics = await page.metrics();
+  // How much of the race's wall time the page's main thread spent working.
+  figures.mainThreadBusy = Math.round(((metrics.TaskDuration - before.TaskDuration) /
+    (metrics.Timestamp - before.Timestamp)) * 100) / 100;
   figures.raceJsHeapMiB = Math.round((metrics.JSHeapUsedSize / 1048576) * 10) / 10;
   figures.raceWasmMemoryMiB = await page.evaluate(() => Math.round(Module.HEAP8.length / 1048576));
   await page.screenshot({ path: path.join(outDir, 'race.png') });
@@ -186,4 +190,20 @@ test('the purchase is still there after a reload', async () => {
   assert.equal((await run('screen')).screen, 'Home_Screen');
   assert.equal(Number((await run('get cash')).value), 3000);
   assert.doesNotMatch((await run('show raceButton')).text, /Unlock/);
+});
+
+test('a site missing its data file says so in place of a blank canvas', async () => {
+  const broken = await browser.newPage();
+  await broken.setViewport(phone);
+  await broken.setRequestInterception(true);
+  broken.on('request', (request) => {
+    if (request.url().endsWith('/sideways.data')) request.respond({ status: 404, body: 'not here' });
+    else request.continue();
+  });
+  await broken.goto(siteUrl, { waitUntil: 'load' });
+  await broken.waitForFunction(() => document.getElementById('status').classList.contains('error'), { timeout: 15000 });
+  const said = await broken.evaluate(() => document.getElementById('status').textContent);
+  assert.match(said, /sideways\.data/, said);
+  await broken.screenshot({ path: path.join(outDir, 'missing-data.png') });
+  await broken.close();
 });
