@@ -192,9 +192,21 @@ test('the purchase is still there after a reload', async () => {
   assert.doesNotMatch((await run('show raceButton')).text, /Unlock/);
 });
 
+test('once loaded, the page starts again offline from its service worker', async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.sideways && window.sideways.firstFrameMs, { timeout: 30000 });
+  assert.equal((await run('screen')).screen, 'Home_Screen');
+  assert.equal(Number((await run('get cash')).value), 3000);
+  await page.setOfflineMode(false);
+});
+
 test('a site missing its data file says so in place of a blank canvas', async () => {
   const broken = await browser.newPage();
   await broken.setViewport(phone);
+  // The earlier pages installed the service worker; its fetches would get past the break.
+  await broken.setBypassServiceWorker(true);
   await broken.setRequestInterception(true);
   broken.on('request', (request) => {
     if (request.url().endsWith('/sideways.data')) request.respond({ status: 404, body: 'not here' });
