@@ -178,6 +178,28 @@ test('the page going to the background pauses the race', async () => {
   });
 });
 
+test('the canvas follows rotation: upright asks to turn the phone and pauses, sideways fills the new size', async () => {
+  await touch('ResumeClicked');
+  await until('the race again', async () => (await run('car')).fields.Game_Playing);
+  await page.setViewport({ ...phone, width: 412, height: 915, isLandscape: false });
+  await until('the turn-your-phone view', async () =>
+    page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none'));
+  await until('the race paused', async () => (await run('show ResumeClicked')).active);
+  await page.screenshot({ path: path.join(outDir, 'portrait.png') });
+  await page.setViewport({ ...phone, width: 800, height: 360 });
+  await until('the turn-your-phone view gone', async () =>
+    page.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none'));
+  // The drawing buffer is the CSS size at the device's pixel ratio.
+  const size = await until('the canvas at 800 x 360', async () => {
+    const s = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    return Math.abs(s[0] - 800 * 2.625) <= 1 && Math.abs(s[1] - 360 * 2.625) <= 1 ? s : null;
+  });
+  assert.ok(size);
+  const pause = (await run('show PauseClicked')).rect;
+  assert.ok(pause[0] + pause[2] <= 800 && pause[1] >= 0, `the pause button lies inside the new size: ${pause}`);
+  await page.setViewport(phone);
+});
+
 test('window.sideways.run answers as the automation runner does', async () => {
   assert.deepEqual(await run('screen'), { screen: 'Level 1' });
   assert.match((await run('nonsense')).error, /.+/);
