@@ -224,6 +224,31 @@ test('once loaded, the page starts again offline from its service worker', async
   await page.setOfflineMode(false);
 });
 
+test('a browser that refuses IndexedDB says so once, and the game plays on', async () => {
+  const context = await browser.createBrowserContext();
+  const refused = await context.newPage();
+  await refused.setViewport(phone);
+  await refused.setBypassServiceWorker(true);
+  // As a private window or a blocked site does.
+  await refused.evaluateOnNewDocument(() => {
+    IDBFactory.prototype.open = function () { throw new DOMException('access to the database was denied', 'SecurityError'); };
+  });
+  const said = [];
+  refused.on('console', (m) => { if (/could not be saved/.test(m.text())) said.push(m.text()); });
+  await refused.goto(siteUrl, { waitUntil: 'load' });
+  await refused.waitForFunction(() => window.sideways && window.sideways.firstFrameMs, { timeout: 30000 });
+  const runThere = async (line) => JSON.parse(await refused.evaluate((l) => window.sideways.run(l), line) || 'null');
+  await runThere('click raceButton');
+  await runThere('frames 10');
+  await refused.evaluate(() => window.sideways.saved());
+  await runThere('frames 10');
+  assert.equal(Number((await runThere('get cash')).value), 3000, 'the purchase went through for this visit');
+  assert.equal(said.length, 1, `said once: ${JSON.stringify(said)}`);
+  assert.match(said[0], /access to the database was denied/);
+  await refused.screenshot({ path: path.join(outDir, 'no-indexeddb.png') });
+  await context.close();
+});
+
 test('a site missing its data file says so in place of a blank canvas', async () => {
   const broken = await browser.newPage();
   await broken.setViewport(phone);
