@@ -224,6 +224,26 @@ test('once loaded, the page starts again offline from its service worker', async
   await page.setOfflineMode(false);
 });
 
+test('a damaged saved store is moved aside, as on the desktop, and the game starts afresh', async () => {
+  const said = [];
+  const listen = (m) => { if (/could not be read/.test(m.text())) said.push(m.text()); };
+  await page.evaluate(async () => {
+    FS.writeFile('/data/progress.db', 'this is no database: the bytes of a damaged save');
+    for (const f of ['/data/progress.db-wal', '/data/progress.db-shm']) { try { FS.unlink(f); } catch (e) {} }
+    Module.sidewaysPage.flushData();
+    await window.sideways.saved();
+  });
+  page.on('console', listen);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.sideways && window.sideways.firstFrameMs, { timeout: 30000 });
+  page.off('console', listen);
+  assert.equal((await run('get cash')).absent, true, 'a fresh start');
+  assert.equal(said.length, 1, 'the player is told once');
+  const kept = await page.evaluate(() => FS.readdir('/data').filter((f) => f !== 'progress.db' && f.startsWith('progress.db')));
+  const bytes = await page.evaluate((names) => names.map((n) => new TextDecoder().decode(FS.readFile('/data/' + n))), kept);
+  assert.ok(bytes.some((b) => b.startsWith('this is no database')), `the damaged file is kept aside: ${kept}`);
+});
+
 test('a browser that refuses IndexedDB says so once, and the game plays on', async () => {
   const context = await browser.createBrowserContext();
   const refused = await context.newPage();
