@@ -59,14 +59,21 @@ endfunction()
 function(sideways_web_node_tests)
   find_package(GTest CONFIG REQUIRED)
   include(GoogleTest)
+  # Every suite that needs no window, child process or mount of its own.
   set(suites SaveEncodingTest TimeStringTest StoreTest JsonTreeTest
-      SettingsTest TrackMapTest EngineTest PhysicsTest AllocationTest SyncedStoreTest)
+      SettingsTest TrackMapTest EngineTest PhysicsTest AllocationTest SyncedStoreTest
+      AdvertAdmobTest AdvertRaceTest AdvertSdkTest AutopilotTest BadValuesTest FrontendCarSelectTest
+      FrontendSaveOrderTest FrontendSlideTest FrontendStripTest FrontendTrackSelectTest GameLoopTest
+      GameStartTest MediaTest RaceFinishTest RaceHandlingTest RaceLapTest RaceScreenTest
+      RaceScriptedRunTest RaceSetupTest ReliabilityAssetsTest ReliabilityCorpusTest SoakTest
+      TouchLayoutTest TrackCheckerTest UpgradeScreenTest)
   set(sources)
   foreach(suite IN LISTS suites)
     list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/${suite}.cpp)
   endforeach()
   add_executable(sideways_node_tests EXCLUDE_FROM_ALL ${sources})
-  target_link_libraries(sideways_node_tests PRIVATE sideways_app_core sideways_warnings GTest::gtest GTest::gtest_main)
+  target_link_libraries(sideways_node_tests PRIVATE sideways_app_core sideways_fuzz_targets sideways_warnings
+    GTest::gtest GTest::gtest_main)
   target_compile_definitions(sideways_node_tests PRIVATE
     SIDEWAYS_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures" SIDEWAYS_TEST_ASSETS="${CMAKE_SOURCE_DIR}/assets"
     SIDEWAYS_FUZZ_CORPUS="${CMAKE_SOURCE_DIR}/fuzz/corpus")
