@@ -85,6 +85,14 @@ function(sideways_web_node_tests)
   # Suites that read the asset folder itself read the real one, not the page's /assets.
   target_compile_options(sideways_node_tests PRIVATE -USIDEWAYS_ASSET_DIR
     "-DSIDEWAYS_ASSET_DIR=\"${CMAKE_SOURCE_DIR}/assets\"")
+  # The autopilot under node: its race times set beside the desktop's show whether the
+  # physics is the same on both builds.
+  add_executable(sideways_node_autopilot EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/autopilot.cpp)
+  target_link_libraries(sideways_node_autopilot PRIVATE sideways_app_core sideways_warnings)
+  target_link_options(sideways_node_autopilot PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
+    -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
+    --pre-js ${CMAKE_SOURCE_DIR}/tests/web/node-env.js)
+  set_target_properties(sideways_node_autopilot PROPERTIES SUFFIX .js)
   gtest_discover_tests(sideways_node_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300
     ENVIRONMENT SIDEWAYS_ASSETS=${CMAKE_SOURCE_DIR}/assets)
 endfunction()
