@@ -13,8 +13,17 @@ extern char** environ;
 
 namespace bench {
 
-ChildRun runChild(const std::vector<std::string>& argv) {
+ChildRun runChild(const std::vector<std::string>& argv, const std::vector<std::string>& unset) {
     ChildRun run;
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        bool kept = true;
+        for (const std::string& name : unset)
+            if (entry.rfind(name + "=", 0) == 0) kept = false;
+        if (kept) env.push_back(*e);
+    }
+    env.push_back(nullptr);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -29,7 +38,7 @@ ChildRun runChild(const std::vector<std::string>& argv) {
 
     const auto begin = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (rc != 0) {

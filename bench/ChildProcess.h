@@ -14,8 +14,9 @@ struct ChildRun {
     std::string output;   // what it wrote to standard output
 };
 
-// Runs argv[0] with the arguments after it; its standard error goes to /dev/null.
-ChildRun runChild(const std::vector<std::string>& argv);
+// Runs argv[0] with the arguments after it; its standard error goes to /dev/null. The
+// variables named in `unset` are taken out of its environment.
+ChildRun runChild(const std::vector<std::string>& argv, const std::vector<std::string>& unset = {});
 
 // This program's own executable.
 std::string selfPath();

@@ -78,6 +78,7 @@ std::string budgetText(const Figure& f) {
         case Figure::AtMost: return "<= " + shown(f.limit, f.unit);
         case Figure::RatioAtMost: std::snprintf(text, sizeof text, "ratio <= %g", f.limit); return text;
         case Figure::RatioAtLeast: std::snprintf(text, sizeof text, "ratio >= %g", f.limit); return text;
+        case Figure::DifferenceAtMost: return "+ <= " + shown(f.limit, f.unit);
     }
     return "-";
 }
@@ -120,6 +121,7 @@ int FigureTable::print(std::ostream& out, const std::vector<Figure>& figures) co
                 case Figure::AtMost: pass = figure <= f.limit; break;
                 case Figure::RatioAtMost: pass = ratio <= f.limit; break;
                 case Figure::RatioAtLeast: pass = ratio >= f.limit; break;
+                case Figure::DifferenceAtMost: pass = figure - reference <= f.limit; break;
             }
             result = f.budget == Figure::None ? "(report)" : pass ? "pass" : "FAIL";
             if (!pass) ++missed;

@@ -22,7 +22,8 @@ struct Figure {
     const char* what;
     Reading figure;
     Reading reference;
-    enum Budget { None, AtMost, RatioAtMost, RatioAtLeast } budget = None;
+    // DifferenceAtMost: figure - reference.
+    enum Budget { None, AtMost, RatioAtMost, RatioAtLeast, DifferenceAtMost } budget = None;
     double limit = 0;
     enum Unit { Seconds, Bytes } unit = Seconds;
 };

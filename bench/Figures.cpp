@@ -10,7 +10,7 @@ const std::vector<Figure>& gameFigures() {
     constexpr double kUs = 1e-6, kMs = 1e-3, kMB = 1024.0 * 1024.0;
     static const std::vector<Figure> figures = {
         {"race physics step, busiest track", {R::Cpu, "BM_RaceStep_Game"}, {R::Cpu, "BM_RaceStep_BareBox2D"},
-         F::RatioAtMost, 1.5},
+         F::RatioAtMost, 1.2},
         {"Home_Screen frame (headless)", {R::Cpu, "BM_MenuFrame/Home_Screen"}, {R::Cpu, "BM_EmptyFrame"}, F::AtMost,
          20 * kUs},
         {"Level_Select frame (headless)", {R::Cpu, "BM_MenuFrame/Level_Select"}, {R::Cpu, "BM_EmptyFrame"}, F::AtMost,
@@ -52,7 +52,7 @@ const std::vector<Figure>& gameFigures() {
         {"start-up to first drawn frame (vs --help)", {R::Real, "BM_Startup/first_frame"}, {R::Real, "BM_Startup/help"},
          F::AtMost, 300 * kMs},
         {"3-lap race of track 1, headless (x real time)", {R::Counter, "BM_HeadlessRace", "race_s"},
-         {R::Real, "BM_HeadlessRace"}, F::RatioAtLeast, 2000},
+         {R::Real, "BM_HeadlessRace"}, F::RatioAtLeast, 5000},
         {"peak memory menu>race>menu (vs window only)", {R::Counter, "BM_SessionMemory", "peak_bytes"},
          {R::Counter, "BM_SessionMemory", "base_bytes"}, F::AtMost, 80 * kMB, F::Bytes},
         {"frame, SQLite store, no write (vs memory)", {R::Cpu, "BM_FrameWithSqliteWrites/0"}, {R::Cpu, "BM_EmptyFrame"},
@@ -65,6 +65,25 @@ const std::vector<Figure>& gameFigures() {
         {"frame, SQLite store, 10 writes", {R::Cpu, "BM_FrameWithSqliteWrites/10"}, {R::Cpu, "BM_EmptyFrame"}},
         {"frame, SQLite store, 10 writes (wall, synced)", {R::Real, "BM_FrameWithSqliteWrites/10"},
          {R::Real, "BM_EmptyFrame"}},
+        {"frame with a purchase vs without (wall, synced)", {R::Real, "BM_FrameWithSqliteWrites/1"},
+         {R::Real, "BM_FrameWithSqliteWrites/0"}, F::DifferenceAtMost, 2 * kMs},
+        // The game in a real window (Xvfb, Mesa's GL), beside the same window showing nothing.
+        {"real window: frame p50 (vs empty window)", {R::Counter, "BM_WindowRace/race", "p50"},
+         {R::Counter, "BM_WindowRace/empty", "p50"}},
+        {"real window: frame p99, purchase + race", {R::Counter, "BM_WindowRace/race", "p99"},
+         {R::Counter, "BM_WindowRace/empty", "p99"}, F::AtMost, 17 * kMs},
+        {"real window: frame max, purchase + race", {R::Counter, "BM_WindowRace/race", "max"},
+         {R::Counter, "BM_WindowRace/empty", "max"}, F::AtMost, 20 * kMs},
+        {"real window: main-thread CPU a race frame", {R::Counter, "BM_WindowRace/race", "cpu"},
+         {R::Counter, "BM_WindowRace/empty", "cpu"}, F::AtMost, 1.2 * kMs},
+        {"real window: the purchase frame (wall)", {R::Counter, "BM_WindowRace/race", "purchase_work"},
+         {R::Counter, "BM_WindowRace/empty", "p50"}},
+        {"real window: peak RSS", {R::Counter, "BM_WindowRace/race", "peak"},
+         {R::Counter, "BM_WindowRace/empty", "peak"}, F::None, 0, F::Bytes},
+        {"real window: private memory", {R::Counter, "BM_WindowRace/race", "private"},
+         {R::Counter, "BM_WindowRace/empty", "private"}, F::AtMost, 40 * kMB, F::Bytes},
+        {"real window: start-up to first frame", {R::Real, "BM_StartupWindow/first_frame"},
+         {R::Real, "BM_StartupWindow/help"}, F::AtMost, 100 * kMs},
     };
     return figures;
 }

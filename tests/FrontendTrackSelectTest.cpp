@@ -155,6 +155,24 @@ TEST_F(TrackSelectTest, StarUnlockIsSavedAtOnceAndKept) {
     EXPECT_EQ(text("Starstxt"), "3");
 }
 
+TEST_F(TrackSelectTest, StoredStarTotalsReadIntoTheirRange) {
+    struct Case {
+        int stored;
+        const char* shown;
+        const char* afterUpStars;
+    };
+    const Case cases[] = {{-2, "0", "1"}, {7, "7", "8"}, {2147483647, "2147483647", "2147483647"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store().writeInt("stars", c.stored);
+        open("Level_Select");
+        frames(1);
+        EXPECT_EQ(text("Starstxt"), c.shown);
+        controller().up_stars();
+        EXPECT_EQ(stored("stars"), c.afterUpStars);
+    }
+}
+
 TEST_F(TrackSelectTest, UpStarsAddsOneAndSavesIt) {
     open("Level_Select");
     frames(1);

@@ -161,7 +161,7 @@ TEST_F(GroundCacheStage, ALostDeviceHasTheChunksPaintedAgain) {
     reset.type = SDL_RENDER_DEVICE_RESET;
     SDL_PushEvent(&reset);
     const SDL_Surface& after = stage.frame();
-    EXPECT_GE(cache->chunksBuilt(), built + cache->chunkCount());
+    EXPECT_GE(cache->chunksBuilt(), built + cache->paintedChunkCount());
     EXPECT_EQ(unlikeNearby(after, *before.surface, 0, 0), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "SdlTestStage.h"
 #include "engine/GameObject.h"
@@ -213,12 +214,13 @@ TEST(SdlRenderer, LabelTexturesAreRemadeOnlyWhenTheTextChanges) {
     stage.frame();
     EXPECT_EQ(cache.picturesComposed(), 4);
 
-    label->setText("Speed: 85km/h");
+    // (Words: a change of its figures alone would have it drawn from glyphs.)
+    label->setText("Top speed");
     stage.frame();
     stage.frame();
     EXPECT_EQ(cache.linesRendered(), 4);
-    label->setText("Speed: 90km/h");  // and back before the frame: what is drawn is the same
-    label->setText("Speed: 85km/h");
+    label->setText("Full speed");  // and back before the frame: what is drawn is the same
+    label->setText("Top speed");
     stage.frame();
     EXPECT_EQ(cache.linesRendered(), 4);
     EXPECT_EQ(cache.picturesComposed(), 5);
@@ -235,6 +237,78 @@ TEST(SdlRenderer, LabelTexturesAreRemadeOnlyWhenTheTextChanges) {
     EXPECT_GT(white.count, 0);
     EXPECT_GT(above, 50);
     EXPECT_GT(below, 50);
+}
+
+// A clock: its text changes every frame. After its first changes it is drawn from the
+// glyph atlas, renders no line and makes no texture, and it looks like the same text drawn
+// as a line (the line's shaping may place a glyph a pixel or two apart).
+TEST(SdlRenderer, ALabelThatChangesEveryFrameIsDrawnFromGlyphs) {
+    engine::Label* clock = nullptr;
+    constexpr Rgb kInk{245, 247, 255};
+    const auto place = [](engine::Screen& s, const char* name, float y, const char* text) {
+        engine::GameObject& o = s.createObject(name);
+        o.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {0, y}, {700, 80});
+        auto& label = o.addComponent<engine::Label>();
+        label.setText(text);
+        label.fontSize = 40;
+        label.bold = true;
+        label.color = color(kInk);
+        return &label;
+    };
+    Stage stage(1280, 720, [&](engine::Screen& s) {
+        s.setBackground(color(Rgb{90, 140, 190}));
+        place(s, "still", 200, "Lap Time: 01:27:45");
+        clock = place(s, "clock", 450, "Lap Time: 00:00:00");
+    });
+    ASSERT_TRUE(stage.ok()) << stage.error();
+    ASSERT_TRUE(stage.load());
+    engine::SdlTextCache& cache = stage.renderer->text();
+    stage.frame();
+    const auto show = [&](int hundredths) {
+        char text[32];
+        std::snprintf(text, sizeof text, "Lap Time: %02d:%02d:%02d", hundredths / 6000,
+                      hundredths / 100 % 60, hundredths % 100);
+        clock->setText(text);
+        return stage.frame();
+    };
+    for (int t = 0; t < 30; ++t) show(t * 37);
+    const int rendered = cache.linesRendered();
+    const int made = cache.texturesMade();
+    for (int t = 30; t < 120; ++t) show(t * 37);
+    EXPECT_EQ(cache.linesRendered(), rendered) << "the clock's lines were rendered again";
+    EXPECT_EQ(cache.texturesMade(), made) << "the clock made textures";
+    EXPECT_GT(cache.glyphsUploaded(), 0);
+
+    const SDL_Surface& shot = show(8865);  // 01:28:65: every digit of the still label's and more
+    clock->setText("Lap Time: 01:27:45");
+    const SDL_Surface& same = stage.frame();
+    const auto inkIn = [](const SDL_Surface& s, int top, int bottom) {
+        sdltest::Found f;
+        int darker = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < s.w; ++x) {
+                const Rgb p = sdltest::pixel(s, x, y);
+                if (sdltest::near(p, kInk, 40)) {
+                    ++f.count;
+                    f.left = std::min(f.left, x);
+                    f.right = std::max(f.right, x);
+                    f.top = std::min(f.top, y);
+                    f.bottom = std::max(f.bottom, y);
+                }
+                if (p.r + 30 < 90 && p.b + 30 < 190) ++darker;
+            }
+        return std::make_pair(f, darker);
+    };
+    const auto [line, lineShadow] = inkIn(same, 180, 320);
+    const auto [glyphs, glyphShadow] = inkIn(same, 430, 570);
+    ASSERT_GT(line.count, 300);
+    EXPECT_NEAR(glyphs.width(), line.width(), 4);
+    EXPECT_NEAR(glyphs.height(), line.height(), 1);
+    EXPECT_NEAR(glyphs.left + glyphs.width() / 2.0, 640, 4) << "the clock is not centred";
+    EXPECT_NEAR(glyphs.top - 250, line.top, 1);
+    EXPECT_NEAR(glyphs.count, line.count, line.count / 20);
+    EXPECT_NEAR(glyphShadow, lineShadow, lineShadow / 10 + 5) << "the shadow differs";
+    EXPECT_GT(inkIn(shot, 430, 570).first.count, 300);
 }
 
 TEST(SdlRenderer, LabelsOfAGoneScreenAreDropped) {

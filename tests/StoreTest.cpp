@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/store/DataFolder.h"
+#include "platform/headless/DataFolder.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "state/ProgressKeys.h"
@@ -419,7 +419,7 @@ TEST_F(DataFolderTest, OverrideThenXdgThenHome) {
     setenv("HOME", "/home/player", 1);
     for (const Case& c : cases) {
         if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1); else unsetenv("XDG_DATA_HOME");
-        EXPECT_EQ(engine::dataFolder(c.overrideDir), fs::path(c.expected))
+        EXPECT_EQ(engine::dataFolder("sideways", c.overrideDir), fs::path(c.expected))
             << "override '" << c.overrideDir << "', XDG " << (c.xdg ? c.xdg : "unset");
     }
 }

@@ -21,6 +21,8 @@
 #include "race/in_sand.h"
 #include "screens/TrackBuilder.h"
 #include "screens/TrackMap.h"
+#include "platform/headless/DirectoryFileSystem.h"
+#include <cstdio>
 
 namespace {
 
@@ -149,6 +151,12 @@ TEST(TrackMap, BrokenMapsAreRefusedNamingFileObjectAndProblem) {
          [](json& m) { objectsOf(m)[11] = polygon(12, "", "start", {{50, 500}}, "polyline"); }, "the start is a polyline of two points"},
         {"wall of one point",
          [](json& m) { objectsOf(m)[1] = polygon(2, "outer", "wall", {{0, 0}}, "polyline"); }, "a wall needs at least 2 points"},
+        {"wall of two equal points",
+         [](json& m) { objectsOf(m)[1] = polygon(2, "outer", "wall", {{0, 0}, {0, 0}}, "polyline"); },
+         "object 2 \"outer\" in layer \"all\": the wall's points lie closer together than 0.005 world units"},
+        {"wall loop with points closer than the physics tolerance",
+         [](json& m) { objectsOf(m)[1] = polygon(2, "outer", "wall", {{0, 0}, {0.02, 0}, {0.02, 0.02}}); },
+         "object 2 \"outer\" in layer \"all\": the wall's points lie closer together than 0.005 world units"},
         {"tile layer", [](json& m) { m["layers"].push_back({{"type", "tilelayer"}, {"name", "tiles"}}); },
          "layer \"tiles\" is a \"tilelayer\" layer"},
         {"no type", [](json& m) { objectsOf(m)[10]["type"] = ""; }, "has no type"},
@@ -265,6 +273,37 @@ TEST(TrackBuilder, ABrokenTrackKeepsThePlayerWhereTheyWere) {
 }  // namespace
 
 namespace {
+
+// Walls the physics engine would choke on (an overflowed pair count at the first step) or
+// take seconds over are refused by name while reading, before anything is built; the
+// shipped tracks lie far inside the same limits.
+TEST(TrackMapCost, ATrackTooCostlyForThePhysicsIsRefusedBeforeItIsBuilt) {
+    auto wallsOf = [](int walls, int points, bool stacked) {
+        json map = minimalMap();
+        for (int w = 0; w < walls; ++w) {
+            std::vector<std::pair<double, double>> line;
+            for (int i = 0; i < points; ++i) line.emplace_back(10 + i * 20, stacked ? 500 : 10 + w * 20);
+            objectsOf(map).push_back(polygon(100 + w, "maze", "wall", line, "polyline"));
+        }
+        return map.dump();
+    };
+    EXPECT_NE(errorOf([&] { parseTrackMap(wallsOf(32, 1001, false), "tracks/heavy.json"); })
+                  .find("tracks/heavy.json: its walls have more than 32000 segments in all"),
+              std::string::npos);
+    EXPECT_NE(errorOf([&] { parseTrackMap(wallsOf(40, 300, true), "tracks/piled.json"); })
+                  .find("tracks/piled.json: its walls and zones lie over each other too much"),
+              std::string::npos);
+    // Just inside both limits: it reads.
+    EXPECT_EQ(errorOf([&] { parseTrackMap(wallsOf(30, 1001, false), "tracks/fine.json"); }), "(no error)");
+
+    engine::DirectoryFileSystem files(SIDEWAYS_ASSET_DIR);
+    for (int level = 1; level <= 16; ++level) {
+        const TrackMap map = loadTrackMap(files, "tracks/level" + std::to_string(level) + ".json");
+        const trackgeom::PhysicsCost cost = trackgeom::physicsCost(map, TrackMapLimits::kMaxOverlappingPairs);
+        EXPECT_LT(cost.wallSegments * 8, TrackMapLimits::kMaxWallSegments) << level;
+        EXPECT_LT(cost.overlappingPairs * 8, TrackMapLimits::kMaxOverlappingPairs) << level;
+    }
+}
 
 // The compact form the web page downloads: whole hundredths, each point as a step.
 json hundredths(const std::vector<std::pair<double, double>>& pts) {

@@ -14,6 +14,7 @@ namespace engine {
 class KeyValueStore;
 class SimulatedAdvertSdk;
 }
+class SaveWatch;
 
 // The whole game wired together: store, platform services, engine, screens and the
 // automation runner. Tests make one with an in-memory store; the executable with the
@@ -27,7 +28,7 @@ public:
         // A store owned by the caller, used as it is (tests that watch every commit); null:
         // the in-memory or SQLite store above.
         engine::KeyValueStore* store = nullptr;
-        // Asset root; empty: the build's asset folder (or $SIDEWAYS_ASSETS).
+        // Asset root; empty: AssetFolder::find()'s ($SIDEWAYS_ASSETS, the build's or the installed one).
         std::filesystem::path assetDir;
         // Platform services provided from outside (the SDL window); null: headless ones.
         engine::AudioBackend* audio = nullptr;
@@ -36,6 +37,8 @@ public:
         // Settings to use as they are; null: settings.json in the data folder (the
         // defaults for an in-memory store with no data folder given).
         std::optional<Settings> settings;
+        // Watch the store's commits (the frame log tells the frames that saved).
+        bool watchSaves = false;
     };
 
     explicit Game(Options options);
@@ -47,6 +50,8 @@ public:
     AutomationRunner& runner() { return *runner_; }
     engine::KeyValueStore& store() { return *activeStore_; }
     engine::SimulatedAdvertSdk& adverts() { return *adverts_; }
+    // The watch over the store's commits, or null when not asked for.
+    const SaveWatch* saveWatch() const { return saveWatch_.get(); }
     // Loads the game's first screen, as the game does at start.
     void start(const std::string& firstScreen = kFirstScreen);
 
@@ -56,8 +61,12 @@ public:
     static int raceScreenLevel(std::string_view name);
 
 private:
+    // Fills the hand-over record for a race screen loaded without the menus.
+    void enterRaceShortcut(const std::string& screen);
+
     std::unique_ptr<engine::KeyValueStore> store_;
     engine::KeyValueStore* activeStore_ = nullptr;
+    std::unique_ptr<SaveWatch> saveWatch_;
     std::unique_ptr<engine::FileSystem> ownFiles_;
     std::unique_ptr<engine::AudioBackend> ownAudio_;
     std::unique_ptr<engine::SimulatedAdvertSdk> adverts_;  // outlives the engine's screens

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AssetFolder.h"
+#include "app/BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/WindowMain.h"
@@ -55,6 +57,17 @@ int runSideways(int argc, char** argv) {
         std::cout << CommandLine::usage();
         return 0;
     }
+    if (cl->version) {
+        std::cout << BuildInfo::versionLine() << "\n";
+        return 0;
+    }
+    const auto assets =
+        AssetFolder::find(cl->assetDir ? std::optional<std::filesystem::path>(*cl->assetDir) : std::nullopt);
+    if (const std::string problem = assets.problem(); !problem.empty()) {
+        std::cerr << "sideways: " << problem << "\n";
+        return 1;
+    }
+    cl->assetDir = assets.path.string();
     if (cl->headless) return runHeadless(*cl);
     return runWindowed(*cl);
 }

@@ -12,7 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/WindowMain.h"
-#include "engine/store/DataFolder.h"
+#include "app/AppIdentity.h"
 #include "engine/store/SqliteStore.h"
 #include "platform/web/SyncedStore.h"
 #include "platform/web/WebPage.h"
@@ -73,7 +73,7 @@ int runWebPage(const CommandLine& cl) {
     theGame = game;
     // The page mounted IndexedDB on the data folder and loaded it before main() ran.
     const std::filesystem::path folder = cl.dataDir ? *cl.dataDir : engine::WebPage::kDataFolder;
-    game->saved = engine::SqliteStore::open(folder / engine::kProgressFileName);
+    game->saved = engine::SqliteStore::open(folder / kProgressFileName);
     game->store = std::make_unique<engine::SyncedStore>(
         *game->saved, [] { engine::WebPage::flushData(); }, [] { return engine::WebPage::dataTrouble(); });
 

@@ -3,20 +3,22 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/WebMain.h"
 
 #ifdef SIDEWAYS_HAS_SDL
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/FrameLog.h"
 #include "app/Game.h"
+#include "app/SaveWatch.h"
 #include "engine/Engine.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFileSystem.h"
+#include "platform/sdl/SdlFrameLoop.h"
 #include "platform/sdl/SdlLibraries.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -82,6 +84,7 @@ WindowSession::WindowSession(const Options& options) {
     gameOptions.files = files_.get();
     gameOptions.audio = audio_.get();
     gameOptions.echoNotices = options.echoNotices;
+    gameOptions.watchSaves = options.watchSaves;
     game_ = std::make_unique<Game>(gameOptions);
 
     renderer_ = std::make_unique<engine::SdlRenderer>(
@@ -96,8 +99,11 @@ WindowSession::WindowSession(const Options& options) {
     input_ = std::make_unique<engine::SdlInput>(game_->engine(), *window_, gameBindings());
 }
 
+void WindowSession::setFrameLog(std::unique_ptr<FrameLog> log) { frameLog_ = std::move(log); }
+
 WindowSession::~WindowSession() {
     // The game's screen goes first: its sound sources stop their voices on the way out.
+    frameLog_.reset();
     input_.reset();
     if (game_) game_->engine().setRenderer(nullptr);
     game_.reset();
@@ -109,11 +115,17 @@ WindowSession::~WindowSession() {
 }
 
 bool WindowSession::frame(float dt, bool realClock) {
+    if (frameLog_) frameLog_->beginFrame();
     input_->poll();
     if (realClock)
         game_->engine().realFrame(dt);
     else
         game_->engine().frame(dt);
+    if (frameLog_) {
+        const SaveWatch* saves = game_->saveWatch();
+        frameLog_->endFrame({saves != nullptr ? saves->saves() : 0, renderer_->texturesMade(),
+                             renderer_->textureUploads()});
+    }
     return !input_->quitRequested();
 }
 
@@ -127,27 +139,13 @@ bool WindowSession::screenshot(const std::string& path, float seconds, std::stri
 }
 
 void WindowSession::run() {
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    SDL_DisplayMode mode;
-    const int display = SDL_GetWindowDisplayIndex(window_->raw());
-    const int refresh =
-        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-            ? mode.refresh_rate
-            : 60;
-    const double frameBudget = 1.0 / refresh;
-    bool running = true;
-    while (running) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
-        last = now;
-        running = frame(dt, true);
-        // Where VSync is not available, wait out the rest of the display's frame.
-        const double spent =
-            static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-        if (spent < frameBudget * 0.5)
-            SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
+    while (pacedFrame()) {
     }
+}
+
+bool WindowSession::pacedFrame() {
+    if (!pacer_) pacer_ = std::make_unique<engine::SdlFrameLoop>(*window_);
+    return pacer_->frame([this](float dt) { return frame(dt, true); });
 }
 
 int runWindowed(const CommandLine& cl) {
@@ -159,16 +157,30 @@ int runWindowed(const CommandLine& cl) {
     if (cl.dataDir) options.dataDir = *cl.dataDir;
     if (cl.assetDir) options.assetDir = *cl.assetDir;
     if (cl.screenshot || cl.firstFrame) options.vsync = false;  // a picture needs no pacing
+    std::unique_ptr<FrameLog> frameLog;
+    if (cl.frameLog) {
+        frameLog = std::make_unique<FrameLog>();
+        std::string error;
+        if (!frameLog->open(*cl.frameLog, error)) {
+            std::cerr << "sideways: " << error << "\n";
+            return 2;
+        }
+        options.watchSaves = true;
+    }
     windowSizeFromEnvironment(options.width, options.height);
     if (cl.display) {
         options.width = cl.display->width;
         options.height = cl.display->height;
         options.dpi = cl.display->dpi;
     }
+    if (const std::string missing = DisplayCheck::missingDisplay(); !missing.empty()) {
+        std::cerr << missing << "\n";
+        return 1;
+    }
     WindowSession session(options);
     if (!session.ok()) {
-        std::cerr << "sideways: " << session.error() << "\n"
-                  << "sideways: without a display, run it under xvfb-run -a, or use --headless\n";
+        std::cerr << "sideways: " << session.error()
+                  << "; without a display, run it in a virtual one (xvfb-run -a sideways) or use --headless\n";
         return 1;
     }
     const std::string first = cl.screen.value_or(Game::kFirstScreen);
@@ -176,6 +188,7 @@ int runWindowed(const CommandLine& cl) {
         std::cerr << "sideways: there is no screen called \"" << first << "\"\n";
         return 2;
     }
+    if (frameLog) session.setFrameLog(std::move(frameLog));
     engine::Engine& engine = session.game().engine();
     session.game().start(first);
     if (engine.activeScreen() == nullptr) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -7,8 +8,10 @@
 struct CommandLine;
 
 #ifdef SIDEWAYS_HAS_SDL
+#include "platform/sdl/SdlFrameLoop.h"
 #include "platform/sdl/SdlInput.h"
 
+class FrameLog;
 class Game;
 namespace engine {
 class KeyValueStore;
@@ -36,6 +39,7 @@ class WindowSession {
         engine::KeyValueStore* store = nullptr;  // a store of the caller's (the web page's)
         std::filesystem::path assetDir;  // empty: the game's own
         bool echoNotices = true;
+        bool watchSaves = false;  // tell the frames that saved (for a frame log)
     };
 
     explicit WindowSession(const Options& options);
@@ -51,6 +55,9 @@ class WindowSession {
     engine::SdlWindow& window() { return *window_; }
     engine::SdlRenderer& renderer() { return *renderer_; }
     engine::SdlInput& input() { return *input_; }
+    // Writes a line for each frame from now on to `log` (opened).
+    void setFrameLog(std::unique_ptr<FrameLog> log);
+    FrameLog* frameLog() { return frameLog_.get(); }
 
     // Handles waiting events and runs one frame of `dt` seconds. False once the player
     // has asked to quit.
@@ -60,6 +67,9 @@ class WindowSession {
     bool screenshot(const std::string& path, float seconds, std::string& error);
     // Runs until the player quits, with real frame times, VSync pacing the frames.
     void run();
+    // One frame of run(): the real time since the last, then a wait for the display's
+    // next frame where VSync does not wait. False once the player has asked to quit.
+    bool pacedFrame();
 
     // The keys, buttons and controller's bindings to the game's on-screen controls.
     static engine::SdlInput::Bindings gameBindings();
@@ -72,6 +82,8 @@ class WindowSession {
     std::unique_ptr<Game> game_;
     std::unique_ptr<engine::SdlRenderer> renderer_;
     std::unique_ptr<engine::SdlInput> input_;
+    std::unique_ptr<FrameLog> frameLog_;
+    std::unique_ptr<engine::SdlFrameLoop> pacer_;
     std::string error_;
 };
 #endif

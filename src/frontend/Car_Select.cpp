@@ -15,9 +15,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "frontend/CarRoster.h"
+#include "frontend/RaceEntry.h"
 #include "frontend/TrackRoster.h"
+#include "state/CashAmount.h"
 #include "state/ProgressKeys.h"
 #include "state/SaveEncoding.h"
+#include "state/SavedBalances.h"
 #include "state/TimeString.h"
 #include "state/passingData.h"
 
@@ -93,7 +96,7 @@ void Car_Select::onCreate() {
 
 void Car_Select::onFrame(float /*dt*/) {
     if (onCarScreen() && cash != nullptr)
-        cash->setText("Cash: $" + SaveEncoding::generalFloatText(passingData::Cash));
+        cash->setText("Cash: $" + CashAmount::text(passingData::Cash));
     if (onTrackScreen()) {
         if (Starstxt != nullptr) Starstxt->setText(std::to_string(passingData::Stars));
         Check_Buttons_For_Stars();
@@ -105,7 +108,7 @@ void Car_Select::onFrame(float /*dt*/) {
 
 void Car_Select::load_cars() {
     engine::KeyValueStore& store = engine().store();
-    passingData::Cash = SaveEncoding::parseFloat(store.readText(ProgressKeys::cash(), "15000"), 15000.0f);
+    passingData::Cash = SavedBalances::cash(store);
     passingData::lastusedCar =
         SaveEncoding::parseDecimal(store.readText(ProgressKeys::lastCarUsed(), "0"), 0);
     cars = CarRoster::load(store);
@@ -137,7 +140,7 @@ void Car_Select::load_stats(int index) {
 
 void Car_Select::Load_Levels() {
     engine::KeyValueStore& store = engine().store();
-    passingData::Stars = store.readInt(ProgressKeys::stars(), 0);
+    passingData::Stars = SavedBalances::stars(store);
     levels = TrackRoster::load(store);
     for (int index = 0; index < static_cast<int>(levels.size()); ++index) OrganizeButtons(index);
 }
@@ -209,14 +212,15 @@ void Car_Select::start_race() {
     if (onTrackScreen() && current_level_index >= 0 &&
         current_level_index < static_cast<int32_t>(levels.size())) {
         levels_record& track = levels[static_cast<std::size_t>(current_level_index)];
-        if (tag == "Start_Race") {
-            copyTrack(track, current_level_index);
+        // The tag is last frame's: a second press in the same frame finds the track
+        // bought already, so each case tests the track itself.
+        if (tag == "Start_Race" && track.unlocked) {
+            RaceEntry::handOver(store, passingData::car_index, current_level_index);
             engine().loadScreen("Level " + std::to_string(current_level_index + 1));
-        } else if (tag == "Buy_Level" &&
-                   passingData::Cash >= static_cast<float>(track.unlockCost())) {
+        } else if (tag == "Buy_Level" && !track.unlocked && passingData::Cash >= track.unlockCost()) {
             track.unlocked = true;
-            passingData::Cash -= static_cast<float>(track.unlockCost());
-            store.writeText(ProgressKeys::cash(), SaveEncoding::roundTripFloatText(passingData::Cash));
+            passingData::Cash -= track.unlockCost();
+            SavedBalances::saveCash(store, passingData::Cash);
             store.writeText(ProgressKeys::levelUnlocked(current_level_index), SaveEncoding::truthText(true));
             store.writeText(ProgressKeys::lastLevelUsed(), SaveEncoding::decimalText(current_level_index));
             // The card shows the bought track as open at once, as a star unlock does.
@@ -229,10 +233,10 @@ void Car_Select::start_race() {
         if (tag == "Level_Select") {
             copyCar(car, current_car_index);
             engine().loadScreen(kTrackScreen);
-        } else if (tag == "Buy_Car" && passingData::Cash >= static_cast<float>(car.unlockcost)) {
+        } else if (tag == "Buy_Car" && !car.unlocked && passingData::Cash >= car.unlockcost) {
             car.unlocked = true;
-            passingData::Cash -= static_cast<float>(car.unlockcost);
-            store.writeText(ProgressKeys::cash(), SaveEncoding::roundTripFloatText(passingData::Cash));
+            passingData::Cash -= car.unlockcost;
+            SavedBalances::saveCash(store, passingData::Cash);
             store.writeText(ProgressKeys::carUnlocked(current_car_index), SaveEncoding::truthText(true));
             store.writeText(ProgressKeys::lastCarUsed(), SaveEncoding::decimalText(current_car_index));
         }
@@ -255,10 +259,11 @@ void Car_Select::Level_Clicked() {
     engine::KeyValueStore& store = engine().store();
     if (track.unlocked) {
         current_level_index = i;
-        copyTrack(track, i);
+        RaceEntry::handOver(store, passingData::car_index, i);
         engine().loadScreen("Level " + std::to_string(*n));
-    } else {
-        // The button is pressable only while the player holds enough stars.
+    } else if (starUnlockAllowed(i)) {
+        // Tested here, not only by last frame's pressable state: two presses may come in
+        // one frame.
         passingData::Stars -= track.unlockCost();
         store.writeInt(ProgressKeys::stars(), passingData::Stars);
         track.unlocked = true;
@@ -268,13 +273,13 @@ void Car_Select::Level_Clicked() {
 }
 
 void Car_Select::up_stars() {
-    passingData::Stars += 1;
+    passingData::Stars = SavedBalances::plusStars(passingData::Stars, 1);
     engine().store().writeInt(ProgressKeys::stars(), passingData::Stars);
 }
 
 void Car_Select::Settings_Clicked() {
-    passingData::Cash += 1000.0f;
-    engine().store().writeText(ProgressKeys::cash(), SaveEncoding::roundTripFloatText(passingData::Cash));
+    passingData::Cash = CashAmount::plus(passingData::Cash, 1000);
+    SavedBalances::saveCash(engine().store(), passingData::Cash);
 }
 
 void Car_Select::backClicked() { engine().loadScreen(kCarScreen); }
@@ -383,4 +388,11 @@ void Car_Select::Check_Buttons_For_Stars() {
         if (i >= 1 && levels[static_cast<std::size_t>(i - 1)].unlocked) button->pressable = true;
         if (track.unlockcost > passingData::Stars) button->pressable = false;
     }
+}
+
+bool Car_Select::starUnlockAllowed(int index) const {
+    if (index < 1 || index >= static_cast<int>(levels.size())) return false;
+    const levels_record& track = levels[static_cast<std::size_t>(index)];
+    return !track.unlocked && levels[static_cast<std::size_t>(index - 1)].unlocked &&
+           track.unlockcost <= passingData::Stars;
 }

@@ -1,6 +1,7 @@
 #include "frontend/Level_Slide.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -9,6 +10,13 @@
 #include "engine/ui/RectTransform.h"
 #include "state/ProgressKeys.h"
 #include "state/SaveEncoding.h"
+
+namespace {
+
+// Canvas units from its goal at which a sliding page stops: under two pixels on any display.
+constexpr float kSettled = 1.5f;
+
+}  // namespace
 
 void Level_Slide::onCreate() {
     engine::KeyValueStore& s = engine().store();
@@ -51,7 +59,12 @@ void Level_Slide::moveToward(engine::GameObject* moving, engine::GameObject* tar
         // canvas point has to make, whatever their parents are.
         const engine::Vec2 now = from->worldPosition();
         const engine::Vec2 goal = to->worldPosition();
-        from->anchoredPosition += (goal - now) * t;
+        const engine::Vec2 step = goal - now;
+        // The approach never arrives by itself: within a pixel's breadth the page is there.
+        if (std::abs(step.x) < kSettled && std::abs(step.y) < kSettled)
+            from->anchoredPosition += step;
+        else
+            from->anchoredPosition += step * t;
         return;
     }
     const engine::Vec2 now = moving->position();

@@ -1,5 +1,6 @@
 #include "screens/LevelSelectScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Engine.h"
@@ -122,24 +123,36 @@ void buildLevelSelectScreen(engine::Screen& screen) {
     auto& back = MW::button(screen, "backClicked", nullptr, {0, 0}, {32, 22}, {180, 60},
                             "< Garage", 26, MW::kQuiet, {0, 0});
     back.onClick = [&cs] { cs.backClicked(); };
-    MW::label(screen, "title", nullptr, {0, 0}, {232, 22}, {360, 60}, "Tracks", 44, MW::kText,
+    // Sizes as drawn on this display: buttons grow to a thumb's width on a dense one.
+    const engine::UiSystem& ui = screen.engine().ui();
+    const float touch = ui.millimetresToCanvas(MW::kTouchMm);
+    const float headerH = std::max(60.0f, touch);
+    MW::label(screen, "title", nullptr, {0, 0}, {232, 22}, {200, 60}, "Tracks", 44, MW::kText,
               true, {0, 0});
-    auto& tracksTab = MW::button(screen, "btright", nullptr, {0.5f, 0}, {-100, 100}, {190, 52},
-                                 "Tracks", 24, MW::kAction);
-    tracksTab.onClick = [&slide] { slide.right_click(); };
-    slide.btright = &tracksTab;
-    auto& helpTab = MW::button(screen, "btleft", nullptr, {0.5f, 0}, {100, 100}, {190, 52},
-                               "How to play", 24, MW::kAction);
-    helpTab.onClick = [&slide] { slide.left_click(); };
-    slide.btleft = &helpTab;
-
-    MW::picture(screen, "stars_icon", nullptr, "star_full", {1, 0}, {-236, 52}, {52, 52})
-        .color = {1.0f, 0.92156863f, 0.015686275f, 1.0f};
-    cs.Starstxt = &MW::label(screen, "Starstxt", nullptr, {1, 0}, {-200, 24}, {90, 56}, "", 40,
-                             MW::kGold, true, {0, 0});
     auto& moreStars = MW::button(screen, "up_stars", nullptr, {1, 0}, {-32, 22}, {100, 60},
                                  "+1", 28, MW::kQuiet, {1, 0});
     moreStars.onClick = [&cs] { cs.up_stars(); };
+    // The star total right-aligned just left of "+1", its star before it.
+    const float starsRight = 32.0f + std::max(100.0f, touch) + 12.0f;
+    cs.Starstxt = &MW::label(screen, "Starstxt", nullptr, {1, 0}, {-starsRight, 22}, {96, 60}, "", 40,
+                             MW::kGold, true, {1, 0});
+    MW::picture(screen, "stars_icon", nullptr, "star_full", {1, 0}, {-(starsRight + 96 + 30), 52}, {52, 52})
+        .color = {1.0f, 0.92156863f, 0.015686275f, 1.0f};
+
+    // The page tabs: in the header's middle where it is wide enough, else a row below it.
+    const float tabW = std::max(190.0f, touch);
+    const float headerLeft = 232.0f + 200.0f + 12.0f;
+    const float headerRight = canvas.x - (starsRight + 96 + 56 + 12);
+    const bool tabsInHeader = 2.0f * tabW + 10.0f <= std::min(canvas.x * 0.5f - headerLeft, headerRight - canvas.x * 0.5f) * 2.0f;
+    const float tabY = tabsInHeader ? 22.0f + headerH * 0.5f : 22.0f + headerH + 8.0f + std::max(52.0f, touch) * 0.5f;
+    auto& tracksTab = MW::button(screen, "btright", nullptr, {0.5f, 0}, {-(tabW * 0.5f + 5.0f), tabY}, {190, 52},
+                                 "Tracks", 24, MW::kAction);
+    tracksTab.onClick = [&slide] { slide.right_click(); };
+    slide.btright = &tracksTab;
+    auto& helpTab = MW::button(screen, "btleft", nullptr, {0.5f, 0}, {tabW * 0.5f + 5.0f, tabY}, {190, 52},
+                               "How to play", 24, MW::kAction);
+    helpTab.onClick = [&slide] { slide.left_click(); };
+    slide.btleft = &helpTab;
 
     auto& race = MW::button(screen, "raceButton", nullptr, {0.5f, 1}, {0, -28}, {320, 110},
                             "Race", 36, MW::kGo, {0.5f, 1});

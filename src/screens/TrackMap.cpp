@@ -81,6 +81,85 @@ std::optional<std::pair<int, int>> selfCrossing(const std::vector<Vec2>& polygon
     return std::nullopt;
 }
 
+std::size_t distinctWallPoints(const TrackWall& wall) {
+    const float min2 = TrackMapLimits::kMinPointSpacing * TrackMapLimits::kMinPointSpacing;
+    std::vector<Vec2> kept;
+    for (Vec2 p : wall.points)
+        if (kept.empty() || (p - kept.back()).dot(p - kept.back()) >= min2) kept.push_back(p);
+    if (wall.loop && kept.size() > 1 && (kept.front() - kept.back()).dot(kept.front() - kept.back()) < min2)
+        kept.pop_back();
+    return kept.size();
+}
+
+std::string collapsedWallProblem(const TrackWall& wall) {
+    const std::size_t needed = wall.loop ? 3 : 2;
+    if (distinctWallPoints(wall) >= needed) return {};
+    return std::string("the wall's points lie closer together than ") + "0.005 world units, so " +
+           (wall.loop ? "fewer than three distinct points are left" : "fewer than two distinct points are left") +
+           " and the wall would not stop a car";
+}
+
+PhysicsCost physicsCost(const TrackMap& map, std::size_t pairLimit) {
+    PhysicsCost cost;
+    struct Box {
+        float minX, minY, maxX, maxY;
+    };
+    // The physics engine fattens every shape's bounds by a tenth of a unit.
+    constexpr float kMargin = 0.1f;
+    std::vector<Box> boxes;
+    auto add = [&](Vec2 a, Vec2 b) {
+        boxes.push_back({std::min(a.x, b.x) - kMargin, std::min(a.y, b.y) - kMargin, std::max(a.x, b.x) + kMargin,
+                         std::max(a.y, b.y) + kMargin});
+    };
+    for (const TrackWall& wall : map.walls) {
+        const std::size_t n = wall.points.size();
+        const std::size_t edges = n < 2 ? 0 : (wall.loop ? n : n - 1);
+        // Each wall is made twice, once each way, so that it holds from both sides.
+        cost.wallSegments += 2 * edges;
+        if (cost.wallSegments > TrackMapLimits::kMaxWallSegments) return cost;
+        for (std::size_t i = 0; i < edges; ++i) {
+            add(wall.points[i], wall.points[(i + 1) % n]);
+            add(wall.points[i], wall.points[(i + 1) % n]);
+        }
+    }
+    for (const TrackZone& zone : map.zones) {
+        if (zone.points.empty()) continue;
+        Vec2 lo = zone.points[0], hi = zone.points[0];
+        for (Vec2 p : zone.points) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        add(lo, hi);
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.minX < b.minX; });
+    // Boxes that overlap along x are looked at in pairs; that work is bounded as well, so a
+    // pile of boxes stacked along y cannot take long either.
+    std::size_t looked = 0;
+    const std::size_t lookLimit = 40 * pairLimit;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size() && boxes[j].minX <= boxes[i].maxX; ++j) {
+            if (boxes[j].minY <= boxes[i].maxY && boxes[i].minY <= boxes[j].maxY) ++cost.overlappingPairs;
+            if (cost.overlappingPairs > pairLimit || ++looked > lookLimit) {
+                cost.overlappingPairs = std::max(cost.overlappingPairs, pairLimit + 1);
+                return cost;
+            }
+        }
+    }
+    return cost;
+}
+
+std::string physicsCostProblem(const TrackMap& map) {
+    const PhysicsCost cost = physicsCost(map, TrackMapLimits::kMaxOverlappingPairs);
+    if (cost.wallSegments > TrackMapLimits::kMaxWallSegments)
+        return "its walls have more than " + std::to_string(TrackMapLimits::kMaxWallSegments / 2) +
+               " segments in all, more than the physics engine can hold and run at speed";
+    if (cost.overlappingPairs > TrackMapLimits::kMaxOverlappingPairs)
+        return "its walls and zones lie over each other too much (more than " +
+               std::to_string(TrackMapLimits::kMaxOverlappingPairs) +
+               " overlapping pairs of segments), more than the physics engine can hold and run at speed";
+    return {};
+}
+
 }  // namespace trackgeom
 
 const TrackZone* TrackMap::zone(std::string_view name) const {
@@ -392,6 +471,7 @@ void Reader::place(TrackMap& map, const RawObject& o) {
         TrackWall w{o.label, o.points, o.shape != Shape::Polyline};
         if (w.points.size() < (w.loop ? 3u : 2u))
             failAt(o, std::string("a wall needs at least ") + (w.loop ? "3" : "2") + " points");
+        if (const std::string collapsed = trackgeom::collapsedWallProblem(w); !collapsed.empty()) failAt(o, collapsed);
         map.walls.push_back(std::move(w));
     } else if (o.type == "zone") {
         TrackZone z;
@@ -484,6 +564,8 @@ TrackMap Reader::read(JsonValue root) {
         if (map.zone(name) == nullptr) fail(file_, std::string("has no zone named \"") + name + "\"");
     if (map.walls.empty()) fail(file_, "has no walls");
     if (map.surfaces.empty()) fail(file_, "has no surfaces to drive on");
+    // Refused here, before anything of the track is built.
+    if (const std::string costly = trackgeom::physicsCostProblem(map); !costly.empty()) fail(file_, costly);
     return map;
 }
 

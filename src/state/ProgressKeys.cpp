@@ -34,3 +34,7 @@ std::string ProgressKeys::levelBestDriftScore(int n) { return levelKey(n, "best_
 std::string ProgressKeys::levelStar(int n, int star) {
     return levelKey(n, "star") + std::to_string(star);
 }
+
+std::string ProgressKeys::levelGhost(int n) { return levelKey(n, "ghost"); }
+std::string ProgressKeys::ghostShown() { return "ghost_shown"; }
+std::string ProgressKeys::soundOn() { return "sound_on"; }

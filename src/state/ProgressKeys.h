@@ -37,4 +37,10 @@ public:
     static std::string levelBestDriftScore(int n);
     // star is 1, 2 or 3.
     static std::string levelStar(int n, int star);
+
+    // The record of the run that set the track's best time (a store record, not an entry).
+    static std::string levelGhost(int n);
+    // Whether the race shows the ghost, and whether the game makes any sound: 1 or 0.
+    static std::string ghostShown();
+    static std::string soundOn();
 };

@@ -1,7 +1,6 @@
 #include "assetgen/Preview.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace assetgen {
 
@@ -31,56 +30,7 @@ void centredOn(Image& dst, const Image& img, int cx, int cy) {
     dst.drawOver(img, cx - img.width() / 2, cy - img.height() / 2);
 }
 
-// `src` resampled to `width` x `height` with bilinear filtering (its pixels are premultiplied,
-// so edges blend without dark fringes).
-Image resized(const Image& src, int width, int height) {
-    Image out(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const float sx = std::clamp((x + 0.5f) * src.width() / width - 0.5f, 0.0f, src.width() - 1.0f);
-            const float sy = std::clamp((y + 0.5f) * src.height() / height - 0.5f, 0.0f, src.height() - 1.0f);
-            const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
-            const int x1 = std::min(x0 + 1, src.width() - 1), y1 = std::min(y0 + 1, src.height() - 1);
-            const float fx = sx - x0, fy = sy - y0;
-            auto mix = [](const Pixel& a, const Pixel& b, float t) {
-                return Pixel{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-                             a.a + (b.a - a.a) * t};
-            };
-            out.at(x, y) = mix(mix(src.at(x0, y0), src.at(x1, y0), fx), mix(src.at(x0, y1), src.at(x1, y1), fx), fy);
-        }
-    return out;
-}
-
 }  // namespace
-
-Image appIcon(const std::vector<SpriteArt>& sprites, int size) {
-    Image icon(size, size);
-    const Pixel grass = premultiply(Color{0.18f, 0.29f, 0.16f, 1.0f});
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) icon.at(x, y) = grass;
-    // A disc of asphalt in the middle, inside the part every launcher's mask keeps.
-    if (const SpriteArt* asphalt = find(sprites, "asphalt")) {
-        Image road(size, size);
-        tileOver(road, asphalt->image, 0, 0, size, size);
-        const float r = size * 0.36f, c = size * 0.5f;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
-                const float cover = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
-                Pixel& p = icon.at(x, y);
-                const Pixel& q = road.at(x, y);
-                p = {p.r + (q.r - p.r) * cover, p.g + (q.g - p.g) * cover, p.b + (q.b - p.b) * cover, 1.0f};
-            }
-    }
-    if (const SpriteArt* car = find(sprites, "car_0")) {
-        const int h = static_cast<int>(size * 0.56f);
-        const int w = std::max(1, h * car->image.width() / car->image.height());
-        Image body = resized(car->image, w, h);
-        centredOn(icon, body.shadow(size * 0.02f, Color{0, 0, 0, 1}, 0.5f), size / 2 + size / 60, size / 2 + size / 40);
-        centredOn(icon, body, size / 2, size / 2);
-    }
-    return icon;
-}
 
 Image contactSheet(const std::vector<SpriteArt>& sprites, int scale) {
     std::vector<Image> cells;

@@ -15,7 +15,5 @@ Image contactSheet(const std::vector<SpriteArt>& sprites, int scale);
 // kerbs, cars, props, the chequer and the fire, at the sprites' own scale. Tiling seams and
 // shadows show here.
 Image sceneSheet(const std::vector<SpriteArt>& sprites);
-// The game's home-screen icon, `size` pixels square: car 0 on a disc of asphalt.
-Image appIcon(const std::vector<SpriteArt>& sprites, int size);
 
 }  // namespace assetgen

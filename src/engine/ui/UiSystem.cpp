@@ -48,6 +48,10 @@ float UiSystem::millimetresToCanvas(float mm) const {
     return pixels / canvasScale();
 }
 
+float UiSystem::readableTextSize(float designedSize) const {
+    return std::max(designedSize, millimetresToCanvas(kLeastTextMm));
+}
+
 CanvasRect UiSystem::canvasToWindow(const CanvasRect& r) const {
     const Renderer* renderer = engine_.renderer();
     const Vec2 canvas = canvasSize();

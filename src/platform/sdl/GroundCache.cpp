@@ -65,6 +65,11 @@ int GroundCache::onEvent(void* self, SDL_Event* event) {
     return 0;
 }
 
+std::size_t GroundCache::paintedChunkCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(chunks_.begin(), chunks_.end(), [](const Chunk& c) { return c.valid; }));
+}
+
 void GroundCache::clear() {
     for (Chunk& chunk : chunks_) chunk.valid = false;
 }
@@ -159,12 +164,10 @@ GroundCache::Chunk* GroundCache::chunkFor(long x, long y, std::size_t capacity) 
             stale = &chunk;
     }
     if (stale == nullptr || (stale->valid && chunks_.size() < capacity)) {
-        SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC,
-                                                 kChunkSize, kChunkSize);
+        SDL_Texture* texture = makeTexture();
         if (texture == nullptr) {
             if (stale == nullptr) return nullptr;
         } else {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
             chunks_.push_back({x, y, texture, frame_, false});
             stale = &chunks_.back();
         }
@@ -174,6 +177,15 @@ GroundCache::Chunk* GroundCache::chunkFor(long x, long y, std::size_t capacity) 
     stale->seen = frame_;
     stale->valid = paint(*stale);
     return stale->valid ? stale : nullptr;
+}
+
+SDL_Texture* GroundCache::makeTexture() {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, kChunkSize, kChunkSize);
+    if (texture == nullptr) return nullptr;
+    ++made_;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    return texture;
 }
 
 bool GroundCache::paint(Chunk& chunk) {
@@ -247,8 +259,10 @@ bool GroundCache::draw(std::span<const Piece> pieces, const View& view) {
     const long x0 = floorDiv(-offsetX, kChunkSize), x1 = floorDiv(view.width - 1 - offsetX, kChunkSize);
     const long y0 = floorDiv(-offsetY, kChunkSize),
                y1 = floorDiv(view.height - 1 - offsetY, kChunkSize);
-    const auto across = static_cast<std::size_t>(x1 - x0 + 1),
-               down = static_cast<std::size_t>(y1 - y0 + 1);
+    // Room for the most chunks a window this size can meet, however the chunks fall: the
+    // room kept does not change as the camera moves.
+    const auto across = static_cast<std::size_t>((view.width - 1) / kChunkSize + 2),
+               down = static_cast<std::size_t>((view.height - 1) / kChunkSize + 2);
     const std::size_t capacity =
         (across + 2 * kSpareRing) * (down + 2 * kSpareRing);
     for (long y = y0; y <= y1; ++y) {
@@ -259,6 +273,12 @@ bool GroundCache::draw(std::span<const Piece> pieces, const View& view) {
                                static_cast<int>(y * kChunkSize + offsetY), kChunkSize, kChunkSize};
             SDL_RenderCopy(renderer_, chunk->texture, nullptr, &dst);
         }
+    }
+    // The rest of the room kept, a few textures a frame: made now, while little else is.
+    for (int i = 0; i < kSpareTexturesPerFrame && chunks_.size() < capacity; ++i) {
+        SDL_Texture* texture = makeTexture();
+        if (texture == nullptr) break;
+        chunks_.push_back({0, 0, texture, 0, false});
     }
     // A window made smaller leaves more chunks than now fit: let the oldest go.
     while (chunks_.size() > capacity) {

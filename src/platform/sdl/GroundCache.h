@@ -23,10 +23,13 @@ class FilledPolygon;
 // instead of drawing thousands of shapes. A chunk is painted on the CPU when it first comes
 // into view, from only the pieces whose bounds meet it, and uploaded; a bounded number of
 // chunks is kept, the least recently seen going first. Every chunk is dropped when the
-// scale, the window, the background or any of the pieces changes.
+// scale, the window, the background or any of the pieces changes. The textures for the
+// chunks kept are all made within the first frames, a few each frame, so a race that
+// drives on into new ground paints into textures it has and makes none.
 class GroundCache {
   public:
     static constexpr int kChunkSize = 256;  // pixels a side
+    static constexpr int kSpareTexturesPerFrame = 2;
 
     // A piece of the ground where it lies: a shape, or else a prop's picture with its
     // shadow. All are painted in this order.
@@ -59,7 +62,9 @@ class GroundCache {
     void clear();
 
     std::size_t chunkCount() const { return chunks_.size(); }
-    std::uint64_t chunksBuilt() const { return built_; }
+    std::size_t paintedChunkCount() const;
+    std::uint64_t chunksBuilt() const { return built_; }  // each one an upload
+    std::uint64_t texturesMade() const { return made_; }
 
   private:
     struct Shape {
@@ -84,6 +89,7 @@ class GroundCache {
     void rebuild(std::span<const Piece> pieces, const View& view);
     Chunk* chunkFor(long x, long y, std::size_t capacity);
     bool paint(Chunk& chunk);
+    SDL_Texture* makeTexture();
     void dropTextures();
 
     SDL_Renderer* renderer_;
@@ -99,6 +105,7 @@ class GroundCache {
     GroundPainter painter_{kChunkSize};
     std::uint64_t frame_ = 0;
     std::uint64_t built_ = 0;
+    std::uint64_t made_ = 0;
 };
 
 }  // namespace engine

@@ -181,6 +181,7 @@ void SdlInput::handle(const SDL_Event& event) {
 
 void SdlInput::key(const SDL_Event& event, bool down) {
     const SDL_Scancode code = event.key.keysym.scancode;
+    if (down && event.key.repeat == 0) engine_.input().notePress();
     if (const int pedal = pedalForKey(code); pedal >= 0) {
         setPedalKey(static_cast<Pedal>(pedal), code, down);  // repeats change nothing
         return;
@@ -290,6 +291,7 @@ void SdlInput::axis(int which, int value) {
 }
 
 void SdlInput::padButton(int button, bool down) {
+    if (down) engine_.input().notePress();
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
             setPedalPad(Accelerate, kDpad, down);

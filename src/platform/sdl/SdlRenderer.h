@@ -21,6 +21,7 @@ namespace engine {
 
 class Component;
 class FilledPolygon;
+class Polyline;
 class GameObject;
 class Notices;
 class SdlFonts;
@@ -76,6 +77,10 @@ class SdlRenderer : public Renderer {
     const SdlPictureCache& pictures() const { return *pictures_; }
     const SdlTranslucentFills& fills() const { return *fills_; }
     SDL_Renderer* raw() const { return renderer_; }
+    // Textures made so far by every cache, and uploads of pixels into textures made (ground
+    // chunks painted, glyphs added to an atlas): what a frame log says of each frame.
+    std::uint64_t texturesMade() const;
+    std::uint64_t textureUploads() const;
     // The ground that never moves is kept in chunk textures (on by default); off draws every
     // shape each frame, as a reference for the cached pixels.
     void setGroundCache(bool on) { groundCacheOn_ = on; }
@@ -132,6 +137,8 @@ class SdlRenderer : public Renderer {
     void drawStretched(SDL_Texture* texture, int textureWidth, int textureHeight, SDL_FRect dst,
                        Color color);
     void fillRoundedRect(float x, float y, float w, float h, float radius, Color color);
+    // A UI line through fractions of the pixel rectangle (x, y, w, h).
+    void drawPolyline(const Polyline& line, float x, float y, float w, float h, float scale);
 
     SdlWindow& window_;
     FileSystem& files_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SdlGlyphAtlas.h"
 
 namespace engine {
 
@@ -64,6 +65,45 @@ SDL_Surface* composeLine(SDL_Surface* ink, const SdlTextCache::Look& look) {
     return out;
 }
 
+// The code points of UTF-8 text, one at a time; a broken sequence reads as U+FFFD.
+std::uint32_t nextCodePoint(std::string_view text, std::size_t& at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = byte(at++);
+    if (first < 0x80) return first;
+    int more = 0;
+    std::uint32_t cp = 0;
+    if ((first & 0xE0) == 0xC0) {
+        more = 1;
+        cp = first & 0x1F;
+    } else if ((first & 0xF0) == 0xE0) {
+        more = 2;
+        cp = first & 0x0F;
+    } else if ((first & 0xF8) == 0xF0) {
+        more = 3;
+        cp = first & 0x07;
+    } else {
+        return 0xFFFD;
+    }
+    for (int i = 0; i < more; ++i) {
+        if (at >= text.size() || (byte(at) & 0xC0) != 0x80) return 0xFFFD;
+        cp = cp << 6 | (byte(at++) & 0x3F);
+    }
+    return cp;
+}
+
+// The texts are the same but for their figures: "Lap Time: 00:01:20" and "Lap Time: 00:01:37",
+// "$1,200" and "$12,000".
+bool onlyFiguresDiffer(std::string_view a, std::string_view b) {
+    const auto figure = [](char c) { return (c >= '0' && c <= '9') || c == ',' || c == '.' || c == ':'; };
+    std::size_t i = 0, j = 0;
+    while (true) {
+        while (i < a.size() && figure(a[i])) ++i;
+        while (j < b.size() && figure(b[j])) ++j;
+        if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+        if (a[i++] != b[j++]) return false;
+    }
+}
+
 }  // namespace
 
 SdlTextCache::SdlTextCache(SDL_Renderer* renderer, SdlFonts& fonts)
@@ -91,8 +131,19 @@ SdlTextCache::Text* SdlTextCache::get(const void* key, std::string_view text, bo
     entry.used = true;
     // The text itself decides, not the label's revision: a label set to other text and back
     // within a frame shows what it showed, and keeps its lines.
+    // Kept while the label lives and has figures, used or not.
+    if (wrapWidth == 0 && (entry.ticking || std::any_of(text.begin(), text.end(), [](char c) {
+                                                 return c >= '0' && c <= '9';
+                                             })))
+        atlasFor(font).make();
     if (added || entry.text != text || entry.bold != bold || entry.pixelSize != pixelSize ||
         entry.wrapWidth != wrapWidth) {
+        // Changing again soon after the last change, or only in its figures (a count, a
+        // clock): it will go on changing. Its first text is no change.
+        if (!added && wrapWidth == 0 &&
+            (frame_ - entry.changedAt <= kTickingFrames || onlyFiguresDiffer(entry.text, text)))
+            entry.ticking = true;
+        entry.changedAt = added ? frame_ - kTickingFrames - 1 : frame_;
         entry.text = std::string(text);
         entry.bold = bold;
         entry.pixelSize = pixelSize;
@@ -141,10 +192,36 @@ SDL_Texture* SdlTextCache::picture(Line& line, const Look& look) {
     return line.picture;
 }
 
+void SdlTextCache::addGlyphLine(Entry& entry, const std::string& text) {
+    Line line;
+    line.text = text;
+    for (std::size_t at = 0; at < text.size();)
+        line.width += SdlGlyphAtlas::advance(entry.rendered.font, nextCodePoint(text, at));
+    line.height = TTF_FontHeight(entry.rendered.font);
+    entry.rendered.width = std::max(entry.rendered.width, line.width);
+    entry.rendered.lines.push_back(std::move(line));
+}
+
 void SdlTextCache::render(Entry& entry) {
     release(entry.rendered);
     TTF_Font* font = fonts_.get(entry.bold, entry.pixelSize);
     entry.rendered.lineHeight = TTF_FontLineSkip(font);
+    entry.rendered.font = font;
+    entry.rendered.glyphs = entry.ticking;
+    if (entry.ticking) {
+        // Laid out here, drawn from the atlas: nothing rendered, nothing made.
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t end = entry.text.find('\n', start);
+            std::string line = entry.text.substr(
+                start, end == std::string::npos ? std::string::npos : end - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            addGlyphLine(entry, line);
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        return;
+    }
     auto fits = [&](const std::string& text) {
         int w = 0;
         return TTF_SizeUTF8(font, text.c_str(), &w, nullptr) != 0 || w <= entry.wrapWidth;
@@ -181,7 +258,72 @@ void SdlTextCache::render(Entry& entry) {
     }
 }
 
+void SdlTextCache::drawGlyphs(const Text& text, const Line& line, const Look& look,
+                              SDL_Point textAt, SDL_Point shadowAt, float fit) {
+    if (text.font == nullptr || line.text.empty() || look.color.a == 0) return;
+    SdlGlyphAtlas& atlas = atlasFor(text.font);
+    // All the shadows first, then the text over them: as the shadow and then the text of a
+    // whole line laid over the frame.
+    const auto pass = [&](SDL_Point at, SDL_Color tint) {
+        int pen = 0;
+        bool tinted = false;
+        for (std::size_t i = 0; i < line.text.size();) {
+            const SdlGlyphAtlas::Glyph* glyph = atlas.glyph(nextCodePoint(line.text, i));
+            if (glyph == nullptr) continue;
+            const SDL_Rect& from = glyph->cell;
+            if (from.w > 0 && atlas.texture() != nullptr) {
+                if (!tinted) {
+                    SDL_SetTextureColorMod(atlas.texture(), tint.r, tint.g, tint.b);
+                    SDL_SetTextureAlphaMod(atlas.texture(), tint.a);
+                    tinted = true;
+                }
+                if (fit >= 1.0f) {
+                    const SDL_Rect to{at.x + pen + glyph->offsetX, at.y, from.w, from.h};
+                    SDL_RenderCopy(renderer_, atlas.texture(), &from, &to);
+                } else {
+                    const SDL_FRect to{static_cast<float>(at.x) + static_cast<float>(pen + glyph->offsetX) * fit,
+                                       static_cast<float>(at.y), static_cast<float>(from.w) * fit,
+                                       static_cast<float>(from.h) * fit};
+                    SDL_RenderCopyF(renderer_, atlas.texture(), &from, &to);
+                }
+            }
+            pen += glyph->advance;
+        }
+    };
+    if (look.shadowAlpha > 0) pass(shadowAt, {0, 0, 0, look.shadowAlpha});
+    pass(textAt, look.color);
+}
+
+SdlGlyphAtlas& SdlTextCache::atlasFor(TTF_Font* font) {
+    auto [it, added] = atlases_.try_emplace(font);
+    if (added) it->second.glyphs = std::make_unique<SdlGlyphAtlas>(renderer_, font);
+    it->second.usedAt = frame_;
+    return *it->second.glyphs;
+}
+
+int SdlTextCache::texturesMade() const {
+    int made = composed_ + atlasesMade_;
+    for (const auto& [key, atlas] : atlases_) made += atlas.glyphs->texturesMade();
+    return made;
+}
+
+int SdlTextCache::glyphsUploaded() const {
+    int uploaded = atlasesUploaded_;
+    for (const auto& [key, atlas] : atlases_) uploaded += atlas.glyphs->glyphsUploaded();
+    return uploaded;
+}
+
 void SdlTextCache::endFrame() {
+    ++frame_;
+    for (auto it = atlases_.begin(); it != atlases_.end();) {
+        if (frame_ - it->second.usedAt > kAtlasFramesKept) {
+            atlasesMade_ += it->second.glyphs->texturesMade();
+            atlasesUploaded_ += it->second.glyphs->glyphsUploaded();
+            it = atlases_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (!it->second.used) {
             release(it->second.rendered);

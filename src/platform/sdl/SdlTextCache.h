@@ -1,8 +1,10 @@
 #pragma once
 
 #include <SDL_pixels.h>
+#include <SDL_rect.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,16 +12,24 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
 class SdlFonts;
+class SdlGlyphAtlas;
 
 // Rendered text, one picture per line. The font's white ink is kept, and each line is
 // composed from it in the colour, size and shadow it is drawn with, so a frame copies it
 // 1:1 in one go. The text is rendered again only when its text, weight or pixel size
 // changes, a line composed again only when its look changes, and an entry is dropped
 // when a frame passes without it being drawn (its label went away).
+//
+// A label whose text changes on frames close together (a clock, the speed, cash counting
+// up) is not rendered line by line any more: from then on its lines are drawn glyph by
+// glyph from an atlas of its face (SdlGlyphAtlas), so its changes make no texture. The
+// atlas of a label with figures in it is made when the label is first drawn: the first
+// change of a count or a clock, whenever it comes, makes nothing either.
 class SdlTextCache {
   public:
     // Everything that decides a line's picture besides its text.
@@ -36,6 +46,7 @@ class SdlTextCache {
     };
     struct Line {
         SDL_Surface* ink = nullptr;  // white, the text's coverage in alpha; null when empty
+        std::string text;            // kept for lines drawn from glyphs (no ink)
         int width = 0;
         int height = 0;
         SDL_Texture* picture = nullptr;  // the line in `look`, shadow included
@@ -45,6 +56,8 @@ class SdlTextCache {
         std::vector<Line> lines;
         int lineHeight = 0;  // pixels from one baseline to the next
         int width = 0;       // of the widest line
+        bool glyphs = false;  // its lines are drawn with drawGlyphs(), not as pictures
+        TTF_Font* font = nullptr;
         int height() const { return lineHeight * static_cast<int>(lines.size()); }
     };
 
@@ -60,7 +73,12 @@ class SdlTextCache {
     // The line's picture in `look` (width + shadowX by height + shadowY pixels), composed
     // now when the look is new to it. Null for an empty line or when it cannot be made.
     SDL_Texture* picture(Line& line, const Look& look);
-    // Drops the entries that were not asked for since the last call.
+    // Draws a line of a text drawn from glyphs: its shadow (when `look.shadowAlpha` is above
+    // 0) with its left edge at `shadowAt`, then the text at `textAt`, `fit` times its size.
+    void drawGlyphs(const Text& text, const Line& line, const Look& look, SDL_Point textAt,
+                    SDL_Point shadowAt, float fit);
+    // Drops the entries that were not asked for since the last call, and the atlases not
+    // used for a while.
     void endFrame();
 
     // Lines the font rendered so far: a label that keeps its text renders none after its first.
@@ -68,6 +86,16 @@ class SdlTextCache {
     // Line pictures composed so far: one more each time a line's look changes.
     int picturesComposed() const { return composed_; }
     std::size_t entryCount() const { return entries_.size(); }
+    // Textures made so far (line pictures and atlases), and glyphs put into atlases.
+    int texturesMade() const;
+    int glyphsUploaded() const;
+    std::size_t atlasCount() const { return atlases_.size(); }
+
+    // A text that changes again within this many frames of its last change is drawn from
+    // glyphs from then on.
+    static constexpr long kTickingFrames = 10;
+    // An atlas not drawn from for this many frames is let go.
+    static constexpr long kAtlasFramesKept = 120;
 
   private:
     struct Entry {
@@ -77,16 +105,29 @@ class SdlTextCache {
         int wrapWidth = 0;
         Text rendered;
         bool used = true;
+        bool ticking = false;
+        long changedAt = 0;  // the frame its text last changed
     };
+    struct Atlas {
+        std::unique_ptr<SdlGlyphAtlas> glyphs;
+        long usedAt = 0;
+    };
+
     void render(Entry& entry);
     void addLine(Entry& entry, const std::string& line);
+    void addGlyphLine(Entry& entry, const std::string& line);
+    SdlGlyphAtlas& atlasFor(TTF_Font* font);
     static void release(Text& text);
 
     SDL_Renderer* renderer_;
     SdlFonts& fonts_;
     std::map<const void*, Entry> entries_;
+    std::map<TTF_Font*, Atlas> atlases_;
+    long frame_ = 0;
     int rendered_ = 0;
     int composed_ = 0;
+    int atlasesMade_ = 0;      // of atlases let go
+    int atlasesUploaded_ = 0;  // glyphs of atlases let go
 };
 
 }  // namespace engine

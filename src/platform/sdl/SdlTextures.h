@@ -48,6 +48,8 @@ class SdlTextures {
     // Whether every pixel of the image is fully opaque: such a texture, drawn untinted by
     // alpha, needs no blending (much the cheaper way to fill the screen with ground).
     bool opaque(SDL_Texture* texture) const { return opaque_.contains(texture); }
+    // Textures made so far: one for each image the first time it is drawn.
+    int texturesMade() const { return made_; }
     // Size in pixels of a texture this cache gave out.
     static void size(SDL_Texture* texture, int& width, int& height);
 
@@ -67,6 +69,7 @@ class SdlTextures {
     std::map<std::string, std::unique_ptr<Pixels>, std::less<>> pixels_;
     std::set<std::string, std::less<>> reported_;
     int decodes_ = 0;
+    int made_ = 0;
 };
 
 }  // namespace engine

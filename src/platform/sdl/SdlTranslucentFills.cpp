@@ -31,6 +31,7 @@ SDL_Texture* SdlTranslucentFills::stripFor(std::uint32_t rgb) {
                  SDL_MapRGB(surface->format, static_cast<Uint8>(rgb >> 16),
                             static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb)));
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (texture != nullptr) ++made_;
     SDL_FreeSurface(surface);
     if (texture == nullptr) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

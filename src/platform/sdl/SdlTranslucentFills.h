@@ -33,6 +33,7 @@ class SdlTranslucentFills {
     void endFrame();
 
     std::size_t stripCount() const { return strips_.size(); }
+    int texturesMade() const { return made_; }
 
   private:
     struct Strip {
@@ -45,6 +46,7 @@ class SdlTranslucentFills {
     SDL_Renderer* renderer_;
     bool software_ = false;
     std::vector<Strip> strips_;
+    int made_ = 0;
 };
 
 }  // namespace engine

@@ -24,6 +24,13 @@ void SyncedStore::writeText(std::string_view key, std::string_view value) {
     written_ = true;
 }
 
+std::optional<std::string> SyncedStore::readRecord(std::string_view key) { return inner_.readRecord(key); }
+
+void SyncedStore::writeRecord(std::string_view key, std::string_view bytes) {
+    inner_.writeRecord(key, bytes);
+    written_ = true;
+}
+
 void SyncedStore::commit() {
     inner_.commit();
     if (!written_) return;

@@ -23,6 +23,8 @@ public:
     void writeInt(std::string_view key, int value) override;
     std::string readText(std::string_view key, std::string_view defaultValue) override;
     void writeText(std::string_view key, std::string_view value) override;
+    std::optional<std::string> readRecord(std::string_view key) override;
+    void writeRecord(std::string_view key, std::string_view bytes) override;
     void commit() override;
     std::optional<std::string> takeNotice() override;
 
