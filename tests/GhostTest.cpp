@@ -278,7 +278,8 @@ TEST(StoreRecords, SurviveReopeningAndOlderFilesTakeThem) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db,
-                               "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL,"
+                               // as the game made it before it kept records
+                               "CREATE TABLE progress ( key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL,"
                                " int_value INTEGER, text_value TEXT);"
                                "INSERT INTO progress VALUES ('stars', 'int', 7, NULL);",
                                nullptr, nullptr, nullptr),

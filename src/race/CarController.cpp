@@ -745,6 +745,7 @@ constexpr DescribedField kDescribedFields[] = {
     {"lapTopScore", readField<&CarController::lapTopScore>},
     {"lapCurrentScore", readField<&CarController::lapCurrentScore>},
     {"totalscore", readField<&CarController::totalscore>},
+    {"cashEarned", readField<&CarController::cashEarned>},
     {"doubleButton", readField<&CarController::doubleButton>},
     {"Pause_Menu", readField<&CarController::Pause_Menu>},
     {"accelDown", readField<&CarController::accelDown>},
