@@ -58,7 +58,7 @@ TEST(Autopilot, ACarWithNoDriveStopsAtTheLimitUnfinished) {
 // physics set-up, compiler flags that fuse float operations) shows here first; when it is
 // meant, take the new value from the message and look at docs/balance.md again.
 TEST(Autopilot, ARecordedRaceOnTheFirstTrackIsDrivenTheSameStepByStep) {
-    constexpr unsigned long long kRecorded = 0x3359c915aca7efd8;
+    constexpr unsigned long long kRecorded = 0x7c7c84815f76cd9f;
     unsigned long long first = 0;
     for (int run = 0; run < 2; ++run) {
         Game game(headless());

@@ -698,7 +698,7 @@ std::vector<Design> designs() {
         {{0, 10.5f}, {0, 27.5f}, {14, 27.5f}, {14, 10.5f}, {28, 10.5f}, {28, 27.5f}, {42, 27.5f}, {42, 10.5f}, {56, 10.5f},
          {56, 27.5f}, {63, -10.5f}, {63, -27.5f}, {49, -27.5f}, {49, -10.5f}, {35, -10.5f}, {35, -27.5f}, {21, -27.5f},
          {21, -10.5f}, {7, -10.5f}, {7, -27.5f}},
-        1.0f, coast);
+        1.05f, coast);
     all.back().halfWidth = all.back().narrowHalfWidth = 3.2f;  // a narrow road all the way
     all.back().pit = false;  // no straight long enough for a pit lane: a lay-by
     // A ring round a tight island: the whole sprint is one bend, so the lap is short enough
