@@ -59,14 +59,21 @@ endfunction()
 function(sideways_web_node_tests)
   find_package(GTest CONFIG REQUIRED)
   include(GoogleTest)
+  # Every suite that needs no window, child process or mount of its own.
   set(suites SaveEncodingTest TimeStringTest StoreTest JsonTreeTest
-      SettingsTest TrackMapTest EngineTest PhysicsTest AllocationTest SyncedStoreTest)
+      SettingsTest TrackMapTest EngineTest PhysicsTest AllocationTest SyncedStoreTest
+      AdvertAdmobTest AdvertRaceTest AdvertSdkTest AutopilotTest BadValuesTest FrontendCarSelectTest
+      FrontendSaveOrderTest FrontendSlideTest FrontendStripTest FrontendTrackSelectTest GameLoopTest
+      GameStartTest MediaTest RaceFinishTest RaceHandlingTest RaceLapTest RaceScreenTest
+      RaceScriptedRunTest RaceSetupTest ReliabilityAssetsTest ReliabilityCorpusTest SoakTest
+      TouchLayoutTest TrackCheckerTest UpgradeScreenTest)
   set(sources)
   foreach(suite IN LISTS suites)
     list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/${suite}.cpp)
   endforeach()
   add_executable(sideways_node_tests EXCLUDE_FROM_ALL ${sources})
-  target_link_libraries(sideways_node_tests PRIVATE sideways_app_core sideways_warnings GTest::gtest GTest::gtest_main)
+  target_link_libraries(sideways_node_tests PRIVATE sideways_app_core sideways_fuzz_targets sideways_warnings
+    GTest::gtest GTest::gtest_main)
   target_compile_definitions(sideways_node_tests PRIVATE
     SIDEWAYS_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures" SIDEWAYS_TEST_ASSETS="${CMAKE_SOURCE_DIR}/assets"
     SIDEWAYS_FUZZ_CORPUS="${CMAKE_SOURCE_DIR}/fuzz/corpus")
@@ -78,6 +85,14 @@ function(sideways_web_node_tests)
   # Suites that read the asset folder itself read the real one, not the page's /assets.
   target_compile_options(sideways_node_tests PRIVATE -USIDEWAYS_ASSET_DIR
     "-DSIDEWAYS_ASSET_DIR=\"${CMAKE_SOURCE_DIR}/assets\"")
+  # The autopilot under node: its race times set beside the desktop's show whether the
+  # physics is the same on both builds.
+  add_executable(sideways_node_autopilot EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/autopilot.cpp)
+  target_link_libraries(sideways_node_autopilot PRIVATE sideways_app_core sideways_warnings)
+  target_link_options(sideways_node_autopilot PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
+    -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
+    --pre-js ${CMAKE_SOURCE_DIR}/tests/web/node-env.js)
+  set_target_properties(sideways_node_autopilot PROPERTIES SUFFIX .js)
   gtest_discover_tests(sideways_node_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300
     ENVIRONMENT SIDEWAYS_ASSETS=${CMAKE_SOURCE_DIR}/assets)
 endfunction()

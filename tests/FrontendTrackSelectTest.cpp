@@ -56,7 +56,7 @@ TEST_F(TrackSelectTest, FreshInstallHasNoStarsAndOnlyTrackZeroOpen) {
 }
 
 // What a card shows for a track never finished, with one, two or three stars, finished
-// without a star, and locked.
+// without a star (the first target is still the next), and locked.
 TEST_F(TrackSelectTest, CardsShowResultsStarsAndLocks) {
     auto save = [&](int n, const char* best, bool s1, bool s2, bool s3) {
         store().writeText("level" + std::to_string(n) + "unlocked", "True");
@@ -84,7 +84,7 @@ TEST_F(TrackSelectTest, CardsShowResultsStarsAndLocks) {
         {2, "Level 2", "Next Star: 00:37:00", kYellow, kBlack, kBlack, true},
         {3, "Level 3", "Next Star: 00:32:00", kYellow, kYellow, kBlack, true},
         {4, "Level 4", "", kYellow, kYellow, kYellow, true},
-        {5, "Level 5", "", kBlack, kBlack, kBlack, true},  // finished, no star: left as designed
+        {5, "Level 5", "Next Star: 01:30:00", kBlack, kBlack, kBlack, true},  // finished, no star
         {6, "", "", kBlack, kBlack, kBlack, false},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,6 +264,47 @@ TEST(GhostSave, AKillDuringTheSaveLeavesTheTimeAndItsRunTogether) {
         ++paired;
     }
     EXPECT_GT(paired, 6) << "the child was killed before it saved anything, too often";
+    fs::remove_all(dir);
+}
+
+// Records in the progress file: kept across a reopen, an empty one gone, and a file saved
+// before records existed opens with its entries and takes records from then on.
+TEST(StoreRecords, SurviveReopeningAndOlderFilesTakeThem) {
+    const fs::path dir = fs::temp_directory_path() / ("sideways-records-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "progress.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               // as the game made it before it kept records
+                               "CREATE TABLE progress ( key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL,"
+                               " int_value INTEGER, text_value TEXT);"
+                               "INSERT INTO progress VALUES ('stars', 'int', 7, NULL);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::string bytes = "binary";
+    bytes.insert(bytes.begin(), '\0');  // bytes, not text: a zero and a high byte
+    bytes.push_back('\xff');
+    {
+        auto store = engine::SqliteStore::open(file);
+        EXPECT_FALSE(store->takeNotice());
+        EXPECT_EQ(store->readInt("stars", 0), 7);
+        EXPECT_FALSE(store->readRecord("ghost"));
+        store->writeRecord("ghost", bytes);
+        store->writeRecord("gone", "soon");
+        store->commit();
+        store->writeRecord("gone", "");
+        store->commit();
+    }
+    auto store = engine::SqliteStore::open(file);
+    EXPECT_FALSE(store->takeNotice());
+    EXPECT_EQ(store->readInt("stars", 0), 7);
+    EXPECT_EQ(store->readRecord("ghost").value_or("absent"), bytes);
+    EXPECT_FALSE(store->readRecord("gone"));
     fs::remove_all(dir);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Polyline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "race/Minimap.h"
 #include "screens/RaceScreen.h"
 #include "screens/TrackMap.h"
 #include "state/passingData.h"
@@ -103,7 +104,9 @@ TEST_F(MinimapOnRace, DrawsTheRacingLineAndPutsTheDotsWhereTheCarsAre) {
         const engine::CanvasRect map = rect("Minimap");
         const auto& line = object("minimapRoad").getComponent<engine::Polyline>()->points;
         const auto racingLine = loadTrackMap(engine().files(), RaceScreen::trackFile(level)).racingLine;
-        ASSERT_EQ(line.size(), racingLine.size());
+        // The racing line, thinned to what a map this small shows.
+        EXPECT_GE(line.size(), 20u);
+        EXPECT_LE(line.size(), racingLine.size());
         for (engine::Vec2 p : line) {
             EXPECT_GE(p.x, 0.0f);
             EXPECT_LE(p.x, 1.0f);
@@ -114,11 +117,15 @@ TEST_F(MinimapOnRace, DrawsTheRacingLineAndPutsTheDotsWhereTheCarsAre) {
         // No ghost on a fresh track: no ghost dot.
         EXPECT_FALSE(object("minimapGhost").activeInHierarchy());
 
+        const Minimap& minimap = *object("Minimap").getComponent<Minimap>();
+        // The first point is kept: the line starts where the track's does.
+        EXPECT_NEAR((line.front() - minimap.toMap(racingLine.front())).length(), 0.0f, 1e-6f);
         for (std::size_t i : {std::size_t(0), racingLine.size() / 3, racingLine.size() * 2 / 3}) {
             engine().find("Car")->body()->teleport(racingLine[i], 0.0f);
             engine().frame(1.0f / 60.0f);
             const engine::Vec2 dot = rect("minimapCar").center();
-            const engine::Vec2 expected{map.x + line[i].x * map.width, map.y + line[i].y * map.height};
+            const engine::Vec2 f = minimap.toMap(racingLine[i]);
+            const engine::Vec2 expected{map.x + f.x * map.width, map.y + f.y * map.height};
             EXPECT_NEAR((dot - expected).length(), 0.0f, 1.0f) << "point " << i;
             EXPECT_TRUE(map.contains(dot));
         }

@@ -8,6 +8,7 @@
 
 #include "engine/Describable.h"
 #include "engine/Engine.h"
+#include "engine/media/SoundSource.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/store/KeyValueStore.h"
@@ -276,6 +277,7 @@ json AutomationRunner::show(const std::string& name) const {
     }
     if (auto* button = o->getComponent<engine::Button>()) {
         j["pressable"] = button->pressable;
+        j["tint"] = colorJson(button->stateColor());
         if (!j.contains("text"))
             if (auto* label = o->getComponentInChildren<engine::Label>()) j["text"] = label->text();
     }
@@ -289,6 +291,12 @@ json AutomationRunner::show(const std::string& name) const {
         if (!image->sprite.empty()) j["sprite"] = image->sprite;
     }
     if (auto* sprite = o->getComponent<engine::SpriteRenderer>()) j["sprite"] = sprite->spriteName();
+    if (auto* sound = o->getComponent<engine::SoundSource>()) {
+        j["clip"] = sound->clip();
+        j["playing"] = sound->isPlaying();
+        j["volume"] = sound->volume();
+        j["paused"] = sound->paused();
+    }
     return j;
 }
 

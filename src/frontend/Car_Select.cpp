@@ -353,7 +353,8 @@ void Car_Select::OrganizeButtons(int ind) {
     setText(labels, 3, "Fastest Track Time: " + track.best_track_time);
     setText(labels, 4, "");
     for (std::size_t i = 1; i <= 3; ++i) tintImage(images, i, kBlack);
-    if (track.best_track_time == TimeString::kNoTime) {
+    // Never raced, or raced without a star: the first target is the next one.
+    if (track.best_track_time == TimeString::kNoTime || !track.star1) {
         setText(labels, 5, "Next Star: " + track.time_To_beat_track_b());
         return;
     }

@@ -482,6 +482,9 @@ void CarController::FinishRace() {
     for (int k = 0; k < 3; ++k)
         if (*held[k]) setColor(images[k], kStarYellow);
     setShown(finishPanel, true);
+    // Known only now the stars are counted: the figure says all the race pays.
+    cashEarned = driftCash + earned * kStarBonus;
+    setText(earnedCash, "Cash Earned: $" + decimal(cashEarned));
     if (RaceAdverts* ads = adverts()) ads->requestBanner();
     startRoutine(updateTotalCash(driftCash));
     startRoutine(updateTotalCash(earned * kStarBonus));
@@ -525,6 +528,8 @@ void CarController::DoublePoints(engine::Engine& engine) {
 }
 
 void CarController::dblepnts() {
+    cashEarned += rounded(totalscore);
+    setText(earnedCash, "Cash Earned: $" + decimal(cashEarned));
     startRoutine(updateTotalCash(rounded(totalscore)));
     totalscore = 0;
 }
@@ -740,6 +745,7 @@ constexpr DescribedField kDescribedFields[] = {
     {"lapTopScore", readField<&CarController::lapTopScore>},
     {"lapCurrentScore", readField<&CarController::lapCurrentScore>},
     {"totalscore", readField<&CarController::totalscore>},
+    {"cashEarned", readField<&CarController::cashEarned>},
     {"doubleButton", readField<&CarController::doubleButton>},
     {"Pause_Menu", readField<&CarController::Pause_Menu>},
     {"accelDown", readField<&CarController::accelDown>},

@@ -111,6 +111,7 @@ public:
     std::string lapTopScore;
     std::string lapCurrentScore;  // no operation reads or writes it
     float totalscore = 0;
+    int cashEarned = 0;  // all this race has paid: drift cash, star bonus and a doubling
     engine::Button* doubleButton = nullptr;
     engine::GameObject* Pause_Menu = nullptr;
     bool accelDown = false;

@@ -11,11 +11,11 @@ void GhostRecorder::onCreate() {
     run_ = GhostRun(passingData::car_index, passingData::currentLevel - 1, engine::Engine::kPhysicsStep);
     run_.reserveForRace();
     cutShort_ = false;
+    controller_ = gameObject().getComponent<CarController>();
 }
 
 void GhostRecorder::onPhysicsStep(float /*dt*/) {
-    const CarController* controller = gameObject().getComponent<CarController>();
-    if (controller == nullptr || !controller->Game_Playing) return;
+    if (controller_ == nullptr || !controller_->Game_Playing) return;
     const engine::GameObject& car = gameObject();
     if (!run_.add({car.position(), car.rotation()})) cutShort_ = true;
 }

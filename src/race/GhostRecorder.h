@@ -3,6 +3,8 @@
 #include "engine/Component.h"
 #include "race/GhostRun.h"
 
+class CarController;
+
 // On the object named "Car": records the car's pose at every physics step while the race
 // runs, and keeps the run as the track's ghost when the finish saves a new best time, in
 // the same frame's commit as the time, so the two never disagree after a kill.
@@ -18,6 +20,7 @@ public:
     const GhostRun& run() const { return run_; }
 
 private:
+    const CarController* controller_ = nullptr;
     GhostRun run_;
     bool cutShort_ = false;
 };

@@ -40,6 +40,7 @@ void ParticlePool::emit(const Look& look, engine::Vec2 at, engine::Vec2 velocity
     chosen->spin = spinDegrees;
     chosen->alive = true;
     chosen->object->setPosition(at);
+    if (!look.faceMotion) chosen->object->setRotation(0.0f);
     chosen->object->setActive(true);
     place(*chosen);
 }
@@ -55,7 +56,7 @@ void ParticlePool::onFrame(float dt) {
         }
         p.velocity = p.velocity * std::max(0.0f, 1.0f - p.look.drag * dt);
         p.object->setPosition(p.object->position() + p.velocity * dt);
-        if (!p.look.faceMotion) p.object->setRotation(p.object->rotation() + p.spin * dt);
+        if (!p.look.faceMotion && p.spin != 0.0f) p.object->setRotation(p.object->rotation() + p.spin * dt);
         place(p);
     }
 }

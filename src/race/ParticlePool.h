@@ -29,6 +29,8 @@ public:
     std::size_t capacity() const { return particles_.size(); }
     std::size_t alive() const;
 
+    // A puff is drawn unturned: a round cloud needs no turn, and an unturned copy is far
+    // cheaper to draw than a turned one.
     void emit(const Look& look, engine::Vec2 at, engine::Vec2 velocity, float spinDegrees = 0.0f);
 
     void onFrame(float dt) override;

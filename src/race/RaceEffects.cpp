@@ -17,11 +17,12 @@ constexpr float kTwoPi = 6.2831853f;
 const ParticlePool::Look kTyreSmoke{{0.95f, 0.95f, 0.97f, 0.8f}, 0.7f, 2.8f, 1.2f, 1.2f, false};
 const ParticlePool::Look kDust{{0.86f, 0.74f, 0.52f, 0.6f}, 0.7f, 2.6f, 0.9f, 1.6f, false};
 const ParticlePool::Look kSpark{{1.0f, 0.9f, 0.6f, 1.0f}, 0.9f, 0.4f, 0.4f, 2.5f, true};
-const ParticlePool::Look kWreckSmoke{{0.22f, 0.21f, 0.2f, 0.7f}, 0.9f, 3.6f, 2.2f, 0.4f, false};
+// Mid grey: dark enough over grass and sand, light enough over asphalt.
+const ParticlePool::Look kWreckSmoke{{0.42f, 0.41f, 0.4f, 0.9f}, 1.0f, 4.2f, 2.4f, 0.4f, false};
 
-constexpr float kSmokePerSecond = 26.0f;  // from each rear wheel
+constexpr float kSmokePerSecond = 18.0f;  // from each rear wheel
 constexpr float kDustPerSecond = 30.0f;
-constexpr float kWreckSmokePerSecond = 9.0f;
+constexpr float kWreckSmokePerSecond = 10.0f;
 constexpr float kFlashSeconds = 0.4f;
 constexpr engine::Color kFlash{1.0f, 0.25f, 0.2f, 1.0f};
 
@@ -77,8 +78,7 @@ void RaceEffects::onPhysicsStep(float dt) {
 
 void RaceEffects::smokeFrom(const engine::GameObject* wheel, engine::Vec2 carVelocity) {
     if (wheel == nullptr || ground == nullptr) return;
-    ground->emit(kTyreSmoke, wheel->position() + spread(0.15f), carVelocity * 0.15f + spread(0.8f),
-                 (random() - 0.5f) * 90.0f);
+    ground->emit(kTyreSmoke, wheel->position() + spread(0.15f), carVelocity * 0.15f + spread(0.8f));
 }
 
 void RaceEffects::onFrame(float dt) {
@@ -98,7 +98,7 @@ void RaceEffects::onFrame(float dt) {
         if (controller_->CarInSand && v.length() > 2.0f && ground != nullptr) {
             for (dustDue_ += dt * kDustPerSecond; dustDue_ >= 1.0f; dustDue_ -= 1.0f)
                 ground->emit(kDust, gameObject().position() - gameObject().up() * 0.8f + spread(0.4f),
-                             v * 0.25f + spread(1.2f), (random() - 0.5f) * 60.0f);
+                             v * 0.25f + spread(1.2f));
         } else {
             dustDue_ = 0.0f;
         }
@@ -110,7 +110,7 @@ void RaceEffects::onFrame(float dt) {
     if (fire != nullptr && fire->activeInHierarchy() && high != nullptr) {
         for (wreckDue_ += dt * kWreckSmokePerSecond; wreckDue_ >= 1.0f; wreckDue_ -= 1.0f)
             high->emit(kWreckSmoke, fire->position() + spread(0.3f),
-                       engine::Vec2{0.6f, 0.9f} + spread(0.5f), (random() - 0.5f) * 40.0f);
+                       engine::Vec2{0.6f, 0.9f} + spread(0.5f));
     }
 
     // A hit of damage: the bar flashes and the view jolts.

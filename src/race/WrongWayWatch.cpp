@@ -18,6 +18,8 @@ constexpr float kAlong = 0.17f;
 // Segments either side of the last one looked at first, so that where the line passes
 // close to itself the car stays on the part it was on.
 constexpr int kNearby = 12;
+// Within this of the line (world units) the car is on the part it was on.
+constexpr float kOnTheLine = 12.0f;
 
 float distanceSquaredToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
     const engine::Vec2 ab = b - a;
@@ -41,6 +43,21 @@ int WrongWayWatch::nearestSegment(engine::Vec2 at) const {
     auto distance = [&](int i) {
         return distanceSquaredToSegment(at, racingLine[std::size_t(i)], racingLine[std::size_t((i + 1) % n)]);
     };
+    // Near the segment of the last step the car almost always still is: the whole line is
+    // searched only when it is not (the first step, a car far off the line).
+    if (segment_ >= 0) {
+        int nearby = segment_;
+        float nearbyDistance = std::numeric_limits<float>::max();
+        for (int k = -kNearby; k <= kNearby; ++k) {
+            const int i = ((segment_ + k) % n + n) % n;
+            const float d = distance(i);
+            if (d < nearbyDistance) {
+                nearbyDistance = d;
+                nearby = i;
+            }
+        }
+        if (nearbyDistance <= kOnTheLine * kOnTheLine) return nearby;
+    }
     int best = 0;
     float bestDistance = std::numeric_limits<float>::max();
     for (int i = 0; i < n; ++i) {
@@ -50,19 +67,7 @@ int WrongWayWatch::nearestSegment(engine::Vec2 at) const {
             best = i;
         }
     }
-    if (segment_ < 0) return best;
-    int nearby = segment_;
-    float nearbyDistance = std::numeric_limits<float>::max();
-    for (int k = -kNearby; k <= kNearby; ++k) {
-        const int i = ((segment_ + k) % n + n) % n;
-        const float d = distance(i);
-        if (d < nearbyDistance) {
-            nearbyDistance = d;
-            nearby = i;
-        }
-    }
-    // Off the nearby part by far more than the nearest: the car really is elsewhere.
-    return nearbyDistance <= bestDistance * 4.0f + 4.0f ? nearby : best;
+    return best;
 }
 
 void WrongWayWatch::onPhysicsStep(float dt) {

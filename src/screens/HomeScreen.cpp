@@ -15,6 +15,7 @@
 #include "frontend/Car_Stats.h"
 #include "frontend/StripCardLift.h"
 #include "screens/MenuWidgets.h"
+#include "screens/PriceLook.h"
 
 namespace {
 
@@ -102,6 +103,11 @@ void buildHomeScreen(engine::Screen& screen) {
                             "", 34, MW::kGo, {1, 1});
     race.onClick = [&cs] { cs.start_race(); };
     cs.raceButton = &race;
+    race.gameObject().addComponent<PriceLook>().price = [&cs, &race]() -> std::optional<float> {
+        const auto i = static_cast<std::size_t>(cs.current_car_index);
+        if (race.gameObject().tag() != "Buy_Car" || i >= cs.cars.size()) return std::nullopt;
+        return static_cast<float>(cs.cars[i].unlockcost);
+    };
     auto& upgrade = MW::button(screen, "upgradeButton", nullptr, {0.5f, 1}, {440, -166},
                                {300, 76}, "Upgrade", 30, MW::kAction, {1, 1});
     upgrade.onClick = [&cs] { cs.open_Upgrade_Screen(); };

@@ -15,7 +15,11 @@
 #include "frontend/Car_Select.h"
 #include "frontend/Level_Slide.h"
 #include "frontend/StripCardLift.h"
+#include "screens/CardInk.h"
 #include "screens/MenuWidgets.h"
+#include "screens/PriceLook.h"
+#include "screens/RaceScreen.h"
+#include "screens/TrackMap.h"
 #include "screens/UnearnedStarCover.h"
 
 namespace {
@@ -29,7 +33,7 @@ using MW = MenuWidgets;
 // card's hierarchy: labels title, laps, best lap, best race, stars to unlock, next target;
 // pictures backdrop, three stars, lock.
 engine::GameObject& trackCard(engine::Screen& screen, engine::GameObject& content, int index,
-                              Car_Select& cs) {
+                              Car_Select& cs, const std::string& mapTitle) {
     const std::string number = std::to_string(index + 1);
     auto& backdrop = MW::panel(screen, "Button_Level_" + number, &content, {0.5f, 0.5f},
                                {index * kCardSpacing, 0}, kCardSize, MW::kCard);
@@ -37,13 +41,23 @@ engine::GameObject& trackCard(engine::Screen& screen, engine::GameObject& conten
     auto& button = card.addComponent<engine::Button>();
     button.onClick = [&cs] { cs.Level_Clicked(); };
     const std::string id = "_" + number;
-    MW::label(screen, "Level_Title" + id, &card, {0.5f, 0}, {0, 34}, {270, 44}, "", 32, MW::kInk, true);
-    MW::label(screen, "Level_Laps" + id, &card, {0.5f, 0}, {0, 78}, {270, 30}, "", 22, MW::kInk);
-    MW::label(screen, "Level_Best_Lap" + id, &card, {0.5f, 0}, {0, 110}, {280, 30}, "", 18, MW::kInk);
-    MW::label(screen, "Level_Best_Track" + id, &card, {0.5f, 0}, {0, 140}, {280, 30}, "", 18, MW::kInk);
-    // Written only on locked cards, whose dimmed grey wants light text.
-    MW::label(screen, "Level_Unlock" + id, &card, {0.5f, 1}, {0, -70}, {280, 40}, "", 26, MW::kText, true);
+    // The map's own name heads every card, locked or not; the controller's texts follow.
+    MW::label(screen, "Level_Title" + id, &card, {0.5f, 0}, {0, 64}, {270, 30}, "", 22, MW::kInk, true);
+    MW::label(screen, "Level_Laps" + id, &card, {0.5f, 0}, {0, 94}, {270, 26}, "", 20, MW::kInk);
+    MW::label(screen, "Level_Best_Lap" + id, &card, {0.5f, 0}, {0, 122}, {280, 26}, "", 18, MW::kInk);
+    MW::label(screen, "Level_Best_Track" + id, &card, {0.5f, 0}, {0, 148}, {280, 26}, "", 18, MW::kInk);
+    // Written on cards still to unlock: dimmed while the stars are short, light once they
+    // are enough, so its colour follows the card's.
+    auto& unlock = MW::label(screen, "Level_Unlock" + id, &card, {0.5f, 1}, {0, -70}, {280, 40}, "", 26,
+                             MW::kText, true);
     MW::label(screen, "Level_Next" + id, &card, {0.5f, 1}, {0, -36}, {280, 34}, "", 22, MW::kInk, true);
+    auto& map = MW::label(screen, "Level_Map" + id, &card, {0.5f, 0}, {0, 28}, {280, 40}, mapTitle, 28, MW::kInk, true);
+    for (engine::Label* label : {&unlock, &map}) {
+        auto& ink = label->gameObject().addComponent<CardInk>();
+        ink.card = &button;
+        ink.onLight = MW::kInk;
+        ink.onDim = MW::kText;
+    }
     engine::Image* stars[3] = {};
     for (int s = 0; s < 3; ++s)
         stars[s] = &MW::picture(screen, "Level_Star_" + std::to_string(s + 1) + id, &card,
@@ -57,6 +71,16 @@ engine::GameObject& trackCard(engine::Screen& screen, engine::GameObject& conten
         cover.gameObject().addComponent<UnearnedStarCover>().star = stars[s];
     }
     return card;
+}
+
+// The name a track's map gives itself; empty when its file cannot be read (the race screen
+// says why when it is chosen).
+std::string mapTitle(engine::Screen& screen, int level) {
+    try {
+        return loadTrackMap(screen.engine().files(), RaceScreen::trackFile(level)).title;
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 // The rules page, shown by sliding the strip aside.
@@ -106,7 +130,7 @@ void buildLevelSelectScreen(engine::Screen& screen) {
     strip.scroller->onDragBegin = [&cs] { cs.StartDrag(); };
     strip.scroller->onDragEnd = [&cs] { cs.EndDrag(); };
     for (int i = 0; i < Car_Select::levelCount; ++i) {
-        auto& card = trackCard(screen, strip.content->gameObject(), i, cs);
+        auto& card = trackCard(screen, strip.content->gameObject(), i, cs, mapTitle(screen, i + 1));
         cs.bttn.push_back(card.getComponent<engine::Button>());
         auto& lift = card.addComponent<StripCardLift>();
         lift.center = strip.center;
@@ -158,4 +182,9 @@ void buildLevelSelectScreen(engine::Screen& screen) {
                             "Race", 36, MW::kGo, {0.5f, 1});
     race.onClick = [&cs] { cs.start_race(); };
     cs.raceButton = &race;
+    race.gameObject().addComponent<PriceLook>().price = [&cs, &race]() -> std::optional<float> {
+        const auto i = static_cast<std::size_t>(cs.current_level_index);
+        if (race.gameObject().tag() != "Buy_Level" || i >= cs.levels.size()) return std::nullopt;
+        return static_cast<float>(cs.levels[i].unlockCost());
+    };
 }

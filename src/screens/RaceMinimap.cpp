@@ -15,9 +15,9 @@ constexpr float kSize = 176.0f;
 constexpr float kGap = 12.0f;
 constexpr float kCarDot = 13.0f;
 constexpr float kGhostDot = 11.0f;
+constexpr float kLineSpacing = 4.0f;  // canvas units between the line's points
 
 constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.09f, 0.62f};
-constexpr engine::Color kRoadEdge{0.02f, 0.02f, 0.03f, 1.0f};
 constexpr engine::Color kRoad{0.78f, 0.8f, 0.84f, 1.0f};
 constexpr engine::Color kCarColor{1.0f, 0.3f, 0.22f, 1.0f};
 constexpr engine::Color kGhostColor{0.55f, 0.85f, 1.0f, 0.8f};
@@ -44,19 +44,21 @@ void RaceMinimap::build(engine::Screen& screen, engine::GameObject& car, const T
     auto& minimap = map.addComponent<Minimap>();
     minimap.fit(track.racingLine);
 
-    // The road: a dark edge under a light line.
+    // The road: a light line, with a point kept every few canvas units only (a map this
+    // small shows no more, and each piece costs drawing time every frame).
     std::vector<engine::Vec2> points;
     points.reserve(track.racingLine.size());
-    for (engine::Vec2 p : track.racingLine) points.push_back(minimap.toMap(p));
-    for (int layer = 0; layer < 2; ++layer) {
-        engine::GameObject& object =
-            ui.group(layer == 0 ? "minimapRoadEdge" : "minimapRoad", &map, {});
-        UiBuilder::rectOf(object).stretch({0.0f, 0.0f}, {1.0f, 1.0f});
-        auto& line = object.addComponent<engine::Polyline>();
-        line.points = points;
-        line.width = layer == 0 ? 7.0f : 3.5f;
-        line.color = layer == 0 ? kRoadEdge : kRoad;
+    const float spacing = kLineSpacing / kSize;
+    for (engine::Vec2 p : track.racingLine) {
+        const engine::Vec2 m = minimap.toMap(p);
+        if (points.empty() || (m - points.back()).length() >= spacing) points.push_back(m);
     }
+    engine::GameObject& road = ui.group("minimapRoad", &map, {});
+    UiBuilder::rectOf(road).stretch({0.0f, 0.0f}, {1.0f, 1.0f});
+    auto& line = road.addComponent<engine::Polyline>();
+    line.points = std::move(points);
+    line.width = 4.0f;
+    line.color = kRoad;
 
     // The finish: a short bar across the line where the finish zone lies.
     if (engine::GameObject* finish = screen.findAny("finishLine")) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "race/CarController.h"
+#include "screens/PauseExtras.h"
 #include "screens/UiBuilder.h"
 #include "screens/UnearnedStarCover.h"
 
@@ -112,11 +113,19 @@ float rowWidth(int columns, float buttonWidth) {
 // The camera holds the car in the middle of the screen, so the countdown sits just below it
 // (the car stays in sight while the player waits) and clear of the pedals and the HUD cards
 // on every window shape.
-void buildCountdown(UiBuilder& ui, CarController& c) {
+void buildCountdown(UiBuilder& ui, CarController& c, const std::string& trackTitle) {
+    const Metrics m = metricsOf(ui);
+    // The track's name on top, as wide as it needs; the count below it.
+    const float titleH = trackTitle.empty() ? 0.0f : std::max(34.0f, m.textBox(26.0f));
+    const float width =
+        std::max(290.0f, m.text(26.0f) * 0.66f * static_cast<float>(trackTitle.size()) + 30.0f);
     GameObject* panel =
-        &ui.panel("startpanel", nullptr, {kCentre, {0.0f, 125.0f}, {290.0f, 160.0f}, kCentre},
+        &ui.panel("startpanel", nullptr, {kCentre, {0.0f, 125.0f + titleH * 0.5f}, {width, 160.0f + titleH}, kCentre},
                   {0.05f, 0.06f, 0.09f, 0.7f})
              .gameObject();
+    if (!trackTitle.empty())
+        ui.label("startTitle", panel, {kTop, {0.0f, 8.0f}, {width - 20.0f, titleH}, kTop}, centred(26.0f, kSoft, true),
+                 trackTitle);
     struct Caption {
         const char* name;
         const char* text;
@@ -129,7 +138,7 @@ void buildCountdown(UiBuilder& ui, CarController& c) {
         {"start1", "1", {1.0f, 0.9f, 0.2f, 1.0f}, &CarController::start1},
         {"startGO", "GO!", {0.35f, 0.95f, 0.4f, 1.0f}, &CarController::startGO}};
     for (const Caption& caption : captions)
-        c.*caption.field = &ui.label(caption.name, panel, {kCentre, {}, {280.0f, 150.0f}, kCentre},
+        c.*caption.field = &ui.label(caption.name, panel, {kCentre, {0.0f, titleH * 0.5f}, {280.0f, 140.0f}, kCentre},
                                      centred(110.0f, caption.color, true), caption.text);
     c.startpanel = panel;
 }
@@ -247,19 +256,20 @@ void buildFinish(UiBuilder& ui, CarController& c) {
 // A card with a title, maybe a message, maybe a main button, and the ways out: as a 2 x 2
 // grid below, or a row where the grid would not fit the screen's height.
 GameObject* choiceCard(UiBuilder& ui, CarController& c, GameObject& layer, const char* name, float designWidth,
-                       float y, float mainHeight, float& mainTop, float& mainWidth) {
+                       float y, float mainHeight, float& mainTop, float& mainWidth, float mainAtLeast = 0.0f) {
     const Metrics m = metricsOf(ui);
     const float button = m.touch(92.0f);
     const Vec2 grid{std::max(250.0f, button), button};
     const Vec2 row{std::max(172.0f, button + 30.0f), button};
     const float gridH = y + mainHeight + 2.0f * button + kGap + 32.0f;
     const bool inRow = gridH > m.height() - 2.0f * kMargin;
-    const Vec2 size = inRow ? Vec2{std::max(designWidth, rowWidth(4, row.x) + 66.0f), y + mainHeight + button + 32.0f}
-                            : Vec2{std::max(designWidth, rowWidth(2, grid.x) + 66.0f), gridH};
-    GameObject* panel = card(ui, name, layer, size);
     const float width = inRow ? rowWidth(4, row.x) : rowWidth(2, grid.x);
+    const float main = std::max(width, mainAtLeast);
+    const Vec2 size = inRow ? Vec2{std::max(designWidth, main + 66.0f), y + mainHeight + button + 32.0f}
+                            : Vec2{std::max(designWidth, main + 66.0f), gridH};
+    GameObject* panel = card(ui, name, layer, size);
     mainTop = y;
-    mainWidth = width;
+    mainWidth = main;
     leaveButtons(ui, c, panel, (size.x - width) * 0.5f, y + mainHeight, inRow ? 4 : 2, inRow ? row : grid, 35.0f);
     return panel;
 }
@@ -285,22 +295,29 @@ void buildPause(UiBuilder& ui, CarController& c) {
     const float titleH = std::max(56.0f, m.textBox(44.0f));
     const float resumeH = m.touch(100.0f);
     float top = 0.0f, width = 0.0f;
-    GameObject* panel =
-        choiceCard(ui, c, layer, "pauseCard", 580.0f, 32.0f + titleH + 14.0f, resumeH + 14.0f, top, width);
+    // Resume shares its row with the switches (ghost, sound): the row is at least as wide
+    // as both at a thumb's size.
+    const float switchesW = PauseExtras::groupWidth(m.ui);
+    GameObject* panel = choiceCard(ui, c, layer, "pauseCard", 580.0f, 32.0f + titleH + 14.0f, resumeH + 14.0f, top,
+                                   width, switchesW + kGap + std::max(250.0f, m.touch(92.0f)));
     ui.label("pauseTitle", panel, {kTop, {0.0f, 32.0f}, {width, titleH}, kTop}, centred(44.0f, kWhite, true),
              "Paused");
+    const float resumeW = width - switchesW - kGap;
     auto& resume = ui.button(
-        "ResumeClicked", panel, {kTop, {0.0f, top}, {width, resumeH}, kTop}, "Resume",
+        "ResumeClicked", panel, {kTop, {(resumeW - width) * 0.5f, top}, {resumeW, resumeH}, kTop}, "Resume",
         [&c] { c.ResumeClicked(); }, kGreenButton);
     captionSize(resume, 38.0f);
+    const float switchH = std::min(resumeH, PauseExtras::switchHeight(m.ui));
+    ui.group("pauseSwitches", panel,
+             {kTop, {(width - switchesW) * 0.5f, top + (resumeH - switchH) * 0.5f}, {switchesW, switchH}, kTop});
     c.Pause_Menu = &layer;
 }
 
 }  // namespace
 
-void RacePanels::build(engine::Screen& screen, CarController& controller) {
+void RacePanels::build(engine::Screen& screen, CarController& controller, const std::string& trackTitle) {
     UiBuilder ui(screen);
-    buildCountdown(ui, controller);
+    buildCountdown(ui, controller, trackTitle);
     buildFinish(ui, controller);
     buildWreck(ui, controller);
     buildPause(ui, controller);

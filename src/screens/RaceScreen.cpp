@@ -11,6 +11,8 @@
 #include "screens/RaceHud.h"
 #include "screens/RaceMinimap.h"
 #include "screens/RaceParticles.h"
+#include "screens/PauseExtras.h"
+#include "screens/ScreenSound.h"
 #include "screens/RaceWrongWay.h"
 #include "screens/RacePanels.h"
 #include "screens/RaceGhost.h"
@@ -36,7 +38,7 @@ void RaceScreen::build(engine::Screen& screen, int level) {
     RaceWrongWay::build(screen, *car.car, track);
     GhostCar& ghost = RaceGhost::build(screen, *car.car, controller);
     RaceMinimap::build(screen, *car.car, track);
-    RacePanels::build(screen, controller);
+    RacePanels::build(screen, controller, track.title);
     RaceGhost::addPauseButton(screen, ghost);
 
     // Adverts: the race finds the component by the object's name and goes on without it.
@@ -51,6 +53,9 @@ void RaceScreen::build(engine::Screen& screen, int level) {
     screen.setCameraCenter(track.startPosition);
     screen.setCameraViewHeight(camera.viewHeight);
     RaceParticles::build(screen, *car.car, cameraObject, controller);
+    if (engine::Button* sound = PauseExtras::addButton(screen, "soundToggle", 1, ""))
+        ScreenSound::makeSwitch(*sound);
+    ScreenSound::build(screen, "race_music", &controller);
 }
 
 void RaceScreen::registerAll(engine::Engine& engine) {

@@ -122,6 +122,7 @@ test('two fingers at once hold the accelerator and steer: the car moves and turn
   const cdp = await page.target().createCDPSession();
   const points = [{ x: accel.x, y: accel.y, id: 1 }, { x: left.x, y: left.y, id: 2 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
+  const before = await page.metrics();
   // Frame times measured in the page while the race runs.
   const frames = await page.evaluate(() => new Promise((resolve) => {
     const times = [];
@@ -141,6 +142,9 @@ test('two fingers at once hold the accelerator and steer: the car moves and turn
   figures.raceFps = Math.round((gaps.length / ((frames[frames.length - 1] - frames[0]) / 1000)) * 10) / 10;
   figures.worstFrameMs = Math.round(Math.max(...gaps) * 10) / 10;
   const metrics = await page.metrics();
+  // How much of the race's wall time the page's main thread spent working.
+  figures.mainThreadBusy = Math.round(((metrics.TaskDuration - before.TaskDuration) /
+    (metrics.Timestamp - before.Timestamp)) * 100) / 100;
   figures.raceJsHeapMiB = Math.round((metrics.JSHeapUsedSize / 1048576) * 10) / 10;
   figures.raceWasmMemoryMiB = await page.evaluate(() => Math.round(Module.HEAP8.length / 1048576));
   await page.screenshot({ path: path.join(outDir, 'race.png') });
@@ -174,6 +178,28 @@ test('the page going to the background pauses the race', async () => {
   });
 });
 
+test('the canvas follows rotation: upright asks to turn the phone and pauses, sideways fills the new size', async () => {
+  await touch('ResumeClicked');
+  await until('the race again', async () => (await run('car')).fields.Game_Playing);
+  await page.setViewport({ ...phone, width: 412, height: 915, isLandscape: false });
+  await until('the turn-your-phone view', async () =>
+    page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none'));
+  await until('the race paused', async () => (await run('show ResumeClicked')).active);
+  await page.screenshot({ path: path.join(outDir, 'portrait.png') });
+  await page.setViewport({ ...phone, width: 800, height: 360 });
+  await until('the turn-your-phone view gone', async () =>
+    page.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none'));
+  // The drawing buffer is the CSS size at the device's pixel ratio.
+  const size = await until('the canvas at 800 x 360', async () => {
+    const s = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    return Math.abs(s[0] - 800 * 2.625) <= 1 && Math.abs(s[1] - 360 * 2.625) <= 1 ? s : null;
+  });
+  assert.ok(size);
+  const pause = (await run('show PauseClicked')).rect;
+  assert.ok(pause[0] + pause[2] <= 800 && pause[1] >= 0, `the pause button lies inside the new size: ${pause}`);
+  await page.setViewport(phone);
+});
+
 test('window.sideways.run answers as the automation runner does', async () => {
   assert.deepEqual(await run('screen'), { screen: 'Level 1' });
   assert.match((await run('nonsense')).error, /.+/);
@@ -186,4 +212,77 @@ test('the purchase is still there after a reload', async () => {
   assert.equal((await run('screen')).screen, 'Home_Screen');
   assert.equal(Number((await run('get cash')).value), 3000);
   assert.doesNotMatch((await run('show raceButton')).text, /Unlock/);
+});
+
+test('once loaded, the page starts again offline from its service worker', async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.sideways && window.sideways.firstFrameMs, { timeout: 30000 });
+  assert.equal((await run('screen')).screen, 'Home_Screen');
+  assert.equal(Number((await run('get cash')).value), 3000);
+  await page.setOfflineMode(false);
+});
+
+test('a damaged saved store is moved aside, as on the desktop, and the game starts afresh', async () => {
+  const said = [];
+  const listen = (m) => { if (/could not be read/.test(m.text())) said.push(m.text()); };
+  await page.evaluate(async () => {
+    FS.writeFile('/data/progress.db', 'this is no database: the bytes of a damaged save');
+    for (const f of ['/data/progress.db-wal', '/data/progress.db-shm']) { try { FS.unlink(f); } catch (e) {} }
+    Module.sidewaysPage.flushData();
+    await window.sideways.saved();
+  });
+  page.on('console', listen);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.sideways && window.sideways.firstFrameMs, { timeout: 30000 });
+  page.off('console', listen);
+  assert.equal((await run('get cash')).absent, true, 'a fresh start');
+  assert.equal(said.length, 1, 'the player is told once');
+  const kept = await page.evaluate(() => FS.readdir('/data').filter((f) => f !== 'progress.db' && f.startsWith('progress.db')));
+  const bytes = await page.evaluate((names) => names.map((n) => new TextDecoder().decode(FS.readFile('/data/' + n))), kept);
+  assert.ok(bytes.some((b) => b.startsWith('this is no database')), `the damaged file is kept aside: ${kept}`);
+});
+
+test('a browser that refuses IndexedDB says so once, and the game plays on', async () => {
+  const context = await browser.createBrowserContext();
+  const refused = await context.newPage();
+  await refused.setViewport(phone);
+  await refused.setBypassServiceWorker(true);
+  // As a private window or a blocked site does.
+  await refused.evaluateOnNewDocument(() => {
+    IDBFactory.prototype.open = function () { throw new DOMException('access to the database was denied', 'SecurityError'); };
+  });
+  const said = [];
+  refused.on('console', (m) => { if (/could not be saved/.test(m.text())) said.push(m.text()); });
+  await refused.goto(siteUrl, { waitUntil: 'load' });
+  await refused.waitForFunction(() => window.sideways && window.sideways.firstFrameMs, { timeout: 30000 });
+  const runThere = async (line) => JSON.parse(await refused.evaluate((l) => window.sideways.run(l), line) || 'null');
+  await runThere('click raceButton');
+  await runThere('frames 10');
+  await refused.evaluate(() => window.sideways.saved());
+  await runThere('frames 10');
+  assert.equal(Number((await runThere('get cash')).value), 3000, 'the purchase went through for this visit');
+  assert.equal(said.length, 1, `said once: ${JSON.stringify(said)}`);
+  assert.match(said[0], /access to the database was denied/);
+  await refused.screenshot({ path: path.join(outDir, 'no-indexeddb.png') });
+  await context.close();
+});
+
+test('a site missing its data file says so in place of a blank canvas', async () => {
+  const broken = await browser.newPage();
+  await broken.setViewport(phone);
+  // The earlier pages installed the service worker; its fetches would get past the break.
+  await broken.setBypassServiceWorker(true);
+  await broken.setRequestInterception(true);
+  broken.on('request', (request) => {
+    if (request.url().endsWith('/sideways.data')) request.respond({ status: 404, body: 'not here' });
+    else request.continue();
+  });
+  await broken.goto(siteUrl, { waitUntil: 'load' });
+  await broken.waitForFunction(() => document.getElementById('status').classList.contains('error'), { timeout: 15000 });
+  const said = await broken.evaluate(() => document.getElementById('status').textContent);
+  assert.match(said, /sideways\.data/, said);
+  await broken.screenshot({ path: path.join(outDir, 'missing-data.png') });
+  await broken.close();
 });

@@ -17,8 +17,8 @@ constexpr int kPad = 1;             // clear pixels round each cell: scaled copi
 
 }  // namespace
 
-SdlGlyphAtlas::SdlGlyphAtlas(SDL_Renderer* renderer, TTF_Font* font)
-    : renderer_(renderer), font_(font) {}
+SdlGlyphAtlas::SdlGlyphAtlas(SDL_Renderer* renderer, TTF_Font* font, SDL_Color color)
+    : renderer_(renderer), font_(font), color_(color) {}
 
 SdlGlyphAtlas::~SdlGlyphAtlas() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -96,11 +96,13 @@ const SdlGlyphAtlas::Glyph* SdlGlyphAtlas::glyph(std::uint32_t codePoint) {
         // The cell with its clear border, in one upload.
         const int w = ink->w + 2 * kPad, h = ink->h + 2 * kPad;
         std::vector<Uint32> cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        const Uint32 rgb = Uint32{color_.r} << 16 | Uint32{color_.g} << 8 | color_.b;
         for (int y = 0; y < ink->h; ++y) {
             const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(ink->pixels) +
                                                               y * ink->pitch);
             Uint32* out = cells.data() + static_cast<std::size_t>(y + kPad) * static_cast<std::size_t>(w);
-            for (int x = 0; x < ink->w; ++x) out[kPad + x] = (row[x] & 0xFF000000u) | 0x00FFFFFFu;
+            // Alpha as a tinted copy of the white ink takes it.
+            for (int x = 0; x < ink->w; ++x) out[kPad + x] = ((row[x] >> 24) * color_.a / 255) << 24 | rgb;
         }
         const SDL_Rect area{glyph.cell.x - kPad, glyph.cell.y - kPad, w, h};
         if (SDL_UpdateTexture(texture_, &area, cells.data(), w * static_cast<int>(sizeof(Uint32))) != 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SDL_pixels.h>
 #include <SDL_rect.h>
 
 #include <cstdint>
@@ -11,11 +12,12 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-// The glyphs of one face at one size, white ink in alpha, in a single texture made once.
-// Labels whose text changes every frame (a clock, the speed) are drawn from it glyph by
-// glyph, tinted to their colour and to their shadow's black: a new glyph is an upload into
-// the texture, and the texture itself is never made again while the atlas lives. When it
-// is full the glyphs kept are forgotten and the room reused.
+// The glyphs of one face at one size in one colour (a label's, or its shadow's black at the
+// shadow's alpha), in a single texture made once. Labels whose text changes every frame (a
+// clock, the speed) are drawn from it glyph by glyph, copies neither tinted nor scaled (the
+// software renderer's quick way): a new glyph is an upload into the texture, and the
+// texture itself is never made again while the atlas lives. When it is full the glyphs
+// kept are forgotten and the room reused.
 class SdlGlyphAtlas {
   public:
     struct Glyph {
@@ -24,7 +26,7 @@ class SdlGlyphAtlas {
         int advance = 0;  // pixels the pen moves on
     };
 
-    SdlGlyphAtlas(SDL_Renderer* renderer, TTF_Font* font);
+    SdlGlyphAtlas(SDL_Renderer* renderer, TTF_Font* font, SDL_Color color);
     ~SdlGlyphAtlas();
     SdlGlyphAtlas(const SdlGlyphAtlas&) = delete;
     SdlGlyphAtlas& operator=(const SdlGlyphAtlas&) = delete;
@@ -48,6 +50,7 @@ class SdlGlyphAtlas {
 
     SDL_Renderer* renderer_;
     TTF_Font* font_;
+    SDL_Color color_;
     SDL_Texture* texture_ = nullptr;
     bool tried_ = false;
     int width_ = 0, height_ = 0;

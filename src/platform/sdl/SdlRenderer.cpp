@@ -258,10 +258,15 @@ void SdlRenderer::findDrawables(const Screen& screen) {
                 drawables_.push_back({DrawableKind::Trail, component, &object, animated, index++});
         }
     }
-    // The dab of skid marks made now, not on the race's first slide.
-    if (std::any_of(drawables_.begin(), drawables_.end(),
-                    [](const Drawable& d) { return d.kind == DrawableKind::Trail; }))
-        textures_->get(kSkidImage, true);
+    // Textures made now, not on the frame that first shows them: the dab of skid marks
+    // before the race's first slide, a pooled spark or puff before the first hit or drift.
+    for (const Drawable& d : drawables_) {
+        if (d.kind == DrawableKind::Trail) textures_->get(kSkidImage, true);
+        if (d.kind == DrawableKind::Sprite) {
+            const std::string_view image = static_cast<const SpriteRenderer*>(d.component)->currentImage();
+            if (!image.empty()) textures_->get(image);
+        }
+    }
     drawablesRevision_ = screen.revision();
 }
 
@@ -617,6 +622,7 @@ void SdlRenderer::drawLabel(const Label& label, const CanvasRect& rect, float sc
     const bool shadow = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b > 0.55f;
     const float drop = std::max(1.0f, static_cast<float>(pixelSize) / 16.0f);
     if (shadow) look.shadowAlpha = toByte(0.45f * color.a);
+    if (text->glyphs || text->figures) text_->keepAtlases(*text, look);
     for (SdlTextCache::Line& line : text->lines) {
         const float lw = static_cast<float>(line.width) * fit,
                     lh = static_cast<float>(line.height) * fit;

@@ -131,11 +131,6 @@ SdlTextCache::Text* SdlTextCache::get(const void* key, std::string_view text, bo
     entry.used = true;
     // The text itself decides, not the label's revision: a label set to other text and back
     // within a frame shows what it showed, and keeps its lines.
-    // Kept while the label lives and has figures, used or not.
-    if (wrapWidth == 0 && (entry.ticking || std::any_of(text.begin(), text.end(), [](char c) {
-                                                 return c >= '0' && c <= '9';
-                                             })))
-        atlasFor(font).make();
     if (added || entry.text != text || entry.bold != bold || entry.pixelSize != pixelSize ||
         entry.wrapWidth != wrapWidth) {
         // Changing again soon after the last change, or only in its figures (a count, a
@@ -208,6 +203,9 @@ void SdlTextCache::render(Entry& entry) {
     entry.rendered.lineHeight = TTF_FontLineSkip(font);
     entry.rendered.font = font;
     entry.rendered.glyphs = entry.ticking;
+    entry.rendered.figures =
+        entry.wrapWidth == 0 && std::any_of(entry.text.begin(), entry.text.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; });
     if (entry.ticking) {
         // Laid out here, drawn from the atlas: nothing rendered, nothing made.
         std::size_t start = 0;
@@ -261,22 +259,16 @@ void SdlTextCache::render(Entry& entry) {
 void SdlTextCache::drawGlyphs(const Text& text, const Line& line, const Look& look,
                               SDL_Point textAt, SDL_Point shadowAt, float fit) {
     if (text.font == nullptr || line.text.empty() || look.color.a == 0) return;
-    SdlGlyphAtlas& atlas = atlasFor(text.font);
     // All the shadows first, then the text over them: as the shadow and then the text of a
     // whole line laid over the frame.
-    const auto pass = [&](SDL_Point at, SDL_Color tint) {
+    const auto pass = [&](SDL_Point at, SDL_Color color) {
+        SdlGlyphAtlas& atlas = atlasFor(text.font, color);
         int pen = 0;
-        bool tinted = false;
         for (std::size_t i = 0; i < line.text.size();) {
             const SdlGlyphAtlas::Glyph* glyph = atlas.glyph(nextCodePoint(line.text, i));
             if (glyph == nullptr) continue;
             const SDL_Rect& from = glyph->cell;
             if (from.w > 0 && atlas.texture() != nullptr) {
-                if (!tinted) {
-                    SDL_SetTextureColorMod(atlas.texture(), tint.r, tint.g, tint.b);
-                    SDL_SetTextureAlphaMod(atlas.texture(), tint.a);
-                    tinted = true;
-                }
                 if (fit >= 1.0f) {
                     const SDL_Rect to{at.x + pen + glyph->offsetX, at.y, from.w, from.h};
                     SDL_RenderCopy(renderer_, atlas.texture(), &from, &to);
@@ -294,9 +286,17 @@ void SdlTextCache::drawGlyphs(const Text& text, const Line& line, const Look& lo
     pass(textAt, look.color);
 }
 
-SdlGlyphAtlas& SdlTextCache::atlasFor(TTF_Font* font) {
-    auto [it, added] = atlases_.try_emplace(font);
-    if (added) it->second.glyphs = std::make_unique<SdlGlyphAtlas>(renderer_, font);
+void SdlTextCache::keepAtlases(const Text& text, const Look& look) {
+    if (text.font == nullptr || look.color.a == 0) return;
+    atlasFor(text.font, look.color).make();
+    if (look.shadowAlpha > 0) atlasFor(text.font, {0, 0, 0, look.shadowAlpha}).make();
+}
+
+SdlGlyphAtlas& SdlTextCache::atlasFor(TTF_Font* font, SDL_Color color) {
+    const Uint32 rgba =
+        Uint32{color.r} << 24 | Uint32{color.g} << 16 | Uint32{color.b} << 8 | color.a;
+    auto [it, added] = atlases_.try_emplace({font, rgba});
+    if (added) it->second.glyphs = std::make_unique<SdlGlyphAtlas>(renderer_, font, color);
     it->second.usedAt = frame_;
     return *it->second.glyphs;
 }

@@ -27,9 +27,9 @@ class SdlGlyphAtlas;
 //
 // A label whose text changes on frames close together (a clock, the speed, cash counting
 // up) is not rendered line by line any more: from then on its lines are drawn glyph by
-// glyph from an atlas of its face (SdlGlyphAtlas), so its changes make no texture. The
-// atlas of a label with figures in it is made when the label is first drawn: the first
-// change of a count or a clock, whenever it comes, makes nothing either.
+// glyph from atlases of its face in its colours (SdlGlyphAtlas), so its changes make no
+// texture. The atlases of a label with figures in it are made when the label is first
+// drawn: the first change of a count or a clock, whenever it comes, makes nothing either.
 class SdlTextCache {
   public:
     // Everything that decides a line's picture besides its text.
@@ -56,7 +56,8 @@ class SdlTextCache {
         std::vector<Line> lines;
         int lineHeight = 0;  // pixels from one baseline to the next
         int width = 0;       // of the widest line
-        bool glyphs = false;  // its lines are drawn with drawGlyphs(), not as pictures
+        bool glyphs = false;   // its lines are drawn with drawGlyphs(), not as pictures
+        bool figures = false;  // it has figures in it: it may start counting
         TTF_Font* font = nullptr;
         int height() const { return lineHeight * static_cast<int>(lines.size()); }
     };
@@ -77,6 +78,9 @@ class SdlTextCache {
     // 0) with its left edge at `shadowAt`, then the text at `textAt`, `fit` times its size.
     void drawGlyphs(const Text& text, const Line& line, const Look& look, SDL_Point textAt,
                     SDL_Point shadowAt, float fit);
+    // Makes (or keeps) the atlases a text with figures would be drawn from in `look`, before
+    // it starts to count: its first change then makes nothing.
+    void keepAtlases(const Text& text, const Look& look);
     // Drops the entries that were not asked for since the last call, and the atlases not
     // used for a while.
     void endFrame();
@@ -116,13 +120,13 @@ class SdlTextCache {
     void render(Entry& entry);
     void addLine(Entry& entry, const std::string& line);
     void addGlyphLine(Entry& entry, const std::string& line);
-    SdlGlyphAtlas& atlasFor(TTF_Font* font);
+    SdlGlyphAtlas& atlasFor(TTF_Font* font, SDL_Color color);
     static void release(Text& text);
 
     SDL_Renderer* renderer_;
     SdlFonts& fonts_;
     std::map<const void*, Entry> entries_;
-    std::map<TTF_Font*, Atlas> atlases_;
+    std::map<std::pair<TTF_Font*, Uint32>, Atlas> atlases_;  // by face and colour
     long frame_ = 0;
     int rendered_ = 0;
     int composed_ = 0;
