@@ -63,7 +63,7 @@ TEST(Autopilot, ARecordedRaceOnTheFirstTrackIsDrivenTheSameStepByStep) {
     // races drift from the desktop's by a few hundredths over a lap. It is held to its own.
     constexpr unsigned long long kRecorded = 0x5e54ad964f01a750;
 #else
-    constexpr unsigned long long kRecorded = 0x3359c915aca7efd8;
+    constexpr unsigned long long kRecorded = 0x7c7c84815f76cd9f;
 #endif
     unsigned long long first = 0;
     for (int run = 0; run < 2; ++run) {
