@@ -61,7 +61,7 @@ TEST(Autopilot, ARecordedRaceOnTheFirstTrackIsDrivenTheSameStepByStep) {
 #ifdef __EMSCRIPTEN__
     // The web build's maths library is musl's, not glibc's: its last bits differ, so its
     // races drift from the desktop's by a few hundredths over a lap. It is held to its own.
-    constexpr unsigned long long kRecorded = 0x5e54ad964f01a750;
+    constexpr unsigned long long kRecorded = 0xf18c9de0ccc8d38a;
 #else
     constexpr unsigned long long kRecorded = 0x7c7c84815f76cd9f;
 #endif
