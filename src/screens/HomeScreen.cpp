@@ -1,7 +1,9 @@
 #include "screens/HomeScreen.h"
 
+#include <algorithm>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/ui/Bar.h"
@@ -10,16 +12,28 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scroller.h"
+#include "engine/ui/UiSystem.h"
 #include "frontend/CarCardView.h"
 #include "frontend/Car_Select.h"
 #include "frontend/Car_Stats.h"
 #include "frontend/StripCardLift.h"
 #include "screens/MenuWidgets.h"
 #include "screens/PriceLook.h"
+#include "screens/ScreenSound.h"
+#include "screens/SoundSwitch.h"
 
 namespace {
 
 constexpr float kCardSpacing = 280.0f;
+constexpr float kStripCentreY = 292.0f;
+constexpr float kStripHeight = 300.0f;
+constexpr float kEdge = 40.0f;        // header items from the screen's sides
+constexpr float kHeaderTop = 22.0f;
+constexpr float kItemGap = 20.0f;     // between header items, and beside the figures
+constexpr float kRowGap = 4.0f;       // between the header's lines
+constexpr float kCashWidth = 440.0f;
+constexpr float kSwitchText = 24.0f;
+constexpr float kCaptionInsets = 16.0f;  // a button's caption box inside its edges
 constexpr engine::Vec2 kCardSize{236.0f, 270.0f};
 
 // The four figure rows: caption, bar field, fill colour.
@@ -44,17 +58,30 @@ void buildHomeScreen(engine::Screen& screen) {
     auto& controller = screen.createObject("Car_Select");
     auto& cs = controller.addComponent<Car_Select>();
 
-    MW::label(screen, "title", nullptr, {0, 0}, {40, 22}, {240, 60}, "Garage", 46, MW::kText,
-              true, {0, 0});
-    cs.cash = &MW::label(screen, "cash", nullptr, {1, 0}, {-40, 24}, {440, 56}, "", 38,
-                         MW::kGold, true, {1, 0});
-    // In the header row beside the title, clear of the car strip however far it grows.
-    auto& moreCash = MW::button(screen, "Settings_Clicked", nullptr, {0, 0}, {300, 22},
-                                {170, 60}, "+ $1000", 24, MW::kQuiet, {0, 0});
+    // The header: the title, "+ $1000" and the sound switch flow left to right at their
+    // sizes as drawn here, the cash right-aligned on the same line. The row keeps its place
+    // when it clears the strip, else it is centred above it; where a thumb's width is taller
+    // than the whole header, it keeps its designed line.
+    const float canvasWidth = screen.engine().ui().canvasSize().x;
+    const float stripTop = kStripCentreY - kStripHeight * 0.5f;
+    const float touchRow = MW::touchSize(screen, 60.0f);
+    const bool rowFits = touchRow <= stripTop - 2.0f * kRowGap;
+    const float rowHeight = rowFits ? touchRow : 60.0f;
+    float rowTop = kHeaderTop;
+    if (rowFits && rowTop + rowHeight > stripTop - kRowGap) rowTop = (stripTop - rowHeight) * 0.5f;
+    const float rowMiddle = rowTop + rowHeight * 0.5f;
+    MW::label(screen, "title", nullptr, {0, 0}, {kEdge, rowMiddle}, {240, 60}, "Garage", 46,
+              MW::kText, true, {0, 0.5f});
+    cs.cash = &MW::label(screen, "cash", nullptr, {1, 0}, {-kEdge, rowMiddle}, {kCashWidth, 56},
+                         "", 38, MW::kGold, true, {1, 0.5f});
+    constexpr float kMoreCashLeft = 300.0f;
+    auto& moreCash = MW::button(screen, "Settings_Clicked", nullptr, {0, 0},
+                                {kMoreCashLeft, rowTop}, {170, 60}, "+ $1000", 24, MW::kQuiet,
+                                {0, 0});
     moreCash.onClick = [&cs] { cs.Settings_Clicked(); };
 
     // The car strip.
-    const MW::Strip strip = MW::strip(screen, nullptr, 292.0f, 300.0f);
+    const MW::Strip strip = MW::strip(screen, nullptr, kStripCentreY, kStripHeight);
     cs.scrollpanel = &strip.scroller->gameObject();
     cs.panel = strip.content;
     cs.center = strip.center;
@@ -112,4 +139,31 @@ void buildHomeScreen(engine::Screen& screen) {
                                {300, 76}, "Upgrade", 30, MW::kAction, {1, 1});
     upgrade.onClick = [&cs] { cs.open_Upgrade_Screen(); };
     cs.upgradeButton = &upgrade;
+
+    // The sound switch follows "+ $1000" on the header row; where it would meet the cash
+    // (a 4:3 screen) it wraps under the title, and where neither line clears the strip (a
+    // thumb's width is most of a small dense phone's header) it sits beside the figures.
+    const float switchWidth = std::max(
+        MW::touchSize(screen, 200.0f),
+        std::max(MW::boldTextWidth(screen, SoundSwitch::caption(true), kSwitchText),
+                 MW::boldTextWidth(screen, SoundSwitch::caption(false), kSwitchText)) +
+            kCaptionInsets);
+    const float switchHeight = MW::touchSize(screen, 54.0f);
+    const float rowLeft = kMoreCashLeft + MW::touchSize(screen, 170.0f) + kItemGap;
+    const float cashLeft = canvasWidth - kEdge - kCashWidth;
+    const float underTitle = rowTop + rowHeight + kRowGap;
+    engine::Vec2 anchor{0, 0}, position{rowLeft, rowMiddle}, pivot{0, 0.5f};
+    if (!rowFits || rowLeft + switchWidth + kItemGap > cashLeft) {
+        if (underTitle + switchHeight <= stripTop - 2.0f) {
+            position = {kEdge, underTitle};
+            pivot = {0, 0};
+        } else {
+            anchor = {0.5f, 1};
+            position = {-440 - kItemGap, -28};
+            pivot = {1, 1};
+        }
+    }
+    auto& sound = MW::button(screen, "soundToggle", nullptr, anchor, position,
+                             {switchWidth, 54.0f}, "", kSwitchText, MW::kQuiet, pivot);
+    ScreenSound::makeSwitch(sound);
 }
