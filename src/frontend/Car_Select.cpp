@@ -81,9 +81,7 @@ bool Car_Select::onTrackScreen() const { return engine().activeScreenName() == k
 void Car_Select::onCreate() {
     if (onCarScreen()) {
         // The strip reopens where the player left it.
-        const std::string stored =
-            engine().store().readText(ProgressKeys::lastCarSelectPosition(), "0");
-        lastposition = SaveEncoding::parseFloat(stored, 0.0f);
+        lastposition = ProgressKeys::lastCarSelectPosition().read(engine().store());
         if (panel != nullptr) panel->anchoredPosition.x = lastposition;
         load_cars();
         bttnLength = static_cast<int32_t>(bttn.size());
@@ -110,7 +108,7 @@ void Car_Select::load_cars() {
     engine::KeyValueStore& store = engine().store();
     passingData::Cash = SavedBalances::cash(store);
     passingData::lastusedCar =
-        SaveEncoding::parseDecimal(store.readText(ProgressKeys::lastCarUsed(), "0"), 0);
+        ProgressKeys::lastCarUsed().read(store);
     cars = CarRoster::load(store);
 }
 
@@ -221,8 +219,8 @@ void Car_Select::start_race() {
             track.unlocked = true;
             passingData::Cash -= track.unlockCost();
             SavedBalances::saveCash(store, passingData::Cash);
-            store.writeText(ProgressKeys::levelUnlocked(current_level_index), SaveEncoding::truthText(true));
-            store.writeText(ProgressKeys::lastLevelUsed(), SaveEncoding::decimalText(current_level_index));
+            ProgressKeys::levelUnlocked(current_level_index).write(store, true);
+            ProgressKeys::lastLevelUsed().write(store, current_level_index);
             // The card shows the bought track as open at once, as a star unlock does.
             OrganizeButtons(current_level_index);
         }
@@ -237,8 +235,8 @@ void Car_Select::start_race() {
             car.unlocked = true;
             passingData::Cash -= car.unlockcost;
             SavedBalances::saveCash(store, passingData::Cash);
-            store.writeText(ProgressKeys::carUnlocked(current_car_index), SaveEncoding::truthText(true));
-            store.writeText(ProgressKeys::lastCarUsed(), SaveEncoding::decimalText(current_car_index));
+            ProgressKeys::carUnlocked(current_car_index).write(store, true);
+            ProgressKeys::lastCarUsed().write(store, current_car_index);
         }
     }
 }
@@ -265,16 +263,16 @@ void Car_Select::Level_Clicked() {
         // Tested here, not only by last frame's pressable state: two presses may come in
         // one frame.
         passingData::Stars -= track.unlockCost();
-        store.writeInt(ProgressKeys::stars(), passingData::Stars);
+        ProgressKeys::stars().write(store, passingData::Stars);
         track.unlocked = true;
-        store.writeText(ProgressKeys::levelUnlocked(i), SaveEncoding::truthText(true));
+        ProgressKeys::levelUnlocked(i).write(store, true);
         OrganizeButtons(i);
     }
 }
 
 void Car_Select::up_stars() {
     passingData::Stars = SavedBalances::plusStars(passingData::Stars, 1);
-    engine().store().writeInt(ProgressKeys::stars(), passingData::Stars);
+    ProgressKeys::stars().write(engine().store(), passingData::Stars);
 }
 
 void Car_Select::Settings_Clicked() {
@@ -318,8 +316,7 @@ void Car_Select::LerpToBttn(float position) {
     if (position != lastposition) {
         lastposition = position;
         if (onCarScreen())
-            engine().store().writeText(ProgressKeys::lastCarSelectPosition(),
-                                       SaveEncoding::generalFloatText(position));
+            ProgressKeys::lastCarSelectPosition().write(engine().store(), position);
     }
     panel->anchoredPosition.x = next;
 }

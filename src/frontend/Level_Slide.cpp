@@ -21,10 +21,10 @@ constexpr float kSettled = 1.5f;
 void Level_Slide::onCreate() {
     engine::KeyValueStore& s = engine().store();
     // Each default is the field's own value at this moment.
-    check = SaveEncoding::parseTruth(s.readText(ProgressKeys::check(), SaveEncoding::truthText(check)), check);
-    check1 = SaveEncoding::parseTruth(s.readText(ProgressKeys::check1(), SaveEncoding::truthText(check1)), check1);
-    check2 = SaveEncoding::parseTruth(s.readText(ProgressKeys::check2(), SaveEncoding::truthText(check2)), check2);
-    count = s.readInt(ProgressKeys::count(), count);
+    check = ProgressKeys::check().read(s, check);
+    check1 = ProgressKeys::check1().read(s, check1);
+    check2 = ProgressKeys::check2().read(s, check2);
+    count = ProgressKeys::count().read(s, count);
 }
 
 void Level_Slide::onFrame(float dt) {
@@ -106,8 +106,8 @@ void Level_Slide::left_click() {
 
 void Level_Slide::store() {
     engine::KeyValueStore& s = engine().store();
-    s.writeText(ProgressKeys::check(), SaveEncoding::truthText(check));
-    s.writeText(ProgressKeys::check1(), SaveEncoding::truthText(check1));
-    s.writeText(ProgressKeys::check2(), SaveEncoding::truthText(check2));
-    s.writeInt(ProgressKeys::count(), count);
+    ProgressKeys::check().write(s, check);
+    ProgressKeys::check1().write(s, check1);
+    ProgressKeys::check2().write(s, check2);
+    ProgressKeys::count().write(s, count);
 }

@@ -21,6 +21,6 @@ void RaceEntry::handOver(engine::KeyValueStore& store, int carIndex, int trackIn
 }
 
 void RaceEntry::handOverLastCar(engine::KeyValueStore& store, int trackIndex) {
-    const int car = SaveEncoding::parseDecimal(store.readText(ProgressKeys::lastCarUsed(), "0"), 0);
+    const int car = ProgressKeys::lastCarUsed().read(store);
     handOver(store, car, trackIndex);
 }

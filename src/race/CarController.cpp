@@ -420,12 +420,12 @@ void CarController::Save() {
     if (driftTotal > driftTopScore) {
         driftTopScore = driftTotal;
         const int best = rounded(driftTopScore);
-        store.writeInt(ProgressKeys::levelBestDriftScore(track), best);
+        ProgressKeys::levelBestDriftScore(track).write(store, best);
         passingData::best_drift_score = best;
         startRoutine(flash_drift());
     }
     passingData::best_lap_time = lapTopScore;
-    store.writeText(ProgressKeys::levelBestLapTime(track), lapTopScore);
+    ProgressKeys::levelBestLapTime(track).write(store, lapTopScore);
     updateScores();
 }
 
@@ -466,7 +466,7 @@ void CarController::FinishRace() {
     for (int k = 0; k < 3; ++k) {
         if (*held[k] || !compareTime::Check_Time_is_Lower(*targets[k], TotalRaceTime)) continue;
         *held[k] = true;
-        store.writeText(ProgressKeys::levelStar(track, k + 1), SaveEncoding::truthText(true));
+        ProgressKeys::levelStar(track, k + 1).write(store, true);
         ++earned;
     }
 
@@ -476,7 +476,7 @@ void CarController::FinishRace() {
     setText(raceSummary, summary);
     setText(earnedStars, "Stars Earned: " + decimal(earned));
     passingData::Stars = SavedBalances::plusStars(passingData::Stars, earned);
-    store.writeInt(ProgressKeys::stars(), passingData::Stars);
+    ProgressKeys::stars().write(store, passingData::Stars);
 
     engine::Image* images[3] = {star1, star2, star3};
     for (int k = 0; k < 3; ++k)
@@ -498,7 +498,7 @@ void CarController::check_final_time() {
     if (passingData::best_track_time == TimeString::kNoTime ||
         compareTime::Check_Time_is_Lower(passingData::best_track_time, TotalRaceTime)) {
         passingData::best_track_time = TotalRaceTime;
-        engine().store().writeText(ProgressKeys::levelBestTrackTime(trackIndex()), TotalRaceTime);
+        ProgressKeys::levelBestTrackTime(trackIndex()).write(engine().store(), TotalRaceTime);
         // The run that set the time goes into the same commit.
         if (auto* ghost = gameObject().getComponent<GhostRecorder>()) ghost->keepAsBest();
     }

@@ -17,7 +17,7 @@ constexpr engine::Color kGhostTint{0.75f, 0.9f, 1.0f, 0.45f};
 
 // The saved best, not the hand-over's copy: the run was saved with it.
 float bestSeconds(engine::KeyValueStore& store, int track) {
-    const std::string best = store.readText(ProgressKeys::levelBestTrackTime(track), TimeString::kNoTime);
+    const std::string best = ProgressKeys::levelBestTrackTime(track).read(store);
     if (best == TimeString::kNoTime) return 0.0f;
     const auto parts = TimeString::parse(best);
     if (!parts) return 0.0f;
@@ -32,7 +32,7 @@ float GhostCar::raceSeconds(const CarController& c) {
 
 void GhostCar::onCreate() {
     engine::KeyValueStore& store = engine().store();
-    wanted_ = store.readInt(ProgressKeys::ghostShown(), 1) != 0;
+    wanted_ = ProgressKeys::ghostShown().read(store) != 0;
     const int track = passingData::currentLevel - 1;
     const std::string key = ProgressKeys::levelGhost(track);
     if (auto bytes = store.readRecord(key)) {
@@ -57,7 +57,7 @@ void GhostCar::onCreate() {
 
 void GhostCar::setWanted(bool wanted) {
     wanted_ = wanted;
-    engine().store().writeInt(ProgressKeys::ghostShown(), wanted ? 1 : 0);
+    ProgressKeys::ghostShown().write(engine().store(), wanted ? 1 : 0);
     gameObject().setActive(run_ && wanted_);
     follow();
 }

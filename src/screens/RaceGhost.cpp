@@ -34,7 +34,7 @@ GhostCar& RaceGhost::build(engine::Screen& screen, engine::GameObject& car, CarC
 }
 
 void RaceGhost::addPauseButton(engine::Screen& screen, GhostCar& ghost) {
-    const bool wanted = screen.engine().store().readInt(ProgressKeys::ghostShown(), 1) != 0;
+    const bool wanted = ProgressKeys::ghostShown().read(screen.engine().store()) != 0;
     engine::Button* button = PauseExtras::addButton(screen, "ghostToggle", 0, ghostText(wanted));
     if (button == nullptr) return;
     engine::Label* text = button->gameObject().getComponentInChildren<engine::Label>();

@@ -5,7 +5,7 @@
 #include "state/ProgressKeys.h"
 
 bool SoundSwitch::isOn(engine::Engine& engine) {
-    return engine.store().readInt(ProgressKeys::soundOn(), 1) != 0;
+    return ProgressKeys::soundOn().read(engine.store()) != 0;
 }
 
 void SoundSwitch::apply(engine::Engine& engine) {
@@ -14,7 +14,7 @@ void SoundSwitch::apply(engine::Engine& engine) {
 
 bool SoundSwitch::toggle(engine::Engine& engine) {
     const bool on = !isOn(engine);
-    engine.store().writeInt(ProgressKeys::soundOn(), on ? 1 : 0);
+    ProgressKeys::soundOn().write(engine.store(), on ? 1 : 0);
     apply(engine);
     return on;
 }

@@ -4,19 +4,18 @@
 #include <limits>
 
 #include "engine/store/KeyValueStore.h"
-#include "state/CashAmount.h"
 #include "state/ProgressKeys.h"
 
 int64_t SavedBalances::cash(engine::KeyValueStore& store) {
-    return CashAmount::parse(store.readText(ProgressKeys::cash(), CashAmount::text(kStartingCash)), kStartingCash);
+    return ProgressKeys::cash().read(store);
 }
 
 void SavedBalances::saveCash(engine::KeyValueStore& store, int64_t dollars) {
-    store.writeText(ProgressKeys::cash(), CashAmount::text(dollars));
+    ProgressKeys::cash().write(store, dollars);
 }
 
 int32_t SavedBalances::stars(engine::KeyValueStore& store) {
-    return std::max(store.readInt(ProgressKeys::stars(), 0), 0);
+    return std::max(ProgressKeys::stars().read(store), 0);
 }
 
 int32_t SavedBalances::plusStars(int32_t total, int32_t change) {

@@ -26,7 +26,7 @@ constexpr int kUpgradeCount = 4;
 // The largest limits among the cars: a bar at that limit spans the whole of `slideleft`.
 constexpr float kReferenceMaximum[kUpgradeCount] = {65.0f, 60.0f, 50.0f, 100.0f};
 
-std::string levelKey(int x, int car) {
+SavedKey<int32_t> levelKey(int x, int car) {
     switch (x) {
         case 0: return ProgressKeys::carEngineLevel(car);
         case 1: return ProgressKeys::carHandlingLevel(car);
@@ -35,7 +35,7 @@ std::string levelKey(int x, int car) {
     }
 }
 
-std::string figureKey(int x, int car) {
+SavedKey<int32_t> figureKey(int x, int car) {
     switch (x) {
         case 0: return ProgressKeys::carSpeed(car);
         case 1: return ProgressKeys::carAcceleration(car);
@@ -93,7 +93,7 @@ void upgrade_car::onCreate() {
     if (carImage != nullptr) carImage->sprite = "car_" + std::to_string(car);
     engine::KeyValueStore& store = engine().store();
     for (int x = 0; x < kUpgradeCount; ++x)
-        level(x) = std::clamp(SaveEncoding::parseDecimal(store.readText(levelKey(x, car), "1"), 1), 1,
+        level(x) = std::clamp(levelKey(x, car).read(store), 1,
                               highestLevel(x, car));
 
     auto setMax = [](engine::Bar* bar, float max) {
@@ -156,8 +156,8 @@ void upgrade_car::upgrade_Clicked(int x) {
         const int car = passingData::car_index;
         u.bar->setValue(u.bar->value() + 1.0f);
         passingData::Cash -= cost(x);
-        store.writeText(levelKey(x, car), SaveEncoding::decimalText(level(x) + 1));
-        store.writeInt(figureKey(x, car), SaveEncoding::roundHalfEven(u.bar->value()));
+        levelKey(x, car).write(store, level(x) + 1);
+        figureKey(x, car).write(store, SaveEncoding::roundHalfEven(u.bar->value()));
         level(x) += 1;
     }
     SavedBalances::saveCash(store, passingData::Cash);
