@@ -34,6 +34,9 @@ constexpr float kRowGap = 4.0f;       // between the header's lines
 constexpr float kCashWidth = 440.0f;
 constexpr float kSwitchText = 24.0f;
 constexpr float kCaptionInsets = 16.0f;  // a button's caption box inside its edges
+// The figures and the race button either side of the centre, off the bottom edge.
+constexpr float kBottomRowSide = 440.0f;
+constexpr float kBottomEdge = 28.0f;
 constexpr engine::Vec2 kCardSize{236.0f, 270.0f};
 
 // The four figure rows: caption, bar field, fill colour.
@@ -112,7 +115,8 @@ void buildHomeScreen(engine::Screen& screen) {
     }
 
     // The centred car's figures, centred as a group with the buttons on any aspect.
-    auto& stats = MW::panel(screen, "stats", nullptr, {0.5f, 1}, {-440, -28}, {560, 214},
+    auto& stats = MW::panel(screen, "stats", nullptr, {0.5f, 1},
+                            {-kBottomRowSide, -kBottomEdge}, {560, 214},
                             MW::kPanel, {0, 1});
     stats.gameObject().addComponent<Car_Stats>();
     cs.slideleft = &MW::rect(screen, "slideleft", &stats.gameObject(), {0, 0}, {152, 0},
@@ -126,7 +130,8 @@ void buildHomeScreen(engine::Screen& screen) {
         rowY += 48.0f;
     }
 
-    auto& race = MW::button(screen, "raceButton", nullptr, {0.5f, 1}, {440, -28}, {300, 124},
+    auto& race = MW::button(screen, "raceButton", nullptr, {0.5f, 1},
+                            {kBottomRowSide, -kBottomEdge}, {300, 124},
                             "", 34, MW::kGo, {1, 1});
     race.onClick = [&cs] { cs.start_race(); };
     cs.raceButton = &race;
@@ -135,7 +140,7 @@ void buildHomeScreen(engine::Screen& screen) {
         if (race.gameObject().tag() != "Buy_Car" || i >= cs.cars.size()) return std::nullopt;
         return static_cast<float>(cs.cars[i].unlockcost);
     };
-    auto& upgrade = MW::button(screen, "upgradeButton", nullptr, {0.5f, 1}, {440, -166},
+    auto& upgrade = MW::button(screen, "upgradeButton", nullptr, {0.5f, 1}, {kBottomRowSide, -166},
                                {300, 76}, "Upgrade", 30, MW::kAction, {1, 1});
     upgrade.onClick = [&cs] { cs.open_Upgrade_Screen(); };
     cs.upgradeButton = &upgrade;
@@ -159,7 +164,7 @@ void buildHomeScreen(engine::Screen& screen) {
             pivot = {0, 0};
         } else {
             anchor = {0.5f, 1};
-            position = {-440 - kItemGap, -28};
+            position = {-kBottomRowSide - kItemGap, -kBottomEdge};
             pivot = {1, 1};
         }
     }
