@@ -239,6 +239,10 @@ TEST(DisplayMatrix, EveryScreenAndPanelHoldsOnEveryDisplay) {
         {
             DisplayRun r(d);
             check(r, "garage");
+            // The sound switch has a place on every display, and works there.
+            r.run("click soundToggle");
+            EXPECT_EQ(r.run("show soundToggle")["text"], "Sound: Off") << d.name;
+            r.run("click soundToggle");
             r.run("click Settings_Clicked");  // cash to see every price as affordable
             r.run("load Level_Select");
             r.run("seconds 3");

@@ -19,10 +19,24 @@
 #include "frontend/StripCardLift.h"
 #include "screens/MenuWidgets.h"
 #include "screens/PriceLook.h"
+#include "screens/ScreenSound.h"
+#include "screens/SoundSwitch.h"
 
 namespace {
 
 constexpr float kCardSpacing = 280.0f;
+constexpr float kStripCentreY = 292.0f;
+constexpr float kStripHeight = 300.0f;
+constexpr float kEdge = 40.0f;        // header items from the screen's sides
+constexpr float kHeaderTop = 22.0f;
+constexpr float kItemGap = 20.0f;     // between header items, and beside the figures
+constexpr float kRowGap = 4.0f;       // between the header's lines
+constexpr float kCashWidth = 440.0f;
+constexpr float kSwitchText = 24.0f;
+constexpr float kCaptionInsets = 16.0f;  // a button's caption box inside its edges
+// The figures and the race button either side of the centre, off the bottom edge.
+constexpr float kBottomRowSide = 440.0f;
+constexpr float kBottomEdge = 28.0f;
 constexpr engine::Vec2 kCardSize{236.0f, 270.0f};
 
 // The four figure rows: caption, bar field, fill colour.
@@ -39,21 +53,7 @@ constexpr StatRow kStatRows[] = {
     {"Damage", &Car_Select::damageBar, "damageBar", {0.93f, 0.30f, 0.36f, 1.0f}},
 };
 
-// The header row: title, "+ $1000", the sound switch, and the cash at the right.
-constexpr float kMoreCashX = 300.0f;
-constexpr float kMoreCashWidth = 170.0f;
-constexpr float kSoundSwitchWidth = 200.0f;
-constexpr float kHeaderGap = 12.0f;
-
-float touchWidth(const engine::UiSystem& ui, float designed) {
-    return std::max(designed, ui.millimetresToCanvas(MenuWidgets::kTouchMm));
-}
-
 }  // namespace
-
-float garageSoundSwitchX(const engine::UiSystem& ui) {
-    return kMoreCashX + touchWidth(ui, kMoreCashWidth) + kHeaderGap;
-}
 
 void buildHomeScreen(engine::Screen& screen) {
     using MW = MenuWidgets;
@@ -61,21 +61,30 @@ void buildHomeScreen(engine::Screen& screen) {
     auto& controller = screen.createObject("Car_Select");
     auto& cs = controller.addComponent<Car_Select>();
 
-    MW::label(screen, "title", nullptr, {0, 0}, {40, 22}, {240, 60}, "Garage", 46, MW::kText,
-              true, {0, 0});
-    // The cash takes what the header leaves it (its text shrinks to fit on a narrow screen).
-    const engine::UiSystem& ui = screen.engine().ui();
-    const float headerUsed = garageSoundSwitchX(ui) + touchWidth(ui, kSoundSwitchWidth) + kHeaderGap;
-    const float cashWidth = std::clamp(ui.canvasSize().x - 40.0f - headerUsed, 200.0f, 440.0f);
-    cs.cash = &MW::label(screen, "cash", nullptr, {1, 0}, {-40, 24}, {cashWidth, 56}, "", 38,
-                         MW::kGold, true, {1, 0});
-    // In the header row beside the title, clear of the car strip however far it grows.
-    auto& moreCash = MW::button(screen, "Settings_Clicked", nullptr, {0, 0}, {kMoreCashX, 22},
-                                {kMoreCashWidth, 60}, "+ $1000", 24, MW::kQuiet, {0, 0});
+    // The header: the title, "+ $1000" and the sound switch flow left to right at their
+    // sizes as drawn here, the cash right-aligned on the same line. The row keeps its place
+    // when it clears the strip, else it is centred above it; where a thumb's width is taller
+    // than the whole header, it keeps its designed line.
+    const float canvasWidth = screen.engine().ui().canvasSize().x;
+    const float stripTop = kStripCentreY - kStripHeight * 0.5f;
+    const float touchRow = MW::touchSize(screen, 60.0f);
+    const bool rowFits = touchRow <= stripTop - 2.0f * kRowGap;
+    const float rowHeight = rowFits ? touchRow : 60.0f;
+    float rowTop = kHeaderTop;
+    if (rowFits && rowTop + rowHeight > stripTop - kRowGap) rowTop = (stripTop - rowHeight) * 0.5f;
+    const float rowMiddle = rowTop + rowHeight * 0.5f;
+    MW::label(screen, "title", nullptr, {0, 0}, {kEdge, rowMiddle}, {240, 60}, "Garage", 46,
+              MW::kText, true, {0, 0.5f});
+    cs.cash = &MW::label(screen, "cash", nullptr, {1, 0}, {-kEdge, rowMiddle}, {kCashWidth, 56},
+                         "", 38, MW::kGold, true, {1, 0.5f});
+    constexpr float kMoreCashLeft = 300.0f;
+    auto& moreCash = MW::button(screen, "Settings_Clicked", nullptr, {0, 0},
+                                {kMoreCashLeft, rowTop}, {170, 60}, "+ $1000", 24, MW::kQuiet,
+                                {0, 0});
     moreCash.onClick = [&cs] { cs.Settings_Clicked(); };
 
     // The car strip.
-    const MW::Strip strip = MW::strip(screen, nullptr, 292.0f, 300.0f);
+    const MW::Strip strip = MW::strip(screen, nullptr, kStripCentreY, kStripHeight);
     cs.scrollpanel = &strip.scroller->gameObject();
     cs.panel = strip.content;
     cs.center = strip.center;
@@ -106,7 +115,8 @@ void buildHomeScreen(engine::Screen& screen) {
     }
 
     // The centred car's figures, centred as a group with the buttons on any aspect.
-    auto& stats = MW::panel(screen, "stats", nullptr, {0.5f, 1}, {-440, -28}, {560, 214},
+    auto& stats = MW::panel(screen, "stats", nullptr, {0.5f, 1},
+                            {-kBottomRowSide, -kBottomEdge}, {560, 214},
                             MW::kPanel, {0, 1});
     stats.gameObject().addComponent<Car_Stats>();
     cs.slideleft = &MW::rect(screen, "slideleft", &stats.gameObject(), {0, 0}, {152, 0},
@@ -120,7 +130,8 @@ void buildHomeScreen(engine::Screen& screen) {
         rowY += 48.0f;
     }
 
-    auto& race = MW::button(screen, "raceButton", nullptr, {0.5f, 1}, {440, -28}, {300, 124},
+    auto& race = MW::button(screen, "raceButton", nullptr, {0.5f, 1},
+                            {kBottomRowSide, -kBottomEdge}, {300, 124},
                             "", 34, MW::kGo, {1, 1});
     race.onClick = [&cs] { cs.start_race(); };
     cs.raceButton = &race;
@@ -129,8 +140,35 @@ void buildHomeScreen(engine::Screen& screen) {
         if (race.gameObject().tag() != "Buy_Car" || i >= cs.cars.size()) return std::nullopt;
         return static_cast<float>(cs.cars[i].unlockcost);
     };
-    auto& upgrade = MW::button(screen, "upgradeButton", nullptr, {0.5f, 1}, {440, -166},
+    auto& upgrade = MW::button(screen, "upgradeButton", nullptr, {0.5f, 1}, {kBottomRowSide, -166},
                                {300, 76}, "Upgrade", 30, MW::kAction, {1, 1});
     upgrade.onClick = [&cs] { cs.open_Upgrade_Screen(); };
     cs.upgradeButton = &upgrade;
+
+    // The sound switch follows "+ $1000" on the header row; where it would meet the cash
+    // (a 4:3 screen) it wraps under the title, and where neither line clears the strip (a
+    // thumb's width is most of a small dense phone's header) it sits beside the figures.
+    const float switchWidth = std::max(
+        MW::touchSize(screen, 200.0f),
+        std::max(MW::boldTextWidth(screen, SoundSwitch::caption(true), kSwitchText),
+                 MW::boldTextWidth(screen, SoundSwitch::caption(false), kSwitchText)) +
+            kCaptionInsets);
+    const float switchHeight = MW::touchSize(screen, 54.0f);
+    const float rowLeft = kMoreCashLeft + MW::touchSize(screen, 170.0f) + kItemGap;
+    const float cashLeft = canvasWidth - kEdge - kCashWidth;
+    const float underTitle = rowTop + rowHeight + kRowGap;
+    engine::Vec2 anchor{0, 0}, position{rowLeft, rowMiddle}, pivot{0, 0.5f};
+    if (!rowFits || rowLeft + switchWidth + kItemGap > cashLeft) {
+        if (underTitle + switchHeight <= stripTop - 2.0f) {
+            position = {kEdge, underTitle};
+            pivot = {0, 0};
+        } else {
+            anchor = {0.5f, 1};
+            position = {-kBottomRowSide - kItemGap, -kBottomEdge};
+            pivot = {1, 1};
+        }
+    }
+    auto& sound = MW::button(screen, "soundToggle", nullptr, anchor, position,
+                             {switchWidth, 54.0f}, "", kSwitchText, MW::kQuiet, pivot);
+    ScreenSound::makeSwitch(sound);
 }

@@ -1,5 +1,7 @@
 #include "screens/MenuWidgets.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
@@ -11,6 +13,19 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Scroller.h"
 #include "frontend/BarFigure.h"
+
+float MenuWidgets::touchSize(const engine::Screen& screen, float designed) {
+    return std::max(designed, screen.engine().ui().millimetresToCanvas(kTouchMm));
+}
+
+float MenuWidgets::boldTextWidth(const engine::Screen& screen, const std::string& text,
+                                 float fontSize) {
+    constexpr float kBoldAdvancePerEm = 0.66f;
+    float glyphs = 0.0f;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) glyphs += 1.0f;
+    return glyphs * screen.engine().ui().readableTextSize(fontSize) * kBoldAdvancePerEm;
+}
 
 engine::RectTransform& MenuWidgets::rect(engine::Screen& screen, const std::string& name,
                                          engine::GameObject* parent, engine::Vec2 anchor,

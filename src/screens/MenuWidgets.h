@@ -35,6 +35,12 @@ public:
     // Touch controls are at least this big on any display.
     static constexpr float kTouchMm = 9.0f;
 
+    // Sizes as drawn on this display: a control grown to a thumb's width, the width a bold
+    // one-line text of a designed size takes (an average glyph of the game's face).
+    static float touchSize(const engine::Screen& screen, float designed);
+    static float boldTextWidth(const engine::Screen& screen, const std::string& text,
+                               float fontSize);
+
     // An object with only a rectangle (an anchor point, a width reference, a group).
     static engine::RectTransform& rect(engine::Screen& screen, const std::string& name,
                                        engine::GameObject* parent, engine::Vec2 anchor,
