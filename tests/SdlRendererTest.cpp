@@ -279,9 +279,6 @@ TEST(SdlRenderer, ALabelThatChangesEveryFrameIsDrawnFromGlyphs) {
     EXPECT_EQ(cache.texturesMade(), made) << "the clock made textures";
     EXPECT_GT(cache.glyphsUploaded(), 0);
 
-    const SDL_Surface& shot = show(8865);  // 01:28:65: every digit of the still label's and more
-    clock->setText("Lap Time: 01:27:45");
-    const SDL_Surface& same = stage.frame();
     const auto inkIn = [](const SDL_Surface& s, int top, int bottom) {
         sdltest::Found f;
         int darker = 0;
@@ -299,6 +296,11 @@ TEST(SdlRenderer, ALabelThatChangesEveryFrameIsDrawnFromGlyphs) {
             }
         return std::make_pair(f, darker);
     };
+
+    // The next frame's capture replaces this one's surface: what is read of it, read now.
+    const int shotInk = inkIn(show(8865), 430, 570).first.count;  // 01:28:65: every digit and more
+    clock->setText("Lap Time: 01:27:45");
+    const SDL_Surface& same = stage.frame();
     const auto [line, lineShadow] = inkIn(same, 180, 320);
     const auto [glyphs, glyphShadow] = inkIn(same, 430, 570);
     ASSERT_GT(line.count, 300);
@@ -308,7 +310,7 @@ TEST(SdlRenderer, ALabelThatChangesEveryFrameIsDrawnFromGlyphs) {
     EXPECT_NEAR(glyphs.top - 250, line.top, 1);
     EXPECT_NEAR(glyphs.count, line.count, line.count / 20);
     EXPECT_NEAR(glyphShadow, lineShadow, lineShadow / 10 + 5) << "the shadow differs";
-    EXPECT_GT(inkIn(shot, 430, 570).first.count, 300);
+    EXPECT_GT(shotInk, 300);
 }
 
 TEST(SdlRenderer, LabelsOfAGoneScreenAreDropped) {
