@@ -2,12 +2,14 @@
 
 #include "engine/Engine.h"
 #include "engine/store/MemoryStore.h"
+#include "platform/headless/DirectoryFileSystem.h"
 #include "platform/headless/SilentAudio.h"
 
-// An engine with nothing of the game in it: silent audio, an in-memory store, no files,
-// no window. Engine tests register their own screens on it.
+// An engine with nothing of the game in it: silent audio, an in-memory store, the test
+// fixtures as its files, no window. Engine tests register their own screens on it.
 struct HeadlessEngine {
+    engine::DirectoryFileSystem files{SIDEWAYS_TEST_FIXTURES};
     engine::SilentAudio audio;
     engine::MemoryStore store;
-    engine::Engine engine{engine::Services{.audio = &audio, .store = &store}};
+    engine::Engine engine{engine::Services{.files = &files, .audio = &audio, .store = &store}};
 };
