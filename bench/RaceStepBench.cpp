@@ -67,6 +67,8 @@ void BM_RaceStep_Game(benchmark::State& state) {
     }
     Game game(bench::headlessOptions());
     engine::Engine& engine = game.engine();
+    // A finished race first: the timed ones race its ghost, as a player's do.
+    driveRace(engine, race.level, bench::benchCar());
     CarController* car = nullptr;
     std::size_t next = 0;
     auto begin = [&] {

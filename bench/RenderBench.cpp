@@ -49,6 +49,11 @@ void BM_DrawnRaceFrame(benchmark::State& state) {
     const int level = bench::busiestTrack();
     std::unique_ptr<Autopilot> pilot;
     CarController* car = nullptr;
+    {
+        // A finished race first: the drawn ones race its ghost, as a player's do.
+        bench::Undrawn undrawn(*session);
+        driveRace(engine, level, bench::benchCar());
+    }
     auto begin = [&] {
         bench::Undrawn undrawn(*session);
         pilot.reset();

@@ -12,6 +12,7 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(time_string save_encoding runner_commands store_file track_map)
 
+scripts/setup-debian.sh test fuzz
 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_COMPILER=clang -DSIDEWAYS_BUILD_FUZZ=ON -DSIDEWAYS_BUILD_SDL=OFF \
   -DSIDEWAYS_BUILD_BENCH=OFF >/dev/null

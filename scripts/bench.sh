@@ -6,9 +6,10 @@
 # BENCH_BUILD_DIR chooses the build folder (default build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup-debian.sh
+scripts/setup-debian.sh bench
 dir="${BENCH_BUILD_DIR:-build/bench}"
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DSIDEWAYS_WERROR=ON -DSIDEWAYS_BUILD_BENCH=ON >/dev/null
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DSIDEWAYS_WERROR=ON -DSIDEWAYS_BUILD_BENCH=ON \
+  -DSIDEWAYS_BUILD_TESTS=OFF >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target sideways_bench sideways
 # Windows of plain memory, SDL's software pixels and no sound card: the same on every machine.
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_RENDER_DRIVER="${SDL_RENDER_DRIVER:-software}"

@@ -10,8 +10,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
-#include "engine/ads/AdvertOverlay.h"
-#include "engine/ads/SimulatedAdvertSdk.h"
+#include "platform/headless/AdvertOverlay.h"
+#include "platform/headless/SimulatedAdvertSdk.h"
 
 namespace {
 

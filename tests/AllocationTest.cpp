@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,7 @@ struct RaceCount {
     long stepAllocations = 0; // allocations inside them, outside steps that count a lap
     long driftSteps = 0;      // steps that slid past the grip limit
     std::vector<std::string> where;  // the first frames that allocated, for the message
+    bool ghost = false;              // the race had a ghost to replay
 };
 
 class RaceAllocations : public ::testing::Test {
@@ -117,23 +119,30 @@ protected:
     }
 
     // Drives "Level <level>" to its finish with the autopilot in 1/60 s frames, as the game
-    // runs, counting the allocations of each frame's physics steps.
-    RaceCount drive(int level) {
+    // runs, counting the allocations of each frame's physics steps. In `shared` (a game that
+    // raced before) the race has the ghost of the earlier best.
+    RaceCount drive(int level, Game* shared = nullptr) {
         passingData::resetForTests();
         handOverRace(level, maxedCar(0));
 
-        Game game(headless());
+        std::optional<Game> own;
+        if (shared == nullptr) own.emplace(headless());
+        Game& game = shared != nullptr ? *shared : *own;
         engine::Engine& engine = game.engine();
-        engine.registerScreen("Probe", [level](engine::Screen& screen) {
-            screen.createObject("allocationProbe").addComponent<StepProbe>();
-            RaceScreen::build(screen, level);
-        });
+        if (!engine.hasScreen("Probe")) {
+            engine.registerScreen("Probe", [level](engine::Screen& screen) {
+                screen.createObject("allocationProbe").addComponent<StepProbe>();
+                RaceScreen::build(screen, level);
+            });
+        }
         RaceCount count;
         if (!engine.loadScreenNow("Probe")) {
             ADD_FAILURE() << "Level " << level << " did not load";
             return count;
         }
         CarController* controller = CarController::find(engine);
+        engine::GameObject* ghost = engine.activeScreen()->findAny("Ghost");
+        count.ghost = ghost != nullptr && ghost->activeInHierarchy();
         Autopilot pilot(engine, loadTrackMap(engine.files(), RaceScreen::trackFile(level)).racingLine);
         // The autopilot stands in for the player's fingers: its own work is not the step's.
         long stepsThisFrame = 0, driftThisFrame = 0;
@@ -200,6 +209,20 @@ TEST_F(RaceAllocations, EveryTracksRunningStepsAllocateNothing) {
         EXPECT_EQ(c.stepAllocations, 0) << "Level " << level << " allocated in its physics steps, first at "
                                         << (c.where.empty() ? std::string() : c.where.front()) << " ("
                                         << c.where.size() << " frames listed)";
+    }
+}
+
+// With the ghost of the first race replayed (and the minimap and the particles, always on),
+// the second race on the same track allocates nothing either.
+TEST_F(RaceAllocations, ARaceWithItsGhostAllocatesNothing) {
+    for (int level : {1, 16}) {
+        Game game(headless());
+        drive(level, &game);
+        const RaceCount c = drive(level, &game);
+        EXPECT_TRUE(c.ghost) << "Level " << level << ": no ghost in the second race";
+        EXPECT_GT(c.steps, 150) << "Level " << level;
+        EXPECT_EQ(c.stepAllocations, 0) << "Level " << level << " allocated in its physics steps, first at "
+                                        << (c.where.empty() ? std::string() : c.where.front());
     }
 }
 

@@ -43,8 +43,11 @@ const std::vector<std::string> kSprites = {
 const std::vector<std::string> kTextures = {"asphalt", "grass", "sand", "kerb", "pit", "checker"};
 const std::vector<std::string> kSounds = {"startup", "idle",  "low_revs", "high_revs",
                                           "skid",    "accel", "crash",    "beep",
-                                          "go",      "cash",  "click"};
-const std::set<std::string> kLoopingSounds = {"idle", "low_revs", "high_revs", "skid"};
+                                          "go",      "cash",  "click",    "purchase",
+                                          "refusal", "menu_music", "race_music"};
+const std::set<std::string> kLoopingSounds = {"idle", "low_revs", "high_revs", "skid", "menu_music", "race_music"};
+// Music loops are a few bars long, at a lower rate to stay small.
+const std::set<std::string> kMusic = {"menu_music", "race_music"};
 
 fs::path assetDir() {
     return Game::defaultAssetDir();
@@ -322,10 +325,10 @@ TEST(Assets, EverySoundIsAPlayableWavOfSaneLength) {
         EXPECT_EQ(wav.format, 1) << "PCM";
         EXPECT_EQ(wav.bits, 16);
         EXPECT_TRUE(wav.channels == 1 || wav.channels == 2);
-        EXPECT_TRUE(wav.rate == 22050 || wav.rate == 44100 || wav.rate == 48000) << wav.rate;
+        EXPECT_TRUE(wav.rate == 11025 || wav.rate == 22050 || wav.rate == 44100 || wav.rate == 48000) << wav.rate;
         const double secs = static_cast<double>(wav.samples.size()) / wav.rate;
         EXPECT_GE(secs, 0.02);
-        EXPECT_LE(secs, 4.0);
+        EXPECT_LE(secs, kMusic.count(name) ? 12.0 : 4.0);
         float peak = 0.0f;
         for (float s : wav.samples) peak = std::max(peak, std::fabs(s));
         EXPECT_GT(peak, 0.2f) << "audible";
@@ -338,6 +341,22 @@ TEST(Assets, EverySoundIsAPlayableWavOfSaneLength) {
                 widest = std::max(widest, std::fabs(wav.samples[i] - wav.samples[i - 1]));
             EXPECT_LE(std::fabs(wav.samples.front() - wav.samples.back()), widest);
             EXPECT_GE(secs, 0.5) << "a loop long enough not to buzz";
+            if (kMusic.count(name)) {
+                // The ends meet: across the seam the music moves no more than it does just
+                // before and just after it, and it sounds there (no gap of silence).
+                const std::size_t n = wav.samples.size(), near = 200;
+                float local = 0.0f, loudEnd = 0.0f, loudStart = 0.0f;
+                for (std::size_t i = 1; i < near; ++i) {
+                    local = std::max({local, std::fabs(wav.samples[i] - wav.samples[i - 1]),
+                                      std::fabs(wav.samples[n - i] - wav.samples[n - i - 1])});
+                    loudStart = std::max(loudStart, std::fabs(wav.samples[i]));
+                    loudEnd = std::max(loudEnd, std::fabs(wav.samples[n - i]));
+                }
+                EXPECT_LE(std::fabs(wav.samples.front() - wav.samples.back()), local);
+                EXPECT_GT(loudStart, 0.05f);
+                EXPECT_GT(loudEnd, 0.02f);
+                EXPECT_GE(secs, 4.0) << "a few bars";
+            }
         } else {
             // A one-shot starts and ends quietly.
             EXPECT_LT(std::fabs(wav.samples.front()), 0.05f);

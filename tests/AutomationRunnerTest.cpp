@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -50,6 +53,29 @@ TEST_F(AutomationRunnerTest, BadLinesAnswerAnErrorAndTheRunGoesOn) {
     EXPECT_EQ(run("screen # and a comment after it"), (json{{"screen", "Home_Screen"}}));
 }
 
+// A frame is never longer than a real one may be: a step so long that a physics step no
+// longer shortens its remainder would never return.
+TEST_F(AutomationRunnerTest, FrameStepsAreBoundedByTheLongestFrame) {
+    struct Case {
+        const char* line;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"frames 1 10", true},       {"frames 1 0.26", true}, {"frames 1 600000", true},
+        {"frames 1 1e30", true},     {"frames 2 0.25", false}, {"frames 3 0.0166667", false},
+        {"frames 1 0", false},
+    };
+    for (const Case& c : cases) {
+        const json answer = run(c.line);
+        if (c.refused) {
+            ASSERT_TRUE(answer.contains("error")) << c.line;
+            EXPECT_NE(answer["error"].get<std::string>().find("at most 0.25 s"), std::string::npos) << answer;
+        } else {
+            EXPECT_TRUE(answer.is_null()) << c.line << " -> " << answer.dump();
+        }
+    }
+}
+
 TEST_F(AutomationRunnerTest, StoreCommandsTellTheKindAndAbsence) {
     EXPECT_EQ(run("get nothing_here"), (json{{"key", "nothing_here"}, {"absent", true}}));
     run("set stars int 7");
@@ -67,6 +93,18 @@ TEST_F(AutomationRunnerTest, ShowDescribesControlsAndSaysWhenAbsent) {
     EXPECT_TRUE(race.contains("text"));
     EXPECT_TRUE(race.contains("pressable"));
     EXPECT_TRUE(race["x"].is_number() && race["y"].is_number());
+    // Headless the window is the 1280 x 720 reference canvas: the rect holds the button's
+    // pivot point and lies on screen.
+    ASSERT_TRUE(race["rect"].is_array() && race["rect"].size() == 4);
+    const auto r = race["rect"].get<std::vector<float>>();
+    EXPECT_GT(r[2], 0.0f);
+    EXPECT_GT(r[3], 0.0f);
+    EXPECT_GE(r[0], 0.0f);
+    EXPECT_GE(r[1], 0.0f);
+    EXPECT_LE(r[0] + r[2], 1280.0f);
+    EXPECT_LE(r[1] + r[3], 720.0f);
+    const float x = race["x"], y = race["y"];
+    EXPECT_TRUE(x >= r[0] && x <= r[0] + r[2] && y >= r[1] && y <= r[1] + r[3]);
     EXPECT_EQ(run("show NoSuchThing"), (json{{"name", "NoSuchThing"}, {"absent", true}}));
 }
 
@@ -125,6 +163,33 @@ TEST(AutomationRunnerBinaryTest, AnswersStandardInputLineByLine) {
     fclose(answers);
     close(toGame[1]);
     std::filesystem::remove_all(data);
+}
+
+// The README's table of commands is the runner's contract: it names exactly the commands
+// the runner has, and each command called with too many words answers with an error.
+TEST_F(AutomationRunnerTest, TheReadmeTableNamesEveryCommandAndEachRefusesExtraWords) {
+    std::ifstream readme(SIDEWAYS_SOURCE_DIR "/README.md");
+    ASSERT_TRUE(readme) << "README.md not found";
+    std::set<std::string> documented;
+    const std::regex row(R"(^\| `([a-z]+)[ `])");
+    for (std::string line; std::getline(readme, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, row)) documented.insert(m[1]);
+        // "`down NAME` / `up NAME`" documents two commands in one row.
+        if (line.rfind("| `down NAME` / `up NAME`", 0) == 0) documented.insert("up");
+    }
+    std::string tooMany;
+    for (int i = 0; i < 120; ++i) tooMany += " w" + std::to_string(i);
+    std::set<std::string> known;
+    const json help = run("help");
+    for (const auto& usage : help["commands"]) {
+        const std::string text = usage.get<std::string>();
+        const std::string name = text.substr(0, text.find(' '));
+        known.insert(name);
+        const json answer = run(name + tooMany);
+        EXPECT_TRUE(answer.contains("error")) << name << " took 120 words: " << answer.dump();
+    }
+    EXPECT_EQ(documented, known);
 }
 
 }  // namespace

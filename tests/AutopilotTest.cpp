@@ -53,4 +53,21 @@ TEST(Autopilot, ACarWithNoDriveStopsAtTheLimitUnfinished) {
     EXPECT_NE(r.problem.find("not finished"), std::string::npos) << r.problem;
 }
 
+// The same race driven twice agrees to the last bit, and agrees with the race recorded
+// when the handling was last tuned on purpose. A change that moves the car at all (handling,
+// physics set-up, compiler flags that fuse float operations) shows here first; when it is
+// meant, take the new value from the message and look at docs/balance.md again.
+TEST(Autopilot, ARecordedRaceOnTheFirstTrackIsDrivenTheSameStepByStep) {
+    constexpr unsigned long long kRecorded = 0x3359c915aca7efd8;
+    unsigned long long first = 0;
+    for (int run = 0; run < 2; ++run) {
+        Game game(headless());
+        const AutopilotResult r = driveRace(game.engine(), 1, stockCar(0));
+        ASSERT_TRUE(r.finished) << r.problem;
+        if (run == 0) first = r.traceHash;
+        else EXPECT_EQ(r.traceHash, first) << "two runs of one race drove differently";
+    }
+    EXPECT_EQ(first, kRecorded) << "Level 1 with car 0 now drives as 0x" << std::hex << first;
+}
+
 }  // namespace

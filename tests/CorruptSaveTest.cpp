@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
+#include "OwnTmpfs.h"
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -107,34 +108,14 @@ std::string onDisk(const fs::path& file, const std::string& key) {
     return value;
 }
 
-// Runs `body` in a child process with a mount table of its own, where `folder` is a fresh
-// tmpfs of `size`: read-only folders and full disks hold for root too, and nothing is left
-// mounted when the child ends. Returns the child's verdict; 77 when mounts are not allowed.
-int inOwnTmpfs(const fs::path& folder, const std::string& size, const std::function<void()>& body) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const std::string options = "size=" + size + ",mode=0755";
-        if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
-            _exit(77);
-        body();
-        std::fflush(stdout);
-        _exit(testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+// Moves every committed page into the file and cuts its journal to nothing, as another
+// program may do at any time.
+void emptyJournal(const fs::path& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
 }
-
-#define EXPECT_IN_OWN_TMPFS(folder, size, body)                                                  \
-    do {                                                                                         \
-        const int verdict = inOwnTmpfs(folder, size, body);                                      \
-        if (verdict == 77) GTEST_SKIP() << "mounting a tmpfs is not allowed here, so this case " \
-                                           "cannot be made";                                     \
-        EXPECT_EQ(verdict, 0) << "the case failed in its child process (see above)";             \
-    } while (0)
 
 // ---- A damaged file -----------------------------------------------------------------------
 
@@ -302,7 +283,9 @@ TEST(CorruptSaveTest, AFullDiskKeepsProgressInPlayAndSavesItWholeOnceThereIsRoom
         {
             Session session(dataDir);
             ASSERT_EQ(session.notices(), std::vector<std::string>{});
-            // Fill every free block of the disk.
+            // The journal emptied first, so that making room frees nothing; then every free
+            // block of the disk filled.
+            emptyJournal(file);
             const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ASSERT_GE(fd, 0);
             const std::string block(4096, 'f');
@@ -313,7 +296,7 @@ TEST(CorruptSaveTest, AFullDiskKeepsProgressInPlayAndSavesItWholeOnceThereIsRoom
             session.buyCentredCar();
             session.frames(30);
             ASSERT_EQ(session.notices().size(), 1u) << testing::PrintToString(session.notices());
-            EXPECT_NE(session.notices()[0].find("disk may be full"), std::string::npos) << session.notices()[0];
+            EXPECT_NE(session.notices()[0].find("the disk is full"), std::string::npos) << session.notices()[0];
             EXPECT_EQ(session.onScreen(), session.notices());
             // The purchase stands in play, and on disk it is wholly absent.
             EXPECT_EQ(session.cashShown(), "Cash: $3000");

@@ -165,12 +165,20 @@ TEST_F(CarSelectTest, SettingsButtonAddsAThousandEachTimeAndSavesIt) {
     EXPECT_EQ(text("cash"), "Cash: $17000");
 }
 
-TEST_F(CarSelectTest, CashLabelShowsFractionsAndWholeAmountsAsTheyAre) {
+TEST_F(CarSelectTest, CashLabelShowsWholeDollarsOfEveryStoredForm) {
     struct Case {
         const char* stored;
         const char* shown;
     };
-    const Case cases[] = {{"2.5", "Cash: $2.5"}, {"3000", "Cash: $3000"}, {"not cash", "Cash: $15000"}};
+    // Float texts as earlier saves wrote them read on; a fraction (never written by the
+    // game) is dropped.
+    const Case cases[] = {{"2.5", "Cash: $2"},
+                          {"3000", "Cash: $3000"},
+                          {"not cash", "Cash: $15000"},
+                          {"1e+07", "Cash: $10000000"},
+                          {"1.677722e+07", "Cash: $16777220"},
+                          {"268436456", "Cash: $268436456"},
+                          {"9007199254740993", "Cash: $9007199254740993"}};
     for (const Case& c : cases) {
         store().writeText("cash", c.stored);
         open("Home_Screen");

@@ -56,7 +56,7 @@ TEST_F(TrackSelectTest, FreshInstallHasNoStarsAndOnlyTrackZeroOpen) {
 }
 
 // What a card shows for a track never finished, with one, two or three stars, finished
-// without a star, and locked.
+// without a star (the first target is still the next), and locked.
 TEST_F(TrackSelectTest, CardsShowResultsStarsAndLocks) {
     auto save = [&](int n, const char* best, bool s1, bool s2, bool s3) {
         store().writeText("level" + std::to_string(n) + "unlocked", "True");
@@ -84,7 +84,7 @@ TEST_F(TrackSelectTest, CardsShowResultsStarsAndLocks) {
         {2, "Level 2", "Next Star: 00:37:00", kYellow, kBlack, kBlack, true},
         {3, "Level 3", "Next Star: 00:32:00", kYellow, kYellow, kBlack, true},
         {4, "Level 4", "", kYellow, kYellow, kYellow, true},
-        {5, "Level 5", "", kBlack, kBlack, kBlack, true},  // finished, no star: left as designed
+        {5, "Level 5", "Next Star: 01:30:00", kBlack, kBlack, kBlack, true},  // finished, no star
         {6, "", "", kBlack, kBlack, kBlack, false},
     };
     for (const Case& c : cases) {
@@ -153,6 +153,24 @@ TEST_F(TrackSelectTest, StarUnlockIsSavedAtOnceAndKept) {
     frames(1);
     EXPECT_TRUE(controller().levels[1].unlocked);
     EXPECT_EQ(text("Starstxt"), "3");
+}
+
+TEST_F(TrackSelectTest, StoredStarTotalsReadIntoTheirRange) {
+    struct Case {
+        int stored;
+        const char* shown;
+        const char* afterUpStars;
+    };
+    const Case cases[] = {{-2, "0", "1"}, {7, "7", "8"}, {2147483647, "2147483647", "2147483647"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store().writeInt("stars", c.stored);
+        open("Level_Select");
+        frames(1);
+        EXPECT_EQ(text("Starstxt"), c.shown);
+        controller().up_stars();
+        EXPECT_EQ(stored("stars"), c.afterUpStars);
+    }
 }
 
 TEST_F(TrackSelectTest, UpStarsAddsOneAndSavesIt) {

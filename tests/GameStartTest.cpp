@@ -52,6 +52,43 @@ TEST(GameStartTest, StartingOnARaceHandsOverTheLastCarUsedAndThatTrack) {
     passingData::resetForTests();
 }
 
+// Every way straight onto a race hands over the saved balances too: the finish adds its
+// winnings to them, and would otherwise save 0 + winnings.
+TEST(GameStartTest, EveryShortcutOntoARaceHandsOverTheSavedCashAndStars) {
+    struct Case {
+        const char* way;
+        bool throughRunner;
+    };
+    for (const Case& c : {Case{"--screen", false}, Case{"runner load", true}}) {
+        SCOPED_TRACE(c.way);
+        passingData::resetForTests();
+        Game game(memory());
+        game.store().writeText(ProgressKeys::cash(), "50000");
+        game.store().writeInt(ProgressKeys::stars(), 10);
+        if (c.throughRunner) {
+            game.start();
+            ASSERT_EQ(game.runner().command("load Level 2"), (nlohmann::json{{"screen", "Level 2"}}));
+        } else {
+            game.start("Level 2");
+        }
+        ASSERT_EQ(game.engine().activeScreenName(), "Level 2");
+        EXPECT_EQ(passingData::Cash, 50000);
+        EXPECT_EQ(passingData::Stars, 10);
+        EXPECT_EQ(passingData::currentLevel, 2);
+        EXPECT_GT(passingData::currentcarTopSpeed, 0.0f);
+        CarController* car = CarController::find(game.engine());
+        ASSERT_NE(car, nullptr);
+        car->TotalRaceTime = "00:20:00";  // under all three of track 2's targets
+        car->lapTopScore = "00:07:00";
+        car->driftTotal = 0;
+        car->FinishRace();
+        game.runner().runFrames(10, 1.0f / 60.0f);
+        EXPECT_EQ(game.store().readInt(ProgressKeys::stars(), -1), 13);
+        EXPECT_EQ(game.store().readText(ProgressKeys::cash(), ""), "54500");
+    }
+    passingData::resetForTests();
+}
+
 TEST(GameStartTest, AHandedOverCarIsKept) {
     passingData::resetForTests();
     passingData::currentcarTopSpeed = 99;

@@ -153,14 +153,13 @@ TEST_F(RaceFinish, CountingRoutineAndItsTapSkip) {
     for (int step = 0; step < 80; ++step) {
         if (step == 20) stage.tap();                              // 20 counted: too soon
         if (step == 40) finger(engine::PointerPhase::Began);      // held on past 50: not new
-        if (step == 70) stage.tap();                              // a second touch: not alone
-        if (step == 75) finger(engine::PointerPhase::Ended);
         stage.frames(1);
         EXPECT_EQ(stage.text("totalCash"), "$" + std::to_string(15000 + step)) << step;
     }
-    stage.tap();
+    stage.tap();  // a second touch while the first is held skips too
     stage.frames(1);
     EXPECT_EQ(stage.text("totalCash"), "$16500");
+    finger(engine::PointerPhase::Ended);
     stage.frames(5);
     EXPECT_EQ(stage.text("totalCash"), "$16500") << "the routine has ended";
 
@@ -176,6 +175,67 @@ TEST_F(RaceFinish, CountingRoutineAndItsTapSkip) {
     stage.frames(3);
     EXPECT_EQ(stage.text("totalCash"), "untouched");
     EXPECT_FLOAT_EQ(passingData::Cash, 16503.0f);
+}
+
+// Winnings land on the dollar at any balance a player can reach, and the labels show
+// whole dollars (a float held from $16.7M up loses dollars and reads "1.677722e+07").
+TEST_F(RaceFinish, WinningsAddToTheDollarAtLargeBalances) {
+    struct Case {
+        int64_t before;
+        int win;
+        const char* after;
+    };
+    const Case cases[] = {
+        {16777216, 1, "16777217"},
+        {10000000, 2, "10000002"},
+        {9007199254740993, 2, "9007199254740995"},
+        {268435456, 1000, "268436456"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        passingData::Cash = c.before;
+        car().startRoutine(car().updateTotalCash(c.win));
+        EXPECT_EQ(stored("cash"), c.after);
+        stage.frames(3);
+        // A short count ends on the total by itself; a long one shows the count so far.
+        const std::string shown = c.win <= 2 ? c.after : std::to_string(c.before + 2);
+        EXPECT_EQ(stage.text("totalCash"), "$" + shown);
+    }
+}
+
+TEST_F(RaceFinish, StarTotalStopsAtItsLargestValue) {
+    passingData::Stars = 2147483646;
+    finishIn("00:20:00", 0);  // all three stars
+    EXPECT_EQ(passingData::Stars, 2147483647);
+    EXPECT_EQ(stage.game().store().readInt("stars", -1), 2147483647);
+}
+
+// Every kind of press skips a long count, on every platform: a mouse press is no touch,
+// and a three-star bonus would count for over a minute.
+TEST_F(RaceFinish, AnyPressSkipsTheCashCount) {
+    struct Case {
+        const char* press;
+        void (*make)(engine::Input&);
+    };
+    const Case cases[] = {
+        {"mouse", [](engine::Input& in) { in.queue({7, engine::PointerPhase::Began, {10, 10}, false}); }},
+        {"touch", [](engine::Input& in) { in.queue({8, engine::PointerPhase::Began, {10, 10}, true}); }},
+        {"key", [](engine::Input& in) { in.notePress(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        const int64_t before = passingData::Cash;
+        car().startRoutine(car().updateTotalCash(4500));
+        stage.frames(60);
+        ASSERT_EQ(stage.text("totalCash"), "$" + std::to_string(before + 59));
+        c.make(stage.engine().input());
+        stage.frames(1);
+        EXPECT_EQ(stage.text("totalCash"), "$" + std::to_string(before + 4500));
+        stage.frames(2);
+        EXPECT_EQ(stage.text("totalCash"), "$" + std::to_string(before + 4500)) << "the count has ended";
+        for (int id : {7, 8}) stage.engine().input().queue({id, engine::PointerPhase::Ended, {10, 10}, id == 8});
+        stage.frames(1);
+    }
 }
 
 TEST_F(RaceFinish, DoublingPaysTheDriftCashOnce) {
@@ -246,11 +306,31 @@ TEST_F(RaceFinish, HitsWhileStoppedWreckNothingAndPitStopDoesNotRestart) {
     EXPECT_EQ(bar().value(), 40.0f);
     EXPECT_EQ(car().Damage, 40.0f);
     EXPECT_FALSE(car().Game_Playing);
-    // Resume after a wreck runs the race again.
+}
+
+// A wrecked race stays wrecked: pause and resume in the seconds before the crash panel
+// neither drive the car again nor let a finish pay.
+TEST_F(RaceFinish, PauseAndResumeAfterAWreckLeaveItWrecked) {
+    for (int hit = 0; hit < 16; ++hit) CarController::IncurrDamage(stage.engine());
+    ASSERT_TRUE(stage.shown("fire"));
+    car().PauseClicked();
     car().ResumeClicked();
+    EXPECT_FALSE(car().Game_Playing);
     const std::string time = car().TotalRaceTime;
-    stage.frames(2);
-    EXPECT_NE(car().TotalRaceTime, time);
+    car().accelDown = true;
+    stage.frames(10);
+    EXPECT_EQ(car().TotalRaceTime, time);
+    EXPECT_EQ(stage.body().velocity().length(), 0.0f);
+    stage.frames(180);
+    EXPECT_TRUE(stage.shown("crashPanel"));
+
+    // Coasting over the line on the last lap pays nothing either.
+    car().lapcount = car().lapstodo - 1;
+    for (int i = 1; i <= 4; ++i) car().Checkpoint(i);
+    CarController::finish_line(stage.engine());
+    EXPECT_FALSE(stage.shown("finishPanel"));
+    EXPECT_EQ(passingData::Stars, 0);
+    EXPECT_EQ(stored("stars"), "absent");
 }
 
 TEST_F(RaceFinish, OnlyTheCarCountsInDamageAndSandZones) {
@@ -307,8 +387,8 @@ TEST(RaceWithoutItsObjects, NoAdvertObjectLetsTheRaceGoOn) {
     EXPECT_TRUE(stage.shown("fire"));
     stage.frames(181);
     EXPECT_TRUE(stage.shown("crashPanel"));
-    for (int lap = 0; lap < 3; ++lap) stage.lap();  // the zones still count after a wreck
-    EXPECT_TRUE(stage.shown("finishPanel"));
+    for (int lap = 0; lap < 3; ++lap) stage.lap();  // a wrecked race finishes nothing
+    EXPECT_FALSE(stage.shown("finishPanel"));
 }
 
 TEST(RaceWithoutItsObjects, NoCarMakesEveryClassLevelCallAndZoneANoOp) {

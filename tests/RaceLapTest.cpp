@@ -23,29 +23,26 @@ protected:
     Stage stage;
 };
 
-// The carry runs before the addition: a full hundred shows as "99" for one tick, and the
-// next tick carries exactly one second, dropping whatever lay above 100.
+// The clocks hold real time and show its whole hundredths: a second that ends inside a
+// frame carries into the next, and a long frame carries all of its seconds.
 TEST_F(RaceLaps, ClockTicks) {
     struct Case {
-        float m, s, h, step;
+        double before;
+        float step;
         const char* shown;
         float mAfter, sAfter, hAfter;
     };
     const Case cases[] = {
-        {0, 0, 99.5f, 0.02f, "00:00:99", 0, 0, 101.5f},
-        {0, 0, 101.5f, 0.02f, "00:01:02", 0, 1, 2},
-        {0, 59, 100, 0.02f, "01:00:02", 1, 0, 2},
-        {0, 0, 0, 1.5f, "00:00:99", 0, 0, 150},
-        {0, 0, 150, 0.02f, "00:01:02", 0, 1, 2},
-        {9, 59, 100.3f, 0.05f, "10:00:05", 10, 0, 5},
-        {99, 59, 100, 0.02f, "100:00:02", 100, 0, 2},
-        {0, 7, 9.99f, 0.0f, "00:07:09", 0, 7, 9.99f},
-        {0, 0, 0.5f, 0.0f, "00:00:00", 0, 0, 0.5f},
+        {0.995, 0.02f, "00:01:01", 0, 1, 1},
+        {59.99, 0.02f, "01:00:01", 1, 0, 1},
+        {0, 1.5f, "00:01:50", 0, 1, 50},
+        {599.99, 0.05f, "10:00:04", 10, 0, 4},
+        {5999.99, 0.02f, "100:00:01", 100, 0, 1},
+        {7.099, 0.0f, "00:07:09", 0, 7, 9},
+        {0.005, 0.0f, "00:00:00", 0, 0, 0},
     };
     for (const Case& c : cases) {
-        car().minutes = car().lapminutes = c.m;
-        car().seconds = car().lapseconds = c.s;
-        car().milliseconds = car().lapmilliseconds = c.h;
+        car().raceElapsed = car().lapElapsed = c.before;
         car().Timer(c.step);
         EXPECT_EQ(car().TotalRaceTime, c.shown);
         EXPECT_EQ(stage.text("timerText"), std::string("Lap Time: ") + c.shown);
@@ -53,6 +50,21 @@ TEST_F(RaceLaps, ClockTicks) {
         EXPECT_EQ(car().seconds, c.sAfter) << c.shown;
         EXPECT_FLOAT_EQ(car().milliseconds, c.hAfter) << c.shown;
         EXPECT_FLOAT_EQ(car().lapmilliseconds, c.hAfter) << c.shown;
+    }
+}
+
+// Star targets mean the same time on every screen: 130 s of frames reads 02:10:00 at any
+// frame rate (a float sum of hundredths read 02:07:88 at 60 fps).
+TEST_F(RaceLaps, ClockShowsRealTimeAtEveryFrameRate) {
+    for (int fps : {30, 50, 60, 90, 120, 144, 240}) {
+        SCOPED_TRACE(fps);
+        car().raceElapsed = car().lapElapsed = 0;
+        const float step = 1.0f / static_cast<float>(fps);
+        for (int frame = 0; frame < 130 * fps - 1; ++frame) car().Timer(step);
+        EXPECT_EQ(car().TotalRaceTime.substr(0, 6), "02:09:");
+        car().Timer(step);
+        EXPECT_EQ(car().TotalRaceTime, "02:10:00");
+        EXPECT_EQ(stage.text("timerText"), "Lap Time: 02:10:00");
     }
 }
 
@@ -66,9 +78,8 @@ TEST_F(RaceLaps, DriftLabelRoundsHalvesToEven) {
 
 TEST_F(RaceLaps, ClocksRunOnlyWhileTheRaceRuns) {
     stage.startRace();
-    stage.frames(60 * 61);  // 61 seconds of 1/60 s frames
-    EXPECT_EQ(car().minutesS, "01");
-    EXPECT_EQ(car().secondsS, "00");
+    stage.frames(60 * 61 - 1);  // with the frame that ended the countdown: 61 s of 1/60 s frames
+    EXPECT_EQ(car().TotalRaceTime, "01:01:00");
     car().PauseClicked();
     const std::string frozen = car().TotalRaceTime;
     stage.frames(120);
@@ -207,6 +218,8 @@ TEST_F(RaceLaps, RecordsAreSavedOnlyWhenTheLapBeatsTheTrack) {
         {"00:45:00", 0, "00:46:00", 999.0f, "absent", -1},      // record drift, slower lap
         {"00:45:00", 0, "00:44:99", 2.5f, "00:44:99", 2},       // 2.5 stores 2
         {"00:45:00", 0, "00:44:99", 3.5f, "00:44:99", 4},       // 3.5 stores 4
+        {"00:45:00", 0, "00:00:00", 999.0f, "absent", -1},      // no lap time yet: no record
+        {"00:00:00", 0, "00:00:00", 999.0f, "absent", -1},
     };
     int level = 1;
     for (const Case& c : cases) {
@@ -229,6 +242,17 @@ TEST_F(RaceLaps, RecordsAreSavedOnlyWhenTheLapBeatsTheTrack) {
             EXPECT_EQ(passingData::best_lap_time, c.lapAfter) << label;
         }
     }
+}
+
+// A lap counted before the clock's first tick has no time: the saved best stays.
+TEST_F(RaceLaps, ALapBeforeTheFirstTickKeepsTheSavedBestLap) {
+    passingData::best_lap_time = "00:20:05";
+    stage.game().store().writeText("level0best_lap_time", "00:20:05");
+    for (int i = 1; i <= 4; ++i) car().Checkpoint(i);
+    CarController::finish_line(stage.engine());
+    ASSERT_EQ(car().lapcount, 1);
+    EXPECT_EQ(passingData::best_lap_time, "00:20:05");
+    EXPECT_EQ(stored("level0best_lap_time"), "00:20:05");
 }
 
 TEST_F(RaceLaps, TwoDigitTrackNumbersInTheKeys) {

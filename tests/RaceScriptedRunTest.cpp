@@ -69,7 +69,7 @@ TEST_F(RaceScriptedRun, ThreeLapsFinishAndSave) {
               "Race Completed in: " + time + "\nFastest Lap: " + run("get level0best_lap_time")["value"].get<std::string>() +
                   "\nDrift Score: 0\nStar Bonus: $4500");
     EXPECT_EQ(run("show earnedStars")["text"], "Stars Earned: 3");
-    EXPECT_EQ(run("show earnedCash")["text"], "Cash Earned: $0");
+    EXPECT_EQ(run("show earnedCash")["text"], "Cash Earned: $4500");  // no drift; three stars' bonus
     for (const char* star : {"level0star1", "level0star2", "level0star3"})
         EXPECT_EQ(run(std::string("get ") + star)["value"], "True");
     EXPECT_EQ(run("get stars")["value"], 3);

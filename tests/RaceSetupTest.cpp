@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
 #include "RaceStage.h"
 
 namespace racetest {
@@ -174,28 +179,44 @@ TEST_F(RaceSetup, PauseStopsClocksAndHandlingAndResumeGoesOn) {
     EXPECT_GT(stage.body().velocity().length(), 0.0f);
 }
 
-// Pause and resume only set the flag: in the countdown the last step still starts the
-// race, and a resume starts it at once while the captions go on.
+// A paused countdown holds: the race never starts behind the pause panel, and after the
+// resume the countdown goes on from where it stood. A resume never starts it early.
 TEST_F(RaceSetup, PauseAndResumeDuringTheCountdown) {
     {
         Stage stage;
         ASSERT_TRUE(stage.load());
-        stage.frames(30);
+        stage.frames(30);  // half a second into "3"
         stage.car().PauseClicked();
-        stage.frames(211);
-        EXPECT_TRUE(stage.car().Game_Playing);
+        stage.frames(600);
+        EXPECT_FALSE(stage.car().Game_Playing);
         EXPECT_TRUE(stage.shown("Pause_Menu"));
+        EXPECT_TRUE(stage.shown("start3"));
+        EXPECT_EQ(stage.car().TotalRaceTime, "");
+        stage.car().ResumeClicked();
+        stage.frames(29);
+        EXPECT_TRUE(stage.shown("start3"));
+        stage.frames(1);
+        EXPECT_TRUE(stage.shown("start2"));
+        stage.frames(3 * 60 - 1);
+        EXPECT_FALSE(stage.car().Game_Playing);
+        stage.frames(1);
+        EXPECT_TRUE(stage.car().Game_Playing);
+        EXPECT_FALSE(stage.shown("startpanel"));
     }
     {
         Stage stage;
         ASSERT_TRUE(stage.load());
         stage.frames(30);
         stage.car().ResumeClicked();
-        EXPECT_TRUE(stage.car().Game_Playing);
+        EXPECT_FALSE(stage.car().Game_Playing);
         stage.frames(1);
-        EXPECT_EQ(stage.car().TotalRaceTime, "00:00:01");
+        EXPECT_EQ(stage.car().TotalRaceTime, "");
         stage.frames(60);
         EXPECT_TRUE(stage.shown("start2"));
+        stage.frames(4 * 60 - 92);
+        EXPECT_FALSE(stage.car().Game_Playing);
+        stage.frames(1);
+        EXPECT_TRUE(stage.car().Game_Playing);
     }
 }
 
@@ -232,3 +253,23 @@ TEST_F(RaceSetup, RestartBeginsFromSetUpWithRaisedRecords) {
 
 }  // namespace
 }  // namespace racetest
+
+// The runner's `car` answer lists the controller's fields from one table; a field added to
+// the class and not to the table, or named differently there, shows here.
+TEST(RaceControllerFields, TheDescribedFieldsAreThePublicFieldsOfTheClass) {
+    std::ifstream header(SIDEWAYS_SOURCE_DIR "/src/race/CarController.h");
+    ASSERT_TRUE(header);
+    std::vector<std::string> declared;
+    const std::regex field(R"(^    [A-Za-z_:<>0-9]+\*? +(\w+)( = [^;]+)?;)");
+    bool inClass = false;
+    for (std::string line; std::getline(header, line);) {
+        if (line.rfind("class CarController", 0) == 0) inClass = true;
+        if (!inClass) continue;
+        if (line.find("//") != std::string::npos) line.erase(line.find("//"));
+        if (line.find('(') != std::string::npos) break;  // the operations begin
+        std::smatch m;
+        if (std::regex_search(line, m, field)) declared.push_back(m[1]);
+    }
+    const auto described = CarController::describedFields();
+    EXPECT_EQ(declared, std::vector<std::string>(described.begin(), described.end()));
+}

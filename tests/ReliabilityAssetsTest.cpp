@@ -80,6 +80,20 @@ std::string withoutZone(const std::string& mapText, const std::string& zone) {
     return map.dump();
 }
 
+// The track with walls piled on one another, as a hostile file would pile them: each
+// within the loader's limits for one shape, together more than the physics can take.
+std::string withPiledWalls(const std::string& mapText) {
+    nlohmann::json map = nlohmann::json::parse(mapText);
+    nlohmann::json objects = nlohmann::json::array();
+    for (int w = 0; w < 40; ++w) {
+        nlohmann::json line = nlohmann::json::array();
+        for (int i = 0; i < 300; ++i) line.push_back({{"x", i * 20}, {"y", 0}});
+        objects.push_back({{"id", 90000 + w}, {"name", "pile"}, {"type", "wall"}, {"x", 100}, {"y", 100}, {"polyline", line}});
+    }
+    map["layers"].push_back({{"type", "objectgroup"}, {"name", "piles"}, {"objects", objects}});
+    return map.dump();
+}
+
 // A broken or missing track, sprite or sound: the player is told which file and what is
 // wrong, stays where they were (or races without the missing piece), and plays on.
 TEST(ReliabilityAssetsTest, ABrokenAssetIsNamedAndTheGamePlaysOn) {
@@ -102,6 +116,9 @@ TEST(ReliabilityAssetsTest, ABrokenAssetIsNamedAndTheGamePlaysOn) {
         {"a huge track file",
          [](DamagedAssets& a) { a.replaced["tracks/level3.json"] = std::string(TrackMapLimits::kMaxFileBytes + 1, ' '); },
          {}, "3", false, "tracks/level3.json: is too large"},
+        {"a track too costly for the physics",
+         [](DamagedAssets& a) { a.replaced["tracks/level3.json"] = withPiledWalls(*a.original("tracks/level3.json")); },
+         {}, "3", false, "tracks/level3.json: its walls and zones lie over each other too much"},
         {"a missing car sprite", [](DamagedAssets& a) { a.replaced["sprites/car_0.json"] = std::nullopt; },
          {}, "1", true, "sprites/car_0.json: no such file"},
         {"a broken prop sprite", [](DamagedAssets& a) { a.replaced["sprites/tree.json"] = "not json at all"; },

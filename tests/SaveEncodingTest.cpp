@@ -8,6 +8,7 @@
 #include <string>
 
 #include "state/ProgressKeys.h"
+#include "state/CashAmount.h"
 #include "state/SaveEncoding.h"
 #include "state/TimeString.h"
 #include "state/passingData.h"
@@ -177,10 +178,10 @@ TEST(PassingDataTest, ARunStartsWithTrackOneAndNoTimes) {
     for (float figure : {passingData::currentcarTopSpeed, passingData::currentcarHandling,
                          passingData::currentcarTraction, passingData::currentcarDamage,
                          passingData::currentcarMaxSpeed, passingData::currentcarMaxHandling,
-                         passingData::currentcarMaxTraction, passingData::currentcarMaxDamage,
-                         passingData::Cash}) {
+                         passingData::currentcarMaxTraction, passingData::currentcarMaxDamage}) {
         EXPECT_EQ(figure, 0.0f);
     }
+    EXPECT_EQ(passingData::Cash, 0);
     for (int32_t number : {passingData::car_index, passingData::Stars, passingData::lastusedCar,
                            passingData::lastusedLevel, passingData::best_drift_score}) {
         EXPECT_EQ(number, 0);
@@ -195,6 +196,30 @@ TEST(PassingDataTest, ARunStartsWithTrackOneAndNoTimes) {
     EXPECT_FALSE(passingData::currentlevelstar1);
     EXPECT_FALSE(passingData::currentlevelstar2);
     EXPECT_FALSE(passingData::currentlevelstar3);
+}
+
+// Cash reads every text the game has written (float texts of older saves among them)
+// into whole dollars, and writes whole decimal dollars.
+TEST(CashAmountTest, ReadsEveryStoredFormIntoWholeDollars) {
+    struct Case {
+        const char* text;
+        int64_t dollars;
+    };
+    const Case cases[] = {
+        {"15000", 15000},   {"3000", 3000},         {"1e+07", 10000000}, {"1.677722e+07", 16777220},
+        {"268436448", 268436448}, {"2.5", 2},       {"-2000", -2000},    {"9007199254740993", 9007199254740993},
+        {"", 77},           {"cash", 77},           {"inf", 77},         {"nan", 77},
+        {"1e300", 77},      {"12 ", 77},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CashAmount::parse(c.text, 77), c.dollars) << c.text;
+    EXPECT_EQ(CashAmount::text(268436456), "268436456");
+    EXPECT_EQ(SaveEncoding::parseFloat(CashAmount::text(24000), 0), 24000.0f) << "older readers read it too";
+}
+
+TEST(CashAmountTest, SumsStopAtTheEndsOfTheRange) {
+    EXPECT_EQ(CashAmount::plus(268435456, 1000), 268436456);
+    EXPECT_EQ(CashAmount::plus(INT64_MAX - 1, 5), INT64_MAX);
+    EXPECT_EQ(CashAmount::plus(INT64_MIN + 1, -5), INT64_MIN);
 }
 
 }  // namespace

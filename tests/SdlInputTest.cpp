@@ -196,7 +196,7 @@ TEST(SdlInput, TwoThumbsDriveAndSteerAtOnce) {
     ASSERT_TRUE(s.stage.ok()) << s.stage.error();
     ASSERT_TRUE(s.load());
     s.stage.engine->find("Car")->getComponent<engine::RigidBody>()->setLinearDamping(0.0f);
-    s.car->Game_Playing = true;  // past the countdown
+    s.car->Game_Playing = s.car->countdownOver = true;  // past the countdown
     s.finger(1, SDL_FINGERDOWN, "AccelDown");
     s.finger(2, SDL_FINGERDOWN, "TurnLeft");
     EXPECT_TRUE(s.car->accelDown);
@@ -237,11 +237,30 @@ TEST(SdlInput, MouseIsOnePointer) {
     EXPECT_FALSE(s.stage.engine->find("raceButton")->getComponent<engine::Button>()->held());
 }
 
+// Whatever goes down counts as a press of that frame (the cash count skips on any);
+// a held key's repeats and a release do not.
+TEST(SdlInput, KeysAndButtonsCountAsPressesOfTheirFrame) {
+    InputStage s;
+    ASSERT_TRUE(s.stage.ok()) << s.stage.error();
+    ASSERT_TRUE(s.load());
+    s.key(SDL_SCANCODE_SPACE, true);
+    EXPECT_TRUE(s.stage.engine->input().pressedThisFrame());
+    s.key(SDL_SCANCODE_SPACE, true, true);
+    EXPECT_FALSE(s.stage.engine->input().pressedThisFrame());
+    s.key(SDL_SCANCODE_SPACE, false);
+    EXPECT_FALSE(s.stage.engine->input().pressedThisFrame());
+    s.key(SDL_SCANCODE_UP, true);  // a pedal key too
+    EXPECT_TRUE(s.stage.engine->input().pressedThisFrame());
+    s.key(SDL_SCANCODE_UP, false);
+    s.padButton(SDL_CONTROLLER_BUTTON_B, true);
+    EXPECT_TRUE(s.stage.engine->input().pressedThisFrame());
+}
+
 TEST(SdlInput, EscapePausesAndResumesEnterPressesTheMainButton) {
     InputStage s;
     ASSERT_TRUE(s.stage.ok()) << s.stage.error();
     ASSERT_TRUE(s.load());
-    s.car->Game_Playing = true;
+    s.car->Game_Playing = s.car->countdownOver = true;
     s.key(SDL_SCANCODE_ESCAPE, true);
     EXPECT_FALSE(s.car->Game_Playing);
     EXPECT_TRUE(s.car->Pause_Menu->active());
@@ -318,7 +337,7 @@ TEST(SdlInput, ControllerTriggersSticksAndButtons) {
     s.padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
     EXPECT_FALSE(s.car->accelDown);
 
-    s.car->Game_Playing = true;
+    s.car->Game_Playing = s.car->countdownOver = true;
     s.padButton(SDL_CONTROLLER_BUTTON_START, true);
     EXPECT_FALSE(s.car->Game_Playing);
     s.padButton(SDL_CONTROLLER_BUTTON_START, false);

@@ -12,7 +12,7 @@
 #include "ads/admob.h"
 #include "app/Game.h"
 #include "app/Settings.h"
-#include "engine/ads/SimulatedAdvertSdk.h"
+#include "platform/headless/SimulatedAdvertSdk.h"
 
 namespace {
 

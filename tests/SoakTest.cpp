@@ -23,8 +23,14 @@ namespace {
 // Bytes the program holds on the heap now (the sanitizer's count when it owns the heap).
 std::size_t heapInUse() {
     if (__sanitizer_get_current_allocated_bytes != nullptr) return __sanitizer_get_current_allocated_bytes();
+#ifdef __EMSCRIPTEN__
+    // Its malloc (dlmalloc) knows only the older mallinfo.
+    const struct mallinfo info = mallinfo();
+    return static_cast<std::size_t>(info.uordblks) + static_cast<std::size_t>(info.hblkhd);
+#else
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+#endif
 }
 
 int fromEnvironment(const char* name, int fallback) {

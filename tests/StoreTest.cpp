@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/store/DataFolder.h"
+#include "platform/headless/DataFolder.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "state/ProgressKeys.h"
@@ -315,6 +315,7 @@ TEST_F(SqliteStoreTest, AFolderThatCannotBeMadePlaysWithoutSaving) {
 }
 
 // Root may write anywhere, so the check runs in a child process without those rights.
+#if GTEST_HAS_DEATH_TEST  // it plays in a child process: not where there are none (node)
 TEST_F(SqliteStoreTest, AReadOnlyFolderPlaysWithoutSavingAndKeepsTheFile) {
     {
         auto store = openQuietly(file_);
@@ -341,10 +342,14 @@ TEST_F(SqliteStoreTest, AReadOnlyFolderPlaysWithoutSavingAndKeepsTheFile) {
 
     EXPECT_TRUE(readFile(file_) == savedBytes) << "the read-only file was changed";
 }
+#endif
 
 // A crash between two writes of one frame leaves none of that frame; a crash right after a
 // commit keeps all of it.
 TEST_F(SqliteStoreTest, AKilledGameLeavesWholeFramesOnly) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build starts no child processes to kill";
+#endif
     {
         auto store = openQuietly(file_);
         store->writeText("cash", "15000");
@@ -414,7 +419,7 @@ TEST_F(DataFolderTest, OverrideThenXdgThenHome) {
     setenv("HOME", "/home/player", 1);
     for (const Case& c : cases) {
         if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1); else unsetenv("XDG_DATA_HOME");
-        EXPECT_EQ(engine::dataFolder(c.overrideDir), fs::path(c.expected))
+        EXPECT_EQ(engine::dataFolder("sideways", c.overrideDir), fs::path(c.expected))
             << "override '" << c.overrideDir << "', XDG " << (c.xdg ? c.xdg : "unset");
     }
 }

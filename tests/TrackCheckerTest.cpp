@@ -145,6 +145,33 @@ TEST(TrackChecker, FindsTheFaultsThatSpoilARace) {
     }
 }
 
+// A wall that collapses to a point would vanish from the physics world: the checker names
+// it, both on a map read from a file and on one put together in code.
+TEST(TrackChecker, AWallWhosePointsCollapseIsNamed) {
+    json map = loadJson("tracks/level1.json");
+    json& wall = *named(map, "right barrier");
+    const json first = wall["polygon"][0];
+    wall["polygon"] = json::array({first, first, first});
+    std::string error;
+    try {
+        parseTrackMap(map.dump(), "tracks/level1.json");
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    EXPECT_NE(error.find("tracks/level1.json: "), std::string::npos) << error;
+    EXPECT_NE(error.find("\"right barrier\""), std::string::npos) << error;
+    EXPECT_NE(error.find("closer together than 0.005 world units"), std::string::npos) << error;
+
+    TrackMap built = parseTrackMap(loadJson("tracks/level1.json").dump(), "tracks/level1.json");
+    built.walls[0].points = {built.walls[0].points[0], built.walls[0].points[0] + engine::Vec2{0.001f, 0}};
+    built.walls[0].loop = false;
+    const TrackCheck result = TrackChecker::check(built);
+    ASSERT_FALSE(result.problems.empty());
+    EXPECT_EQ(result.problems[0], "tracks/level1.json: " + built.walls[0].label +
+                                      ": the wall's points lie closer together than 0.005 world units, so fewer than "
+                                      "two distinct points are left and the wall would not stop a car");
+}
+
 TEST(TrackChecker, AFileThatDoesNotReadIsOneProblem) {
     engine::DirectoryFileSystem files(kAssets);
     const TrackCheck result = TrackChecker::checkFile(files, "tracks/level99.json");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,6 +21,8 @@
 #include "race/in_sand.h"
 #include "screens/TrackBuilder.h"
 #include "screens/TrackMap.h"
+#include "platform/headless/DirectoryFileSystem.h"
+#include <cstdio>
 
 namespace {
 
@@ -148,6 +151,12 @@ TEST(TrackMap, BrokenMapsAreRefusedNamingFileObjectAndProblem) {
          [](json& m) { objectsOf(m)[11] = polygon(12, "", "start", {{50, 500}}, "polyline"); }, "the start is a polyline of two points"},
         {"wall of one point",
          [](json& m) { objectsOf(m)[1] = polygon(2, "outer", "wall", {{0, 0}}, "polyline"); }, "a wall needs at least 2 points"},
+        {"wall of two equal points",
+         [](json& m) { objectsOf(m)[1] = polygon(2, "outer", "wall", {{0, 0}, {0, 0}}, "polyline"); },
+         "object 2 \"outer\" in layer \"all\": the wall's points lie closer together than 0.005 world units"},
+        {"wall loop with points closer than the physics tolerance",
+         [](json& m) { objectsOf(m)[1] = polygon(2, "outer", "wall", {{0, 0}, {0.02, 0}, {0.02, 0.02}}); },
+         "object 2 \"outer\" in layer \"all\": the wall's points lie closer together than 0.005 world units"},
         {"tile layer", [](json& m) { m["layers"].push_back({{"type", "tilelayer"}, {"name", "tiles"}}); },
          "layer \"tiles\" is a \"tilelayer\" layer"},
         {"no type", [](json& m) { objectsOf(m)[10]["type"] = ""; }, "has no type"},
@@ -181,7 +190,9 @@ TEST(TrackMap, RefusesTextThatIsNoMapBeforeBuildingAnything) {
         {"[1, 2]", "is not a Tiled map"},
     };
     for (const auto& [text, message] : cases) {
-        const std::string error = errorOf([&] { parseTrackMap(text, "tracks/x.json"); });
+        // clang before 16 lets no lambda capture a structured binding (the web build's).
+        const std::string& input = text;
+        const std::string error = errorOf([&] { parseTrackMap(input, "tracks/x.json"); });
         EXPECT_NE(error.find("tracks/x.json: " + message), std::string::npos) << error;
     }
     MemoryFiles files;
@@ -257,6 +268,91 @@ TEST(TrackBuilder, ABrokenTrackKeepsThePlayerWhereTheyWere) {
     EXPECT_EQ(stage.engine.activeScreenName(), "before");
     ASSERT_FALSE(stage.engine.notices().history().empty());
     EXPECT_EQ(stage.engine.notices().history().back().rfind("tracks/test.json: is not valid JSON", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Walls the physics engine would choke on (an overflowed pair count at the first step) or
+// take seconds over are refused by name while reading, before anything is built; the
+// shipped tracks lie far inside the same limits.
+TEST(TrackMapCost, ATrackTooCostlyForThePhysicsIsRefusedBeforeItIsBuilt) {
+    auto wallsOf = [](int walls, int points, bool stacked) {
+        json map = minimalMap();
+        for (int w = 0; w < walls; ++w) {
+            std::vector<std::pair<double, double>> line;
+            for (int i = 0; i < points; ++i) line.emplace_back(10 + i * 20, stacked ? 500 : 10 + w * 20);
+            objectsOf(map).push_back(polygon(100 + w, "maze", "wall", line, "polyline"));
+        }
+        return map.dump();
+    };
+    EXPECT_NE(errorOf([&] { parseTrackMap(wallsOf(32, 1001, false), "tracks/heavy.json"); })
+                  .find("tracks/heavy.json: its walls have more than 32000 segments in all"),
+              std::string::npos);
+    EXPECT_NE(errorOf([&] { parseTrackMap(wallsOf(40, 300, true), "tracks/piled.json"); })
+                  .find("tracks/piled.json: its walls and zones lie over each other too much"),
+              std::string::npos);
+    // Just inside both limits: it reads.
+    EXPECT_EQ(errorOf([&] { parseTrackMap(wallsOf(30, 1001, false), "tracks/fine.json"); }), "(no error)");
+
+    engine::DirectoryFileSystem files(SIDEWAYS_ASSET_DIR);
+    for (int level = 1; level <= 16; ++level) {
+        const TrackMap map = loadTrackMap(files, "tracks/level" + std::to_string(level) + ".json");
+        const trackgeom::PhysicsCost cost = trackgeom::physicsCost(map, TrackMapLimits::kMaxOverlappingPairs);
+        EXPECT_LT(cost.wallSegments * 8, TrackMapLimits::kMaxWallSegments) << level;
+        EXPECT_LT(cost.overlappingPairs * 8, TrackMapLimits::kMaxOverlappingPairs) << level;
+    }
+}
+
+// The compact form the web page downloads: whole hundredths, each point as a step.
+json hundredths(const std::vector<std::pair<double, double>>& pts) {
+    json steps = json::array();
+    long long px = 0, py = 0;
+    for (auto [x, y] : pts) {
+        const long long hx = std::llround(x * 100), hy = std::llround(y * 100);
+        steps.push_back(hx - px);
+        steps.push_back(hy - py);
+        px = hx;
+        py = hy;
+    }
+    return {{"hundredths", steps}};
+}
+
+TEST(TrackMap, TheCompactFormReadsBitForBitAsTheTiledForm) {
+    const std::vector<std::pair<double, double>> outline = {
+        {0, 0}, {17.9, -5.86}, {1000, 0.01}, {999.99, 1000}, {-59.13, 999.7}, {0.03, 0.07}};
+    json tiled = minimalMap();
+    objectsOf(tiled)[1] = polygon(2, "outer", "wall", outline);
+    json compact = tiled;
+    objectsOf(compact)[1]["polygon"] = hundredths(outline);
+    const TrackMap a = parseTrackMap(tiled.dump(), "t.json");
+    const TrackMap b = parseTrackMap(compact.dump(), "t.json");
+    ASSERT_EQ(a.walls.size(), 1u);
+    ASSERT_EQ(b.walls.size(), 1u);
+    ASSERT_EQ(a.walls[0].points.size(), b.walls[0].points.size());
+    for (std::size_t i = 0; i < a.walls[0].points.size(); ++i) {
+        EXPECT_EQ(a.walls[0].points[i].x, b.walls[0].points[i].x) << "point " << i;
+        EXPECT_EQ(a.walls[0].points[i].y, b.walls[0].points[i].y) << "point " << i;
+    }
+}
+
+TEST(TrackMap, ABrokenCompactShapeIsRefusedByName) {
+    const std::vector<std::pair<json, std::string>> cases = {
+        {{{"hundredths", {1, 2, 3}}}, "must be a list of x, y steps"},
+        {{{"hundredths", "1 2"}}, "must be a list of x, y steps"},
+        {json::object(), "must be a list of x, y steps"},
+        {{{"hundredths", {1, 2.5}}}, "must be whole numbers"},
+        {{{"hundredths", {1, "2"}}}, "must be whole numbers"},
+    };
+    for (const auto& c : cases) {
+        json map = minimalMap();
+        objectsOf(map)[1]["polygon"] = c.first;
+        const std::string error = errorOf([&] { parseTrackMap(map.dump(), "tracks/level2.json"); });
+        EXPECT_NE(error.find("tracks/level2.json: object 2 \"outer\" in layer \"all\": its \"hundredths\" " + c.second),
+                  std::string::npos)
+            << error;
+    }
 }
 
 }  // namespace

@@ -170,12 +170,39 @@ TEST_F(UpgradeTest, BarsTakeTheCarsLimitsOnOneScale) {
 TEST_F(UpgradeTest, UnknownUpgradeNumberOnlySavesTheCash) {
     openShopFor(1);
     auto* shop = game.engine().find("controller")->getComponent<upgrade_car>();
-    passingData::Cash = 1234.5f;
+    passingData::Cash = 1234;
     shop->upgrade_Clicked(4);
     shop->upgrade_Clicked(-1);
-    EXPECT_EQ(stored("cash"), "1234.5");
+    EXPECT_EQ(stored("cash"), "1234");
     EXPECT_EQ(stored("car1speed"), "<absent>");
     EXPECT_EQ(shop->upgrade_Engine_level, 1);
+}
+
+// A stored level is read into the levels the figure can reach: from 1 (the stock figure)
+// to one more than the points up to the limit (car 0's speed: 16 to 30, levels 1 to 15).
+TEST_F(UpgradeTest, StoredLevelsOutsideTheirRangeAreBroughtIntoIt) {
+    struct Case {
+        const char* stored;
+        const char* price;
+        const char* cashAfter;
+        const char* levelAfter;
+    };
+    const Case cases[] = {
+        {"0", "$1000", "99000", "2"},
+        {"-5", "$1000", "99000", "2"},
+        {"2147483647", "$15000", "85000", "16"},
+        {"15", "$15000", "85000", "16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store().writeText("car0enginelevel", c.stored);
+        store().writeInt("car0speed", 20);
+        openShopFor(0);
+        EXPECT_EQ(text("upgrade_Engine"), std::string(c.price) + "\nSpeed + 1");
+        click("upgrade_Engine");
+        EXPECT_EQ(stored("cash"), c.cashAfter);
+        EXPECT_EQ(stored("car0enginelevel"), c.levelAfter);
+    }
 }
 
 TEST_F(UpgradeTest, UnreadableSavedLevelCountsAsTheFirst) {

@@ -1,7 +1,9 @@
 // Drives race screens headless with the autopilot and reports the race times.
 //
-//   autopilot [LEVEL...] [--car I] [--maxed]     times of one car on the given tracks (all
-//                                                 sixteen when none is given)
+//   autopilot [LEVEL...] [--car I] [--maxed] [--data DIR]
+//                                                 times of one car on the given tracks (all
+//                                                 sixteen when none is given); with --data the
+//                                                 progress (best times, ghosts) is kept in DIR
 //   autopilot --balance FILE                      writes the balance table (markdown) of
 //                                                 every track: car 0 stock, car 3 stock,
 //                                                 car 7 at its maxima, and the best stock car
@@ -19,6 +21,7 @@
 #include "frontend/TrackRoster.h"
 #include "state/TimeString.h"
 #include "state/compareTime.h"
+#include "ToolUsage.h"
 
 namespace {
 
@@ -27,9 +30,10 @@ struct Run {
     std::string label;
 };
 
-AutopilotResult drive(int level, const AutopilotCar& car) {
+AutopilotResult drive(int level, const AutopilotCar& car, const std::string& dataDir = {}) {
     Game::Options options;
-    options.inMemory = true;
+    options.inMemory = dataDir.empty();
+    options.dataDir = dataDir;
     options.echoNotices = false;
     Game game(options);
     return driveRace(game.engine(), level, car);
@@ -119,12 +123,16 @@ int writeBalance(const std::string& path) {
     return problems == 0 ? 0 : 1;
 }
 
+constexpr const char* kUsage = "usage: autopilot [LEVEL...] [--car I] [--maxed] [--data DIR] | --balance FILE\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (answeredHelp(argc, argv, kUsage)) return 0;
     std::vector<int> levels;
     int car = 0;
     bool maxed = false;
+    std::string dataDir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--balance" && i + 1 < argc) return writeBalance(argv[++i]);
@@ -134,12 +142,14 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "autopilot: the cars are 0 to 7\n");
                 return 2;
             }
+        } else if (arg == "--data" && i + 1 < argc) {
+            dataDir = argv[++i];
         } else if (arg == "--maxed") {
             maxed = true;
         } else if (const int level = std::atoi(arg.c_str()); level >= 1 && level <= TrackRoster::kCount) {
             levels.push_back(level);
         } else {
-            std::fprintf(stderr, "usage: autopilot [LEVEL...] [--car I] [--maxed] | --balance FILE\n");
+            std::fputs(kUsage, stderr);
             return 2;
         }
     }
@@ -147,7 +157,7 @@ int main(int argc, char** argv) {
         for (int level = 1; level <= TrackRoster::kCount; ++level) levels.push_back(level);
     int failures = 0;
     for (int level : levels) {
-        const AutopilotResult r = drive(level, maxed ? maxedCar(car) : stockCar(car));
+        const AutopilotResult r = drive(level, maxed ? maxedCar(car) : stockCar(car), dataDir);
         std::printf("Level %d, car %d %s: %s, %d stars\n", level, car, maxed ? "maxed" : "stock", timeOf(r).c_str(),
                     starsFor(level, r));
         failures += r.finished ? 0 : 1;

@@ -12,8 +12,13 @@
 #include "app/Game.h"
 #include "platform/headless/DirectoryFileSystem.h"
 #include "screens/TrackChecker.h"
+#include "ToolUsage.h"
 
 int main(int argc, char** argv) {
+    if (answeredHelp(argc, argv,
+                     "usage: check_tracks [ASSET_DIR] [tracks/levelN.json ...]\n"
+                     "Checks track maps (level1 to level16 when none is named); exit status 0 when all are sound.\n"))
+        return 0;
     std::string root = Game::defaultAssetDir().string();
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {

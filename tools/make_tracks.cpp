@@ -23,6 +23,7 @@
 #include "engine/Vec2.h"
 #include "engine/Engine.h"
 #include "screens/TrackMap.h"
+#include "ToolUsage.h"
 
 using engine::Vec2;
 using nlohmann::json;
@@ -748,8 +749,10 @@ std::vector<Design> designs() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr const char* kUsage = "usage: make_tracks OUTPUT_DIR [LEVEL]\n";
+    if (answeredHelp(argc, argv, kUsage)) return 0;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: make_tracks OUTPUT_DIR [LEVEL]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const std::filesystem::path dir = argv[1];

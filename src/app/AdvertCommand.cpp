@@ -1,7 +1,7 @@
 #include "app/AdvertCommand.h"
 
 #include "engine/Engine.h"
-#include "engine/ads/SimulatedAdvertSdk.h"
+#include "platform/headless/SimulatedAdvertSdk.h"
 
 using nlohmann::json;
 

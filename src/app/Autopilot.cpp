@@ -1,6 +1,8 @@
 #include "app/Autopilot.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 
@@ -109,6 +111,14 @@ void Autopilot::step(CarController& car) {
     engine::RigidBody* body = object.body();
     if (body == nullptr || line_.size() < 3) return;
     const Vec2 p = object.position(), forward = object.up(), v = body->velocity();
+    for (const float f : {p.x, p.y, forward.x, forward.y, v.x, v.y}) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        for (int shift = 0; shift < 32; shift += 8) {
+            traceHash_ ^= (bits >> shift) & 0xffu;
+            traceHash_ *= 1099511628211ull;  // FNV-1a prime
+        }
+    }
     const float speed = v.length();
     index_ = nearestAhead(p);
 
@@ -210,6 +220,7 @@ AutopilotResult driveRace(engine::Engine& engine, int level, const AutopilotCar&
         }
     }
     result.laps = controller->lapcount;
+    result.traceHash = pilot.traceHash();
     result.wrecked = controller->Damage <= 0;
     result.finished = controller->lapcount >= controller->lapstodo && !controller->Game_Playing && !result.wrecked;
     if (result.finished) {

@@ -23,6 +23,9 @@ public:
 
     // Chooses the pedals for the coming physics step. The hook calls it; tests may too.
     void step(CarController& car);
+    // A hash of the car's pose and velocity at every step the hook saw, in order: two runs
+    // that agree on it drove the same race to the last bit.
+    unsigned long long traceHash() const { return traceHash_; }
 
 private:
     int nearestAhead(engine::Vec2 position) const;
@@ -35,6 +38,7 @@ private:
     int index_ = -1;                // nearest point on the line, followed round the lap
     float stuckFor_ = 0;            // seconds spent crawling while the race runs
     float reverseFor_ = 0;          // seconds of backing out left
+    unsigned long long traceHash_ = 14695981039346656037ull;  // FNV-1a offset basis
 };
 
 // The car a race is driven with: index (its sprite) and four figures.
@@ -50,6 +54,7 @@ struct AutopilotResult {
     float seconds = 0;     // the same in seconds
     int laps = 0;          // counted laps
     std::string problem;   // why it did not finish
+    unsigned long long traceHash = 0;  // Autopilot::traceHash() at the end of the race
 };
 
 // Loads the race screen "Level <level>" with `car` in the hand-over record, drives it to

@@ -6,24 +6,22 @@
 
 #include "ads/admob.h"
 #include "app/AdvertCommand.h"
+#include "app/AppIdentity.h"
+#include "app/AssetFolder.h"
 #include "app/SaveWatch.h"
-#include "engine/ads/SimulatedAdvertSdk.h"
-#include "engine/store/DataFolder.h"
+#include "platform/headless/DataFolder.h"
+#include "platform/headless/SimulatedAdvertSdk.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "platform/headless/DirectoryFileSystem.h"
 #include "platform/headless/SilentAudio.h"
-#include "frontend/CarRoster.h"
-#include "frontend/Car_Select.h"
+#include "frontend/RaceEntry.h"
 #include "frontend/TrackRoster.h"
 #include "screens/GameScreens.h"
-#include "state/ProgressKeys.h"
-#include "state/SaveEncoding.h"
 #include "state/passingData.h"
 
 std::filesystem::path Game::defaultAssetDir() {
-    if (const char* env = std::getenv("SIDEWAYS_ASSETS"); env != nullptr && *env != '\0') return env;
-    return SIDEWAYS_ASSET_DIR;
+    return AssetFolder::find().path;
 }
 
 Game::Game(Options options) {
@@ -33,7 +31,7 @@ Game::Game(Options options) {
     } else if (options.inMemory) {
         store_ = std::make_unique<engine::MemoryStore>();
     } else {
-        store_ = engine::SqliteStore::open(engine::dataFolder(options.dataDir) / engine::kProgressFileName);
+        store_ = engine::SqliteStore::open(engine::dataFolder(kAppName, options.dataDir) / kProgressFileName);
         // What opening found is said before the first screen, in the order it was found.
         while (auto notice = store_->takeNotice()) storeNotices.push_back(*notice);
     }
@@ -58,7 +56,7 @@ Game::Game(Options options) {
     if (options.settings)
         settings = *options.settings;
     else if (!options.inMemory || !options.dataDir.empty())
-        settings = Settings::load(engine::dataFolder(options.dataDir) / Settings::kFileName, settingsNotices);
+        settings = Settings::load(engine::dataFolder(kAppName, options.dataDir) / Settings::kFileName, settingsNotices);
     admob::useIdentifiers(settings.adverts.identifiers());
     adverts_ = std::make_unique<engine::SimulatedAdvertSdk>(settings.adverts.sdkOptions(options.audio == nullptr));
     engine::Services services;
@@ -69,29 +67,28 @@ Game::Game(Options options) {
     engine_ = std::make_unique<engine::Engine>(services);
     adverts_->attach(*engine_);
     engine_->notices().setEcho(options.echoNotices);
+    engine_->notices().setSource(std::string(kAppName));
     for (auto& n : storeNotices) engine_->notices().post(std::move(n));
     for (auto& n : settingsNotices) engine_->notices().post(std::move(n));
     registerGameScreens(*engine_);
     runner_ = std::make_unique<AutomationRunner>(*engine_);
-    runner_->addCommand("advert", advertCommand(*engine_, *adverts_));
+    runner_->addCommand("advert", "advert load|fail|reward|close", advertCommand(*engine_, *adverts_));
+    runner_->setBeforeLoad([this](const std::string& screen) { enterRaceShortcut(screen); });
 }
 
 Game::~Game() = default;
 
 void Game::start(const std::string& firstScreen) {
-    // Straight onto a race (--screen "Level 3"): nobody has handed a car over, so race the
-    // last car used on that track, as if the garage and track select had been passed.
-    const int level = raceScreenLevel(firstScreen);
-    if (level > 0 && passingData::currentcarTopSpeed == 0.0f) {
-        engine::KeyValueStore& saved = *store_;
-        const auto cars = CarRoster::load(saved);
-        const auto tracks = TrackRoster::load(saved);
-        const int car = std::clamp(SaveEncoding::parseDecimal(saved.readText(ProgressKeys::lastCarUsed(), "0"), 0), 0,
-                                   CarRoster::kCount - 1);
-        Car_Select::copyCar(cars[static_cast<std::size_t>(car)], car);
-        Car_Select::copyTrack(tracks[static_cast<std::size_t>(level - 1)], level - 1);
-    }
+    enterRaceShortcut(firstScreen);
     engine_->loadScreenNow(firstScreen);
+}
+
+void Game::enterRaceShortcut(const std::string& screen) {
+    // Straight onto a race (--screen "Level 3", a script's load): nobody has handed a car
+    // over, so race the last car used on that track, as if the garage and track select
+    // had been passed - with the saved cash and stars, which the finish adds to.
+    const int level = raceScreenLevel(screen);
+    if (level > 0 && passingData::currentcarTopSpeed == 0.0f) RaceEntry::handOverLastCar(store(), level - 1);
 }
 
 int Game::raceScreenLevel(std::string_view name) {

@@ -28,7 +28,7 @@ public:
         // A store owned by the caller, used as it is (tests that watch every commit); null:
         // the in-memory or SQLite store above.
         engine::KeyValueStore* store = nullptr;
-        // Asset root; empty: the build's asset folder (or $SIDEWAYS_ASSETS).
+        // Asset root; empty: AssetFolder::find()'s ($SIDEWAYS_ASSETS, the build's or the installed one).
         std::filesystem::path assetDir;
         // Platform services provided from outside (the SDL window); null: headless ones.
         engine::AudioBackend* audio = nullptr;
@@ -61,6 +61,9 @@ public:
     static int raceScreenLevel(std::string_view name);
 
 private:
+    // Fills the hand-over record for a race screen loaded without the menus.
+    void enterRaceShortcut(const std::string& screen);
+
     std::unique_ptr<engine::KeyValueStore> store_;
     engine::KeyValueStore* activeStore_ = nullptr;
     std::unique_ptr<SaveWatch> saveWatch_;

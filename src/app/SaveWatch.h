@@ -14,6 +14,11 @@ public:
         return store_.readText(key, defaultValue);
     }
     void writeText(std::string_view key, std::string_view value) override;
+    std::optional<std::string> readRecord(std::string_view key) override { return store_.readRecord(key); }
+    void writeRecord(std::string_view key, std::string_view bytes) override {
+        store_.writeRecord(key, bytes);
+        written_ = true;
+    }
     void commit() override;
     std::optional<std::string> takeNotice() override { return store_.takeNotice(); }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ads/AdvertIdentifiers.h"
-#include "engine/ads/SimulatedAdvertSdk.h"
+#include "platform/headless/SimulatedAdvertSdk.h"
 
 // The game's settings: settings.json in the data folder, next to the saved progress. Every
 // entry may be left out. An entry that is not usable keeps its default and the reason is

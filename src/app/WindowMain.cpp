@@ -3,10 +3,10 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
+#include "app/WebMain.h"
 
 #ifdef SIDEWAYS_HAS_SDL
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFileSystem.h"
+#include "platform/sdl/SdlFrameLoop.h"
 #include "platform/sdl/SdlLibraries.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -65,6 +66,7 @@ WindowSession::WindowSession(const Options& options) {
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.hidden = options.hidden;
+    windowOptions.dpi = options.dpi;
     window_ = std::make_unique<engine::SdlWindow>(windowOptions);
     if (!window_->ok()) {
         error_ = window_->error();
@@ -77,6 +79,7 @@ WindowSession::WindowSession(const Options& options) {
     Game::Options gameOptions;
     gameOptions.dataDir = options.dataDir;
     gameOptions.inMemory = options.inMemory;
+    gameOptions.store = options.store;
     gameOptions.assetDir = assets;
     gameOptions.files = files_.get();
     gameOptions.audio = audio_.get();
@@ -141,29 +144,14 @@ void WindowSession::run() {
 }
 
 bool WindowSession::pacedFrame() {
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    if (displayFrame_ <= 0) {
-        SDL_DisplayMode mode;
-        const int display = SDL_GetWindowDisplayIndex(window_->raw());
-        const int refresh =
-            display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-                ? mode.refresh_rate
-                : 60;
-        displayFrame_ = 1.0 / refresh;
-    }
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const float dt = lastFrameTicks_ == 0
-                         ? 0.0f
-                         : static_cast<float>(static_cast<double>(now - lastFrameTicks_) / ticksPerSecond);
-    lastFrameTicks_ = now;
-    const bool running = frame(dt, true);
-    // Where VSync is not available, wait out the rest of the display's frame.
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-    if (spent < displayFrame_ * 0.5) SDL_Delay(static_cast<Uint32>((displayFrame_ - spent) * 1000.0));
-    return running;
+    if (!pacer_) pacer_ = std::make_unique<engine::SdlFrameLoop>(*window_);
+    return pacer_->frame([this](float dt) { return frame(dt, true); });
 }
 
 int runWindowed(const CommandLine& cl) {
+#ifdef __EMSCRIPTEN__
+    return runWebPage(cl);
+#endif
     WindowSession::Options options;
     options.fullscreen = cl.fullscreen;
     if (cl.dataDir) options.dataDir = *cl.dataDir;
@@ -180,10 +168,19 @@ int runWindowed(const CommandLine& cl) {
         options.watchSaves = true;
     }
     windowSizeFromEnvironment(options.width, options.height);
+    if (cl.display) {
+        options.width = cl.display->width;
+        options.height = cl.display->height;
+        options.dpi = cl.display->dpi;
+    }
+    if (const std::string missing = DisplayCheck::missingDisplay(); !missing.empty()) {
+        std::cerr << missing << "\n";
+        return 1;
+    }
     WindowSession session(options);
     if (!session.ok()) {
-        std::cerr << "sideways: " << session.error() << "\n"
-                  << "sideways: without a display, run it under xvfb-run -a, or use --headless\n";
+        std::cerr << "sideways: " << session.error()
+                  << "; without a display, run it in a virtual one (xvfb-run -a sideways) or use --headless\n";
         return 1;
     }
     const std::string first = cl.screen.value_or(Game::kFirstScreen);

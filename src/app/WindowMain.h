@@ -8,11 +8,13 @@
 struct CommandLine;
 
 #ifdef SIDEWAYS_HAS_SDL
+#include "platform/sdl/SdlFrameLoop.h"
 #include "platform/sdl/SdlInput.h"
 
 class FrameLog;
 class Game;
 namespace engine {
+class KeyValueStore;
 class SdlAudio;
 class SdlFileSystem;
 class SdlLibraries;
@@ -27,12 +29,14 @@ class WindowSession {
     struct Options {
         int width = 1280;
         int height = 720;
+        float dpi = 0.0f;  // 0: the display's own
         bool fullscreen = false;
         bool hidden = false;
         bool vsync = true;
         bool software = false;  // draw in software: the same pixels on every machine
         std::filesystem::path dataDir;
         bool inMemory = false;
+        engine::KeyValueStore* store = nullptr;  // a store of the caller's (the web page's)
         std::filesystem::path assetDir;  // empty: the game's own
         bool echoNotices = true;
         bool watchSaves = false;  // tell the frames that saved (for a frame log)
@@ -79,8 +83,7 @@ class WindowSession {
     std::unique_ptr<engine::SdlRenderer> renderer_;
     std::unique_ptr<engine::SdlInput> input_;
     std::unique_ptr<FrameLog> frameLog_;
-    std::uint64_t lastFrameTicks_ = 0;  // when pacedFrame() last began; 0 before the first
-    double displayFrame_ = 0;           // seconds of one of the display's frames
+    std::unique_ptr<engine::SdlFrameLoop> pacer_;
     std::string error_;
 };
 #endif

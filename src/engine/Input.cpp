@@ -8,7 +8,10 @@ std::vector<PointerInput> Input::takeQueued(long frame) {
     frame_ = frame;
     std::vector<PointerInput> taken;
     taken.swap(queued_);
+    if (pressNoted_) pressedFrame_ = frame;
+    pressNoted_ = false;
     for (const PointerInput& p : taken) {
+        if (p.phase == PointerPhase::Began) pressedFrame_ = frame;
         if (!p.isTouch) continue;
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == p.id; });
         switch (p.phase) {

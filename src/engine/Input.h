@@ -49,11 +49,17 @@ public:
     const Touch* touch(int index) const;
     // Forgets touches that ended in an earlier frame.
     void endFrame();
+    // A key or gamepad button went down: counted as a press of the next frame.
+    void notePress() { pressNoted_ = true; }
+    // Anything began this frame: a touch, a mouse press, a tap, a key or a button.
+    bool pressedThisFrame() const { return pressedFrame_ == frame_; }
 
 private:
     std::vector<PointerInput> queued_;
     std::vector<Touch> touches_;
     long frame_ = 0;
+    long pressedFrame_ = -1;
+    bool pressNoted_ = false;
 };
 
 }  // namespace engine

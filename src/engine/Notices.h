@@ -15,11 +15,14 @@ public:
     // Everything posted this run, for tests and the automation runner.
     const std::vector<std::string>& history() const { return history_; }
     void setEcho(bool echo) { echo_ = echo; }
+    // The program's name, put before each message on stderr.
+    void setSource(std::string source) { source_ = std::move(source); }
 
 private:
     std::vector<std::string> pending_;
     std::vector<std::string> history_;
     bool echo_ = true;
+    std::string source_;
 };
 
 }  // namespace engine

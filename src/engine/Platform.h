@@ -25,6 +25,18 @@ public:
     virtual int play(int clip, bool loop, float volume) = 0;  // returns a voice, -1 if none
     virtual void stop(int voice) = 0;
     virtual bool isPlaying(int voice) const = 0;
+    // A sounding voice's volume, at once (music ducking under the countdown). A backend
+    // that cannot change it keeps the volume the voice started with.
+    virtual void setVolume(int /*voice*/, float /*volume*/) {}
+    // Holds a voice where it is, or lets it go on from there; a held voice is playing. A
+    // backend that cannot hold one lets it go on.
+    virtual void setPaused(int /*voice*/, bool /*paused*/) {}
+    // Every voice's volume is multiplied by this, those sounding now too (0: silence).
+    virtual void setMasterVolume(float volume) { master_ = volume; }
+    virtual float masterVolume() const { return master_; }
+
+protected:
+    float master_ = 1.0f;
 };
 
 // Draws a screen. `alpha` is how far the frame lies between the last two physics steps
@@ -37,6 +49,10 @@ public:
     virtual float pixelWidth() const = 0;
     virtual float pixelHeight() const = 0;
     virtual float dpi() const = 0;
+    // The window's size in the units its pointer events use (screen points where the
+    // drawable holds more pixels than that; the pixels themselves elsewhere).
+    virtual float windowWidth() const { return pixelWidth(); }
+    virtual float windowHeight() const { return pixelHeight(); }
 };
 
 }  // namespace engine

@@ -23,13 +23,11 @@ std::vector<Cars_1> CarRoster::load(engine::KeyValueStore& store) {
     cars.reserve(kCount);
     for (int i = 0; i < kCount; ++i) {
         const Entry& e = table()[static_cast<std::size_t>(i)];
-        const int32_t speed = store.readInt(ProgressKeys::carSpeed(i), e.speed);
-        const int32_t handling = store.readInt(ProgressKeys::carAcceleration(i), e.handling);
-        const int32_t traction = store.readInt(ProgressKeys::carTraction(i), e.traction);
-        const bool defaultOwned = SaveEncoding::parseTruth(e.unlocked, false);
-        const bool owned = SaveEncoding::parseTruth(
-            store.readText(ProgressKeys::carUnlocked(i), e.unlocked), defaultOwned);
-        const int32_t damage = store.readInt(ProgressKeys::carDamage(i), e.damage);
+        const int32_t speed = ProgressKeys::carSpeed(i).read(store, e.speed);
+        const int32_t handling = ProgressKeys::carAcceleration(i).read(store, e.handling);
+        const int32_t traction = ProgressKeys::carTraction(i).read(store, e.traction);
+        const bool owned = ProgressKeys::carUnlocked(i).read(store, SaveEncoding::parseTruth(e.unlocked, false));
+        const int32_t damage = ProgressKeys::carDamage(i).read(store, e.damage);
         cars.emplace_back(speed, handling, traction, owned, e.unlockcost, damage, e.max_speed,
                           e.max_handling, e.max_traction, e.max_damage);
     }

@@ -15,9 +15,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "frontend/CarRoster.h"
+#include "frontend/RaceEntry.h"
 #include "frontend/TrackRoster.h"
+#include "state/CashAmount.h"
 #include "state/ProgressKeys.h"
 #include "state/SaveEncoding.h"
+#include "state/SavedBalances.h"
 #include "state/TimeString.h"
 #include "state/passingData.h"
 
@@ -78,9 +81,7 @@ bool Car_Select::onTrackScreen() const { return engine().activeScreenName() == k
 void Car_Select::onCreate() {
     if (onCarScreen()) {
         // The strip reopens where the player left it.
-        const std::string stored =
-            engine().store().readText(ProgressKeys::lastCarSelectPosition(), "0");
-        lastposition = SaveEncoding::parseFloat(stored, 0.0f);
+        lastposition = ProgressKeys::lastCarSelectPosition().read(engine().store());
         if (panel != nullptr) panel->anchoredPosition.x = lastposition;
         load_cars();
         bttnLength = static_cast<int32_t>(bttn.size());
@@ -93,7 +94,7 @@ void Car_Select::onCreate() {
 
 void Car_Select::onFrame(float /*dt*/) {
     if (onCarScreen() && cash != nullptr)
-        cash->setText("Cash: $" + SaveEncoding::generalFloatText(passingData::Cash));
+        cash->setText("Cash: $" + CashAmount::text(passingData::Cash));
     if (onTrackScreen()) {
         if (Starstxt != nullptr) Starstxt->setText(std::to_string(passingData::Stars));
         Check_Buttons_For_Stars();
@@ -105,9 +106,9 @@ void Car_Select::onFrame(float /*dt*/) {
 
 void Car_Select::load_cars() {
     engine::KeyValueStore& store = engine().store();
-    passingData::Cash = SaveEncoding::parseFloat(store.readText(ProgressKeys::cash(), "15000"), 15000.0f);
+    passingData::Cash = SavedBalances::cash(store);
     passingData::lastusedCar =
-        SaveEncoding::parseDecimal(store.readText(ProgressKeys::lastCarUsed(), "0"), 0);
+        ProgressKeys::lastCarUsed().read(store);
     cars = CarRoster::load(store);
 }
 
@@ -137,7 +138,7 @@ void Car_Select::load_stats(int index) {
 
 void Car_Select::Load_Levels() {
     engine::KeyValueStore& store = engine().store();
-    passingData::Stars = store.readInt(ProgressKeys::stars(), 0);
+    passingData::Stars = SavedBalances::stars(store);
     levels = TrackRoster::load(store);
     for (int index = 0; index < static_cast<int>(levels.size()); ++index) OrganizeButtons(index);
 }
@@ -209,16 +210,17 @@ void Car_Select::start_race() {
     if (onTrackScreen() && current_level_index >= 0 &&
         current_level_index < static_cast<int32_t>(levels.size())) {
         levels_record& track = levels[static_cast<std::size_t>(current_level_index)];
-        if (tag == "Start_Race") {
-            copyTrack(track, current_level_index);
+        // The tag is last frame's: a second press in the same frame finds the track
+        // bought already, so each case tests the track itself.
+        if (tag == "Start_Race" && track.unlocked) {
+            RaceEntry::handOver(store, passingData::car_index, current_level_index);
             engine().loadScreen("Level " + std::to_string(current_level_index + 1));
-        } else if (tag == "Buy_Level" &&
-                   passingData::Cash >= static_cast<float>(track.unlockCost())) {
+        } else if (tag == "Buy_Level" && !track.unlocked && passingData::Cash >= track.unlockCost()) {
             track.unlocked = true;
-            passingData::Cash -= static_cast<float>(track.unlockCost());
-            store.writeText(ProgressKeys::cash(), SaveEncoding::roundTripFloatText(passingData::Cash));
-            store.writeText(ProgressKeys::levelUnlocked(current_level_index), SaveEncoding::truthText(true));
-            store.writeText(ProgressKeys::lastLevelUsed(), SaveEncoding::decimalText(current_level_index));
+            passingData::Cash -= track.unlockCost();
+            SavedBalances::saveCash(store, passingData::Cash);
+            ProgressKeys::levelUnlocked(current_level_index).write(store, true);
+            ProgressKeys::lastLevelUsed().write(store, current_level_index);
             // The card shows the bought track as open at once, as a star unlock does.
             OrganizeButtons(current_level_index);
         }
@@ -229,12 +231,12 @@ void Car_Select::start_race() {
         if (tag == "Level_Select") {
             copyCar(car, current_car_index);
             engine().loadScreen(kTrackScreen);
-        } else if (tag == "Buy_Car" && passingData::Cash >= static_cast<float>(car.unlockcost)) {
+        } else if (tag == "Buy_Car" && !car.unlocked && passingData::Cash >= car.unlockcost) {
             car.unlocked = true;
-            passingData::Cash -= static_cast<float>(car.unlockcost);
-            store.writeText(ProgressKeys::cash(), SaveEncoding::roundTripFloatText(passingData::Cash));
-            store.writeText(ProgressKeys::carUnlocked(current_car_index), SaveEncoding::truthText(true));
-            store.writeText(ProgressKeys::lastCarUsed(), SaveEncoding::decimalText(current_car_index));
+            passingData::Cash -= car.unlockcost;
+            SavedBalances::saveCash(store, passingData::Cash);
+            ProgressKeys::carUnlocked(current_car_index).write(store, true);
+            ProgressKeys::lastCarUsed().write(store, current_car_index);
         }
     }
 }
@@ -255,26 +257,27 @@ void Car_Select::Level_Clicked() {
     engine::KeyValueStore& store = engine().store();
     if (track.unlocked) {
         current_level_index = i;
-        copyTrack(track, i);
+        RaceEntry::handOver(store, passingData::car_index, i);
         engine().loadScreen("Level " + std::to_string(*n));
-    } else {
-        // The button is pressable only while the player holds enough stars.
+    } else if (starUnlockAllowed(i)) {
+        // Tested here, not only by last frame's pressable state: two presses may come in
+        // one frame.
         passingData::Stars -= track.unlockCost();
-        store.writeInt(ProgressKeys::stars(), passingData::Stars);
+        ProgressKeys::stars().write(store, passingData::Stars);
         track.unlocked = true;
-        store.writeText(ProgressKeys::levelUnlocked(i), SaveEncoding::truthText(true));
+        ProgressKeys::levelUnlocked(i).write(store, true);
         OrganizeButtons(i);
     }
 }
 
 void Car_Select::up_stars() {
-    passingData::Stars += 1;
-    engine().store().writeInt(ProgressKeys::stars(), passingData::Stars);
+    passingData::Stars = SavedBalances::plusStars(passingData::Stars, 1);
+    ProgressKeys::stars().write(engine().store(), passingData::Stars);
 }
 
 void Car_Select::Settings_Clicked() {
-    passingData::Cash += 1000.0f;
-    engine().store().writeText(ProgressKeys::cash(), SaveEncoding::roundTripFloatText(passingData::Cash));
+    passingData::Cash = CashAmount::plus(passingData::Cash, 1000);
+    SavedBalances::saveCash(engine().store(), passingData::Cash);
 }
 
 void Car_Select::backClicked() { engine().loadScreen(kCarScreen); }
@@ -313,8 +316,7 @@ void Car_Select::LerpToBttn(float position) {
     if (position != lastposition) {
         lastposition = position;
         if (onCarScreen())
-            engine().store().writeText(ProgressKeys::lastCarSelectPosition(),
-                                       SaveEncoding::generalFloatText(position));
+            ProgressKeys::lastCarSelectPosition().write(engine().store(), position);
     }
     panel->anchoredPosition.x = next;
 }
@@ -348,7 +350,8 @@ void Car_Select::OrganizeButtons(int ind) {
     setText(labels, 3, "Fastest Track Time: " + track.best_track_time);
     setText(labels, 4, "");
     for (std::size_t i = 1; i <= 3; ++i) tintImage(images, i, kBlack);
-    if (track.best_track_time == TimeString::kNoTime) {
+    // Never raced, or raced without a star: the first target is the next one.
+    if (track.best_track_time == TimeString::kNoTime || !track.star1) {
         setText(labels, 5, "Next Star: " + track.time_To_beat_track_b());
         return;
     }
@@ -383,4 +386,11 @@ void Car_Select::Check_Buttons_For_Stars() {
         if (i >= 1 && levels[static_cast<std::size_t>(i - 1)].unlocked) button->pressable = true;
         if (track.unlockcost > passingData::Stars) button->pressable = false;
     }
+}
+
+bool Car_Select::starUnlockAllowed(int index) const {
+    if (index < 1 || index >= static_cast<int>(levels.size())) return false;
+    const levels_record& track = levels[static_cast<std::size_t>(index)];
+    return !track.unlocked && levels[static_cast<std::size_t>(index - 1)].unlocked &&
+           track.unlockcost <= passingData::Stars;
 }

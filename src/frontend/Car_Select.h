@@ -90,6 +90,8 @@ private:
     void stripStep();
     void LerpToBttn(float position);
     void Check_Buttons_For_Stars();
+    // What makes a locked card pressable, asked again at the press.
+    bool starUnlockAllowed(int index) const;
     engine::GameObject* trackButton(int index) const;
 
     bool dragging = false;

@@ -1,6 +1,7 @@
 #include "frontend/Level_Slide.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -10,13 +11,20 @@
 #include "state/ProgressKeys.h"
 #include "state/SaveEncoding.h"
 
+namespace {
+
+// Canvas units from its goal at which a sliding page stops: under two pixels on any display.
+constexpr float kSettled = 1.5f;
+
+}  // namespace
+
 void Level_Slide::onCreate() {
     engine::KeyValueStore& s = engine().store();
     // Each default is the field's own value at this moment.
-    check = SaveEncoding::parseTruth(s.readText(ProgressKeys::check(), SaveEncoding::truthText(check)), check);
-    check1 = SaveEncoding::parseTruth(s.readText(ProgressKeys::check1(), SaveEncoding::truthText(check1)), check1);
-    check2 = SaveEncoding::parseTruth(s.readText(ProgressKeys::check2(), SaveEncoding::truthText(check2)), check2);
-    count = s.readInt(ProgressKeys::count(), count);
+    check = ProgressKeys::check().read(s, check);
+    check1 = ProgressKeys::check1().read(s, check1);
+    check2 = ProgressKeys::check2().read(s, check2);
+    count = ProgressKeys::count().read(s, count);
 }
 
 void Level_Slide::onFrame(float dt) {
@@ -51,7 +59,12 @@ void Level_Slide::moveToward(engine::GameObject* moving, engine::GameObject* tar
         // canvas point has to make, whatever their parents are.
         const engine::Vec2 now = from->worldPosition();
         const engine::Vec2 goal = to->worldPosition();
-        from->anchoredPosition += (goal - now) * t;
+        const engine::Vec2 step = goal - now;
+        // The approach never arrives by itself: within a pixel's breadth the page is there.
+        if (std::abs(step.x) < kSettled && std::abs(step.y) < kSettled)
+            from->anchoredPosition += step;
+        else
+            from->anchoredPosition += step * t;
         return;
     }
     const engine::Vec2 now = moving->position();
@@ -93,8 +106,8 @@ void Level_Slide::left_click() {
 
 void Level_Slide::store() {
     engine::KeyValueStore& s = engine().store();
-    s.writeText(ProgressKeys::check(), SaveEncoding::truthText(check));
-    s.writeText(ProgressKeys::check1(), SaveEncoding::truthText(check1));
-    s.writeText(ProgressKeys::check2(), SaveEncoding::truthText(check2));
-    s.writeInt(ProgressKeys::count(), count);
+    ProgressKeys::check().write(s, check);
+    ProgressKeys::check1().write(s, check1);
+    ProgressKeys::check2().write(s, check2);
+    ProgressKeys::count().write(s, count);
 }

@@ -28,33 +28,18 @@ const std::array<TrackRoster::Entry, TrackRoster::kCount>& TrackRoster::table() 
     return tracks;
 }
 
-namespace {
-
-bool readTruth(engine::KeyValueStore& store, const std::string& key, const char* fallback) {
-    return SaveEncoding::parseTruth(store.readText(key, fallback),
-                                    SaveEncoding::parseTruth(fallback, false));
-}
-
-// A saved best that is not a time string (it can only come from outside) reads as none.
-std::string readTime(engine::KeyValueStore& store, const std::string& key) {
-    return SaveEncoding::parseTimeString(store.readText(key, TimeString::kNoTime),
-                                         TimeString::kNoTime);
-}
-
-}  // namespace
-
 std::vector<levels_record> TrackRoster::load(engine::KeyValueStore& store) {
     std::vector<levels_record> levels;
     levels.reserve(kCount);
     for (int n = 0; n < kCount; ++n) {
         const Entry& e = table()[static_cast<std::size_t>(n)];
-        std::string bestLap = readTime(store, ProgressKeys::levelBestLapTime(n));
-        std::string bestTrack = readTime(store, ProgressKeys::levelBestTrackTime(n));
-        const bool open = readTruth(store, ProgressKeys::levelUnlocked(n), e.unlocked);
-        const int32_t bestDrift = store.readInt(ProgressKeys::levelBestDriftScore(n), 0);
-        const bool s1 = readTruth(store, ProgressKeys::levelStar(n, 1), "false");
-        const bool s2 = readTruth(store, ProgressKeys::levelStar(n, 2), "false");
-        const bool s3 = readTruth(store, ProgressKeys::levelStar(n, 3), "false");
+        std::string bestLap = ProgressKeys::levelBestLapTime(n).read(store);
+        std::string bestTrack = ProgressKeys::levelBestTrackTime(n).read(store);
+        const bool open = ProgressKeys::levelUnlocked(n).read(store, SaveEncoding::parseTruth(e.unlocked, false));
+        const int32_t bestDrift = ProgressKeys::levelBestDriftScore(n).read(store);
+        const bool s1 = ProgressKeys::levelStar(n, 1).read(store);
+        const bool s2 = ProgressKeys::levelStar(n, 2).read(store);
+        const bool s3 = ProgressKeys::levelStar(n, 3).read(store);
         levels.emplace_back(std::move(bestLap), std::move(bestTrack), e.laps, open, e.unlockcost,
                             bestDrift, e.time_to_beat_track_b, e.time_to_beat_track_s,
                             e.time_to_beat_track_g, e.drift_track_b, e.drift_track_s,

@@ -1,8 +1,12 @@
 #include "race/CarController.h"
 
 #include <algorithm>
+#include <charconv>
+#include <initializer_list>
+#include <string_view>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -21,8 +25,11 @@
 #include "engine/ui/Label.h"
 #include "race/AdvertHooks.h"
 #include "race/AudioScript.h"
+#include "race/GhostRecorder.h"
+#include "state/CashAmount.h"
 #include "state/ProgressKeys.h"
 #include "state/SaveEncoding.h"
+#include "state/SavedBalances.h"
 #include "state/TimeString.h"
 #include "state/compareTime.h"
 #include "state/passingData.h"
@@ -34,7 +41,7 @@ constexpr engine::Color kStarBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kHitCost = 2.5f;
 constexpr int kStarBonus = 1500;
-// Steps the cash label must count before a tap may skip to the total.
+// Steps the cash label must count before a press may skip to the total.
 constexpr float kCountSkipAfter = 50;
 
 void setShown(engine::GameObject* object, bool shown) {
@@ -43,9 +50,25 @@ void setShown(engine::GameObject* object, bool shown) {
 void setShown(const engine::Component* component, bool shown) {
     if (component != nullptr) component->gameObject().setActive(shown);
 }
-void setText(engine::Label* label, std::string text) {
-    if (label != nullptr) label->setText(std::move(text));
+void setText(engine::Label* label, std::string_view text) {
+    if (label != nullptr) label->setText(text);
 }
+// A label's text joined from pieces in `scratch`, which keeps its room from step to step:
+// the physics step allocates nothing, also where a text outgrows the short-string buffer
+// (10 characters with a 32-bit libc++, as on the web and 32-bit phones).
+void setJoined(engine::Label* label, std::string& scratch, std::initializer_list<std::string_view> parts) {
+    if (label == nullptr) return;
+    scratch.clear();
+    for (std::string_view part : parts) scratch += part;
+    label->setText(scratch);
+}
+// An int's digits without a string.
+struct Digits {
+    explicit Digits(int value) : size(static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr - text)) {}
+    std::string_view view() const { return {text, size}; }
+    char text[12];
+    std::size_t size;
+};
 void setColor(engine::Image* image, engine::Color color) {
     if (image != nullptr) image->color = color;
 }
@@ -63,18 +86,18 @@ void stopIfPlaying(engine::SoundSource* source) {
 std::string decimal(int value) { return std::to_string(value); }
 int rounded(float value) { return SaveEncoding::roundHalfEven(static_cast<double>(value)); }
 
-// One carry of a clock: a full hundred of hundredths becomes one second (or one minute
-// from the 59th second); the rest above 100 is dropped.
-void carry(float& minutes, float& seconds, float& hundredths) {
-    if (hundredths < 100) return;
-    if (seconds >= 59) {
-        minutes += 1;
-        seconds = 0;
-    } else {
-        seconds += 1;
-    }
-    hundredths = 0;
+// A clock's shown fields from its real time: whole minutes, seconds 0..59 and whole
+// hundredths. The tolerance (10 microseconds) absorbs the rounding of float frame steps
+// summed over a race, far below a hundredth.
+void showClock(double elapsed, float& minutes, float& seconds, float& hundredths) {
+    const double count = std::floor(std::max(elapsed, 0.0) * 100.0 + 1e-3);
+    minutes = static_cast<float>(std::floor(count / 6000.0));
+    seconds = static_cast<float>(std::fmod(std::floor(count / 100.0), 60.0));
+    hundredths = static_cast<float>(std::fmod(count, 100.0));
 }
+
+// How close to its end a countdown second may wake and count as over.
+constexpr double kCountdownSlack = 1e-6;
 
 // The lap time of the clock's field texts, rebuilt from its numbers; nothing when the
 // clock has not ticked yet (its texts are still empty).
@@ -106,6 +129,7 @@ void CarController::onCreate() {
     setShown(Pause_Menu, false);
 
     driftTotal = 0;
+    raceElapsed = 0;
     minutes = 0;
     seconds = 0;
     milliseconds = 0;
@@ -218,18 +242,19 @@ void CarController::applyHandling() {
 void CarController::refreshLabels() {
     refreshSpeedLabel();
     refreshLapLabel();
-    setText(track_time, "Time: " + TotalRaceTime);
+    setJoined(track_time, labelScratch_, {"Time: ", TotalRaceTime});
 }
 
 void CarController::refreshSpeedLabel() {
     const engine::RigidBody* body = gameObject().body();
     const float speed = body != nullptr ? body->velocity().length() : 0.0f;
     const float shown = speed * 5.0f;
-    setText(speedText, "Speed: " + decimal(SaveEncoding::roundHalfEven(static_cast<double>(shown))) + "km/h");
+    setJoined(speedText, labelScratch_,
+              {"Speed: ", Digits(SaveEncoding::roundHalfEven(static_cast<double>(shown))).view(), "km/h"});
 }
 
 void CarController::refreshLapLabel() {
-    setText(laps, "Lap " + decimal(lapcount) + "/" + decimal(lapstodo));
+    setJoined(laps, labelScratch_, {"Lap ", Digits(lapcount).view(), "/", Digits(lapstodo).view()});
 }
 
 // ---------------------------------------------------------------- sounds
@@ -262,14 +287,14 @@ void CarController::SortSounds() {
 void CarController::Timer() { Timer(engine().frameDeltaTime()); }
 
 void CarController::Timer(float step) {
-    carry(minutes, seconds, milliseconds);
-    milliseconds += step * 100.0f;
+    raceElapsed += static_cast<double>(step);
+    showClock(raceElapsed, minutes, seconds, milliseconds);
     minutesS = TimeString::wholeField(minutes);
     secondsS = TimeString::wholeField(seconds);
     millisecondsS = TimeString::hundredthsField(milliseconds);
 
-    carry(lapminutes, lapseconds, lapmilliseconds);
-    lapmilliseconds += step * 100.0f;
+    lapElapsed += static_cast<double>(step);
+    showClock(lapElapsed, lapminutes, lapseconds, lapmilliseconds);
     lapminutesS = TimeString::wholeField(lapminutes);
     lapsecondsS = TimeString::wholeField(lapseconds);
     lapmillisecondsS = TimeString::hundredthsField(lapmilliseconds);
@@ -312,7 +337,8 @@ void CarController::Checkpoint(int i) {
 
 void CarController::finish_line(engine::Engine& engine) {
     CarController* car = find(engine);
-    if (car == nullptr) return;
+    // A wrecked car coasting over the line finishes nothing.
+    if (car == nullptr || car->wrecked) return;
     const bool completed = car->CheckpointsCompleted;
     const int32_t done = car->lapcount;
 
@@ -331,6 +357,7 @@ void CarController::finish_line(engine::Engine& engine) {
     car->check_lap_time();
     car->Check_Top_Scores();
     car->updateScores();
+    car->lapElapsed = 0;
     car->lapminutes = 0;
     car->lapseconds = 0;
     car->lapmilliseconds = 0;
@@ -353,6 +380,7 @@ void CarController::check_lap_time() {
 void CarController::reset_timer(engine::Engine& engine) {
     CarController* car = find(engine);
     if (car == nullptr) return;
+    car->lapElapsed = 0;
     car->lapminutes = 0;
     car->lapseconds = 0;
     car->lapmilliseconds = 0;
@@ -375,6 +403,9 @@ void CarController::updateScores() {
 }
 
 void CarController::Check_Top_Scores() {
+    // A lap counted before the clock ever ticked leaves no lap time: "00:00:00" is no
+    // record, and would otherwise beat every saved best.
+    if (lapTopScore == TimeString::kNoTime || !TimeString::parse(lapTopScore)) return;
     if (passingData::best_lap_time == TimeString::kNoTime ||
         compareTime::Check_Time_is_Lower(passingData::best_lap_time, lapTopScore)) {
         startRoutine(flash_lap());
@@ -389,12 +420,12 @@ void CarController::Save() {
     if (driftTotal > driftTopScore) {
         driftTopScore = driftTotal;
         const int best = rounded(driftTopScore);
-        store.writeInt(ProgressKeys::levelBestDriftScore(track), best);
+        ProgressKeys::levelBestDriftScore(track).write(store, best);
         passingData::best_drift_score = best;
         startRoutine(flash_drift());
     }
     passingData::best_lap_time = lapTopScore;
-    store.writeText(ProgressKeys::levelBestLapTime(track), lapTopScore);
+    ProgressKeys::levelBestLapTime(track).write(store, lapTopScore);
     updateScores();
 }
 
@@ -415,7 +446,7 @@ engine::Routine CarController::flash_drift() {
 void CarController::FinishRace() {
     Game_Playing = false;
     check_final_time();
-    setText(totalCash, "$" + SaveEncoding::generalFloatText(passingData::Cash));
+    setText(totalCash, "$" + CashAmount::text(passingData::Cash));
     const int driftCash = rounded(driftTotal / 20.0f);
     setText(earnedCash, "Cash Earned: $" + decimal(driftCash));
     setColor(star1, kStarBlack);
@@ -435,7 +466,7 @@ void CarController::FinishRace() {
     for (int k = 0; k < 3; ++k) {
         if (*held[k] || !compareTime::Check_Time_is_Lower(*targets[k], TotalRaceTime)) continue;
         *held[k] = true;
-        store.writeText(ProgressKeys::levelStar(track, k + 1), SaveEncoding::truthText(true));
+        ProgressKeys::levelStar(track, k + 1).write(store, true);
         ++earned;
     }
 
@@ -444,13 +475,16 @@ void CarController::FinishRace() {
     if (earned >= 1) summary += "\nStar Bonus: $" + decimal(earned * kStarBonus);
     setText(raceSummary, summary);
     setText(earnedStars, "Stars Earned: " + decimal(earned));
-    passingData::Stars += earned;
-    store.writeInt(ProgressKeys::stars(), passingData::Stars);
+    passingData::Stars = SavedBalances::plusStars(passingData::Stars, earned);
+    ProgressKeys::stars().write(store, passingData::Stars);
 
     engine::Image* images[3] = {star1, star2, star3};
     for (int k = 0; k < 3; ++k)
         if (*held[k]) setColor(images[k], kStarYellow);
     setShown(finishPanel, true);
+    // Known only now the stars are counted: the figure says all the race pays.
+    cashEarned = driftCash + earned * kStarBonus;
+    setText(earnedCash, "Cash Earned: $" + decimal(cashEarned));
     if (RaceAdverts* ads = adverts()) ads->requestBanner();
     startRoutine(updateTotalCash(driftCash));
     startRoutine(updateTotalCash(earned * kStarBonus));
@@ -460,34 +494,33 @@ void CarController::FinishRace() {
 void CarController::check_final_time() {
     // A race finished before its clock ever ticked has no time to keep: an empty text
     // must not become the track's saved best.
-    if (!TimeString::parse(TotalRaceTime)) return;
+    if (!TimeString::parse(TotalRaceTime) || TotalRaceTime == TimeString::kNoTime) return;
     if (passingData::best_track_time == TimeString::kNoTime ||
         compareTime::Check_Time_is_Lower(passingData::best_track_time, TotalRaceTime)) {
         passingData::best_track_time = TotalRaceTime;
-        engine().store().writeText(ProgressKeys::levelBestTrackTime(trackIndex()), TotalRaceTime);
+        ProgressKeys::levelBestTrackTime(trackIndex()).write(engine().store(), TotalRaceTime);
+        // The run that set the time goes into the same commit.
+        if (auto* ghost = gameObject().getComponent<GhostRecorder>()) ghost->keepAsBest();
     }
 }
 
 engine::Routine CarController::updateTotalCash(int x) {
-    const float tmpCash = passingData::Cash;
-    passingData::Cash += static_cast<float>(x);
-    engine().store().writeText(ProgressKeys::cash(), SaveEncoding::roundTripFloatText(passingData::Cash));
+    const int64_t tmpCash = passingData::Cash;
+    passingData::Cash = CashAmount::plus(passingData::Cash, x);
+    SavedBalances::saveCash(engine().store(), passingData::Cash);
     float i = 0;
     if (!(i < static_cast<float>(x))) co_return;
     co_await engine::WaitSeconds{0.01};
     for (;;) {
-        setText(totalCash, "$" + SaveEncoding::generalFloatText(tmpCash + i));
-        // A tap skips the count: exactly one touch, and it began in this frame.
-        const engine::Input& input = engine().input();
-        const engine::Input::Touch* touch = input.touch(0);
-        const bool freshTap =
-            input.touchCount() == 1 && touch != nullptr && touch->beganFrame == engine().frameCount();
-        if (freshTap && i >= kCountSkipAfter) break;
+        setText(totalCash, "$" + CashAmount::text(CashAmount::plus(tmpCash, static_cast<int64_t>(i))));
+        // Any press that began in this frame skips the count: a touch, a mouse click, a
+        // key or a button (a long bonus would count for over a minute).
+        if (engine().input().pressedThisFrame() && i >= kCountSkipAfter) break;
         i += 1;
         if (!(i < static_cast<float>(x))) break;
         co_await engine::WaitSeconds{0.01};
     }
-    setText(totalCash, "$" + SaveEncoding::generalFloatText(passingData::Cash));
+    setText(totalCash, "$" + CashAmount::text(passingData::Cash));
 }
 
 void CarController::DoublePoints(engine::Engine& engine) {
@@ -495,6 +528,8 @@ void CarController::DoublePoints(engine::Engine& engine) {
 }
 
 void CarController::dblepnts() {
+    cashEarned += rounded(totalscore);
+    setText(earnedCash, "Cash Earned: $" + decimal(cashEarned));
     startRoutine(updateTotalCash(rounded(totalscore)));
     totalscore = 0;
 }
@@ -537,6 +572,7 @@ void CarController::Max_Damage_Reached() {
         fire->play("fire");
     }
     Game_Playing = false;
+    wrecked = true;
     if (RaceAdverts* ads = adverts()) ads->requestBanner();
     startRoutine(Crashed_Race());
 }
@@ -560,21 +596,32 @@ void CarController::InSand(engine::Engine& engine, bool isit) {
 
 engine::Routine CarController::start_race() {
     totalscore = 0;
+    countdownStartedAt_ = engine().time();
+    countdownHeldFor_ = 0;
     setShown(startpanel, true);
-    setShown(start3, true);
-    co_await engine::WaitSeconds{1};
-    setShown(start3, false);
-    setShown(start2, true);
-    co_await engine::WaitSeconds{1};
-    setShown(start2, false);
-    setShown(start1, true);
-    co_await engine::WaitSeconds{1};
-    setShown(start1, false);
-    setShown(startGO, true);
-    co_await engine::WaitSeconds{1};
-    setShown(startGO, false);
+    engine::Label* steps[] = {start3, start2, start1, startGO};
+    for (int k = 0; k < 4; ++k) {
+        setShown(steps[k], true);
+        // Each second counts only while the race is not paused: the race never starts
+        // behind the pause panel, and no second of the countdown is lost to it.
+        for (;;) {
+            if (paused) {
+                co_await engine::WaitSeconds{0};
+                continue;
+            }
+            const double left = (k + 1) - countdownElapsed();
+            if (left <= kCountdownSlack) break;
+            co_await engine::WaitSeconds{left};
+        }
+        setShown(steps[k], false);
+    }
     setShown(startpanel, false);
-    Game_Playing = true;
+    countdownOver = true;
+    Game_Playing = !wrecked;
+}
+
+double CarController::countdownElapsed() const {
+    return engine().time() - countdownStartedAt_ - countdownHeldFor_;
 }
 
 void CarController::RestartRace() { engine().loadScreen(engine().activeScreenName()); }
@@ -584,10 +631,19 @@ void CarController::trackSelectScreen() { engine().loadScreen("Level_Select"); }
 
 void CarController::ResumeClicked() {
     setShown(Pause_Menu, false);
-    Game_Playing = true;
+    if (paused) {
+        paused = false;
+        if (!countdownOver) countdownHeldFor_ += engine().time() - pausedAt_;
+    }
+    // Before the countdown's end the countdown starts the race; a wrecked race stays over.
+    Game_Playing = countdownOver && !wrecked;
 }
 
 void CarController::PauseClicked() {
+    if (!paused) {
+        paused = true;
+        pausedAt_ = engine().time();
+    }
     Game_Playing = false;
     setShown(Pause_Menu, true);
 }
@@ -609,81 +665,119 @@ RaceAdverts* CarController::adverts() const {
 
 int CarController::trackIndex() { return passingData::currentLevel - 1; }
 
+namespace {
+
+// The controller's fields as the automation runner and bug reports see them, one entry
+// each: references to other objects by their object's name, values as they are.
+template <typename T>
+nlohmann::json fieldJson(const T& value) {
+    if constexpr (std::is_pointer_v<T>) return nameOf(value);
+    else return value;
+}
+
+template <auto Member>
+nlohmann::json readField(const CarController& c) {
+    return fieldJson(c.*Member);
+}
+
+struct DescribedField {
+    const char* name;
+    nlohmann::json (*read)(const CarController&);
+};
+
+constexpr DescribedField kDescribedFields[] = {
+    {"AudioS", readField<&CarController::AudioS>},
+    {"Sounds_On", readField<&CarController::Sounds_On>},
+    {"raceElapsed", readField<&CarController::raceElapsed>},
+    {"lapElapsed", readField<&CarController::lapElapsed>},
+    {"minutes", readField<&CarController::minutes>},
+    {"seconds", readField<&CarController::seconds>},
+    {"milliseconds", readField<&CarController::milliseconds>},
+    {"lapminutes", readField<&CarController::lapminutes>},
+    {"lapseconds", readField<&CarController::lapseconds>},
+    {"lapmilliseconds", readField<&CarController::lapmilliseconds>},
+    {"minutesS", readField<&CarController::minutesS>},
+    {"secondsS", readField<&CarController::secondsS>},
+    {"millisecondsS", readField<&CarController::millisecondsS>},
+    {"lapminutesS", readField<&CarController::lapminutesS>},
+    {"lapsecondsS", readField<&CarController::lapsecondsS>},
+    {"lapmillisecondsS", readField<&CarController::lapmillisecondsS>},
+    {"TotalRaceTime", readField<&CarController::TotalRaceTime>},
+    {"CarInSand", readField<&CarController::CarInSand>},
+    {"Checkpoint1", readField<&CarController::Checkpoint1>},
+    {"Checkpoint2", readField<&CarController::Checkpoint2>},
+    {"Checkpoint3", readField<&CarController::Checkpoint3>},
+    {"Checkpoint4", readField<&CarController::Checkpoint4>},
+    {"CheckpointsCompleted", readField<&CarController::CheckpointsCompleted>},
+    {"started", readField<&CarController::started>},
+    {"lapcount", readField<&CarController::lapcount>},
+    {"lapstodo", readField<&CarController::lapstodo>},
+    {"Game_Playing", readField<&CarController::Game_Playing>},
+    {"timerText", readField<&CarController::timerText>},
+    {"speedText", readField<&CarController::speedText>},
+    {"driftText", readField<&CarController::driftText>},
+    {"driftTopScoreText", readField<&CarController::driftTopScoreText>},
+    {"lapTopScoreText", readField<&CarController::lapTopScoreText>},
+    {"track_time", readField<&CarController::track_time>},
+    {"laps", readField<&CarController::laps>},
+    {"damageSlider", readField<&CarController::damageSlider>},
+    {"crashPanel", readField<&CarController::crashPanel>},
+    {"startpanel", readField<&CarController::startpanel>},
+    {"finishPanel", readField<&CarController::finishPanel>},
+    {"startGO", readField<&CarController::startGO>},
+    {"start1", readField<&CarController::start1>},
+    {"start2", readField<&CarController::start2>},
+    {"start3", readField<&CarController::start3>},
+    {"totalCash", readField<&CarController::totalCash>},
+    {"earnedCash", readField<&CarController::earnedCash>},
+    {"earnedStars", readField<&CarController::earnedStars>},
+    {"raceSummary", readField<&CarController::raceSummary>},
+    {"star1", readField<&CarController::star1>},
+    {"star2", readField<&CarController::star2>},
+    {"star3", readField<&CarController::star3>},
+    {"star1Score", readField<&CarController::star1Score>},
+    {"star2Score", readField<&CarController::star2Score>},
+    {"star3Score", readField<&CarController::star3Score>},
+    {"finstar1Score", readField<&CarController::finstar1Score>},
+    {"finstar2Score", readField<&CarController::finstar2Score>},
+    {"finstar3Score", readField<&CarController::finstar3Score>},
+    {"driftTopScore", readField<&CarController::driftTopScore>},
+    {"lapTopScore", readField<&CarController::lapTopScore>},
+    {"lapCurrentScore", readField<&CarController::lapCurrentScore>},
+    {"totalscore", readField<&CarController::totalscore>},
+    {"cashEarned", readField<&CarController::cashEarned>},
+    {"doubleButton", readField<&CarController::doubleButton>},
+    {"Pause_Menu", readField<&CarController::Pause_Menu>},
+    {"accelDown", readField<&CarController::accelDown>},
+    {"brakeDown", readField<&CarController::brakeDown>},
+    {"leftDown", readField<&CarController::leftDown>},
+    {"rightDown", readField<&CarController::rightDown>},
+    {"leftWheel", readField<&CarController::leftWheel>},
+    {"rightWheel", readField<&CarController::rightWheel>},
+    {"driftRate", readField<&CarController::driftRate>},
+    {"driftTotal", readField<&CarController::driftTotal>},
+    {"speedForce", readField<&CarController::speedForce>},
+    {"torqueForce", readField<&CarController::torqueForce>},
+    {"driftFactorSlippy", readField<&CarController::driftFactorSlippy>},
+    {"driftFactorSticky", readField<&CarController::driftFactorSticky>},
+    {"MaxStickyVelocity", readField<&CarController::MaxStickyVelocity>},
+    {"MinSlippyVelocity", readField<&CarController::MinSlippyVelocity>},
+    {"Damage", readField<&CarController::Damage>},
+    {"fire", readField<&CarController::fire>},
+    {"polyCar", readField<&CarController::polyCar>},
+    {"paused", readField<&CarController::paused>},
+    {"countdownOver", readField<&CarController::countdownOver>},
+    {"wrecked", readField<&CarController::wrecked>},
+};
+
+}  // namespace
+
 void CarController::describe(nlohmann::json& j) const {
-    j["AudioS"] = nameOf(AudioS);
-    j["Sounds_On"] = Sounds_On;
-    j["minutes"] = minutes;
-    j["seconds"] = seconds;
-    j["milliseconds"] = milliseconds;
-    j["lapminutes"] = lapminutes;
-    j["lapseconds"] = lapseconds;
-    j["lapmilliseconds"] = lapmilliseconds;
-    j["minutesS"] = minutesS;
-    j["secondsS"] = secondsS;
-    j["millisecondsS"] = millisecondsS;
-    j["lapminutesS"] = lapminutesS;
-    j["lapsecondsS"] = lapsecondsS;
-    j["lapmillisecondsS"] = lapmillisecondsS;
-    j["TotalRaceTime"] = TotalRaceTime;
-    j["CarInSand"] = CarInSand;
-    j["Checkpoint1"] = Checkpoint1;
-    j["Checkpoint2"] = Checkpoint2;
-    j["Checkpoint3"] = Checkpoint3;
-    j["Checkpoint4"] = Checkpoint4;
-    j["CheckpointsCompleted"] = CheckpointsCompleted;
-    j["started"] = started;
-    j["lapcount"] = lapcount;
-    j["lapstodo"] = lapstodo;
-    j["Game_Playing"] = Game_Playing;
-    j["timerText"] = nameOf(timerText);
-    j["speedText"] = nameOf(speedText);
-    j["driftText"] = nameOf(driftText);
-    j["driftTopScoreText"] = nameOf(driftTopScoreText);
-    j["lapTopScoreText"] = nameOf(lapTopScoreText);
-    j["track_time"] = nameOf(track_time);
-    j["laps"] = nameOf(laps);
-    j["damageSlider"] = nameOf(damageSlider);
-    j["crashPanel"] = nameOf(crashPanel);
-    j["startpanel"] = nameOf(startpanel);
-    j["finishPanel"] = nameOf(finishPanel);
-    j["startGO"] = nameOf(startGO);
-    j["start1"] = nameOf(start1);
-    j["start2"] = nameOf(start2);
-    j["start3"] = nameOf(start3);
-    j["totalCash"] = nameOf(totalCash);
-    j["earnedCash"] = nameOf(earnedCash);
-    j["earnedStars"] = nameOf(earnedStars);
-    j["raceSummary"] = nameOf(raceSummary);
-    j["star1"] = nameOf(star1);
-    j["star2"] = nameOf(star2);
-    j["star3"] = nameOf(star3);
-    j["star1Score"] = nameOf(star1Score);
-    j["star2Score"] = nameOf(star2Score);
-    j["star3Score"] = nameOf(star3Score);
-    j["finstar1Score"] = nameOf(finstar1Score);
-    j["finstar2Score"] = nameOf(finstar2Score);
-    j["finstar3Score"] = nameOf(finstar3Score);
-    j["driftTopScore"] = driftTopScore;
-    j["lapTopScore"] = lapTopScore;
-    j["lapCurrentScore"] = lapCurrentScore;
-    j["totalscore"] = totalscore;
-    j["doubleButton"] = nameOf(doubleButton);
-    j["Pause_Menu"] = nameOf(Pause_Menu);
-    j["accelDown"] = accelDown;
-    j["brakeDown"] = brakeDown;
-    j["leftDown"] = leftDown;
-    j["rightDown"] = rightDown;
-    j["leftWheel"] = nameOf(leftWheel);
-    j["rightWheel"] = nameOf(rightWheel);
-    j["driftRate"] = driftRate;
-    j["driftTotal"] = driftTotal;
-    j["speedForce"] = speedForce;
-    j["torqueForce"] = torqueForce;
-    j["driftFactorSlippy"] = driftFactorSlippy;
-    j["driftFactorSticky"] = driftFactorSticky;
-    j["MaxStickyVelocity"] = MaxStickyVelocity;
-    j["MinSlippyVelocity"] = MinSlippyVelocity;
-    j["Damage"] = Damage;
-    j["fire"] = nameOf(fire);
-    j["polyCar"] = nameOf(polyCar);
+    for (const DescribedField& field : kDescribedFields) j[field.name] = field.read(*this);
+}
+
+std::vector<std::string_view> CarController::describedFields() {
+    std::vector<std::string_view> names;
+    for (const DescribedField& field : kDescribedFields) names.push_back(field.name);
+    return names;
 }

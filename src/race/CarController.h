@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -47,7 +49,11 @@ public:
     // ---- fields, in declared order
     AudioScript* AudioS = nullptr;
     bool Sounds_On = false;
-    // race clock: whole minutes, seconds 0..59, hundredths counting up to 100
+    // The clocks' real time in seconds, summed in double precision: a float sum of frame
+    // steps runs slow (60 steps of 1/60 s come to less than a second).
+    double raceElapsed = 0;
+    double lapElapsed = 0;
+    // race clock as shown: whole minutes, seconds 0..59, whole hundredths 0..99
     float minutes = 0;
     float seconds = 0;
     float milliseconds = 0;
@@ -105,6 +111,7 @@ public:
     std::string lapTopScore;
     std::string lapCurrentScore;  // no operation reads or writes it
     float totalscore = 0;
+    int cashEarned = 0;  // all this race has paid: drift cash, star bonus and a doubling
     engine::Button* doubleButton = nullptr;
     engine::GameObject* Pause_Menu = nullptr;
     bool accelDown = false;
@@ -124,6 +131,11 @@ public:
     float Damage = 25;
     engine::Animator* fire = nullptr;
     engine::PolygonCollider* polyCar = nullptr;
+    // Pause, countdown and wreck: resuming runs the race only once the countdown is over
+    // and never after a wreck; a paused countdown holds.
+    bool paused = false;
+    bool countdownOver = false;
+    bool wrecked = false;
 
     // ---- operations, in declared order
 
@@ -198,12 +210,21 @@ public:
 
     // engine::Describable: every field above by name, references as the object's name.
     void describe(nlohmann::json& fields) const override;
+    // The names describe() gives, in its order: every public field of the controller.
+    static std::vector<std::string_view> describedFields();
 
 private:
     // The track index of the saved keys: passingData.currentLevel - 1.
     static int trackIndex();
+    // Seconds of countdown run, not counting the time it was held paused.
+    double countdownElapsed() const;
+    double countdownStartedAt_ = 0;
+    double countdownHeldFor_ = 0;
+    double pausedAt_ = 0;
     // The car body's velocity; zero when the car has no body.
     engine::Vec2 bodyVelocity() const;
     void refreshSpeedLabel();
     void refreshLapLabel();
+
+    std::string labelScratch_;  // where the step's label texts are joined
 };

@@ -15,6 +15,7 @@
 #include "frontend/Car_Stats.h"
 #include "frontend/StripCardLift.h"
 #include "screens/MenuWidgets.h"
+#include "screens/PriceLook.h"
 
 namespace {
 
@@ -43,12 +44,13 @@ void buildHomeScreen(engine::Screen& screen) {
     auto& controller = screen.createObject("Car_Select");
     auto& cs = controller.addComponent<Car_Select>();
 
-    MW::label(screen, "title", nullptr, {0, 0}, {40, 22}, {420, 60}, "Garage", 46, MW::kText,
+    MW::label(screen, "title", nullptr, {0, 0}, {40, 22}, {240, 60}, "Garage", 46, MW::kText,
               true, {0, 0});
-    cs.cash = &MW::label(screen, "cash", nullptr, {1, 0}, {-40, 24}, {520, 56}, "", 38,
+    cs.cash = &MW::label(screen, "cash", nullptr, {1, 0}, {-40, 24}, {440, 56}, "", 38,
                          MW::kGold, true, {1, 0});
-    auto& moreCash = MW::button(screen, "Settings_Clicked", nullptr, {1, 0}, {-40, 86},
-                                {170, 54}, "+ $1000", 24, MW::kQuiet, {1, 0});
+    // In the header row beside the title, clear of the car strip however far it grows.
+    auto& moreCash = MW::button(screen, "Settings_Clicked", nullptr, {0, 0}, {300, 22},
+                                {170, 60}, "+ $1000", 24, MW::kQuiet, {0, 0});
     moreCash.onClick = [&cs] { cs.Settings_Clicked(); };
 
     // The car strip.
@@ -101,6 +103,11 @@ void buildHomeScreen(engine::Screen& screen) {
                             "", 34, MW::kGo, {1, 1});
     race.onClick = [&cs] { cs.start_race(); };
     cs.raceButton = &race;
+    race.gameObject().addComponent<PriceLook>().price = [&cs, &race]() -> std::optional<float> {
+        const auto i = static_cast<std::size_t>(cs.current_car_index);
+        if (race.gameObject().tag() != "Buy_Car" || i >= cs.cars.size()) return std::nullopt;
+        return static_cast<float>(cs.cars[i].unlockcost);
+    };
     auto& upgrade = MW::button(screen, "upgradeButton", nullptr, {0.5f, 1}, {440, -166},
                                {300, 76}, "Upgrade", 30, MW::kAction, {1, 1});
     upgrade.onClick = [&cs] { cs.open_Upgrade_Screen(); };

@@ -1,5 +1,6 @@
 #include "screens/LevelSelectScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Engine.h"
@@ -14,7 +15,11 @@
 #include "frontend/Car_Select.h"
 #include "frontend/Level_Slide.h"
 #include "frontend/StripCardLift.h"
+#include "screens/CardInk.h"
 #include "screens/MenuWidgets.h"
+#include "screens/PriceLook.h"
+#include "screens/RaceScreen.h"
+#include "screens/TrackMap.h"
 #include "screens/UnearnedStarCover.h"
 
 namespace {
@@ -28,7 +33,7 @@ using MW = MenuWidgets;
 // card's hierarchy: labels title, laps, best lap, best race, stars to unlock, next target;
 // pictures backdrop, three stars, lock.
 engine::GameObject& trackCard(engine::Screen& screen, engine::GameObject& content, int index,
-                              Car_Select& cs) {
+                              Car_Select& cs, const std::string& mapTitle) {
     const std::string number = std::to_string(index + 1);
     auto& backdrop = MW::panel(screen, "Button_Level_" + number, &content, {0.5f, 0.5f},
                                {index * kCardSpacing, 0}, kCardSize, MW::kCard);
@@ -36,13 +41,23 @@ engine::GameObject& trackCard(engine::Screen& screen, engine::GameObject& conten
     auto& button = card.addComponent<engine::Button>();
     button.onClick = [&cs] { cs.Level_Clicked(); };
     const std::string id = "_" + number;
-    MW::label(screen, "Level_Title" + id, &card, {0.5f, 0}, {0, 34}, {270, 44}, "", 32, MW::kInk, true);
-    MW::label(screen, "Level_Laps" + id, &card, {0.5f, 0}, {0, 78}, {270, 30}, "", 22, MW::kInk);
-    MW::label(screen, "Level_Best_Lap" + id, &card, {0.5f, 0}, {0, 110}, {280, 30}, "", 18, MW::kInk);
-    MW::label(screen, "Level_Best_Track" + id, &card, {0.5f, 0}, {0, 140}, {280, 30}, "", 18, MW::kInk);
-    // Written only on locked cards, whose dimmed grey wants light text.
-    MW::label(screen, "Level_Unlock" + id, &card, {0.5f, 1}, {0, -70}, {280, 40}, "", 26, MW::kText, true);
+    // The map's own name heads every card, locked or not; the controller's texts follow.
+    MW::label(screen, "Level_Title" + id, &card, {0.5f, 0}, {0, 64}, {270, 30}, "", 22, MW::kInk, true);
+    MW::label(screen, "Level_Laps" + id, &card, {0.5f, 0}, {0, 94}, {270, 26}, "", 20, MW::kInk);
+    MW::label(screen, "Level_Best_Lap" + id, &card, {0.5f, 0}, {0, 122}, {280, 26}, "", 18, MW::kInk);
+    MW::label(screen, "Level_Best_Track" + id, &card, {0.5f, 0}, {0, 148}, {280, 26}, "", 18, MW::kInk);
+    // Written on cards still to unlock: dimmed while the stars are short, light once they
+    // are enough, so its colour follows the card's.
+    auto& unlock = MW::label(screen, "Level_Unlock" + id, &card, {0.5f, 1}, {0, -70}, {280, 40}, "", 26,
+                             MW::kText, true);
     MW::label(screen, "Level_Next" + id, &card, {0.5f, 1}, {0, -36}, {280, 34}, "", 22, MW::kInk, true);
+    auto& map = MW::label(screen, "Level_Map" + id, &card, {0.5f, 0}, {0, 28}, {280, 40}, mapTitle, 28, MW::kInk, true);
+    for (engine::Label* label : {&unlock, &map}) {
+        auto& ink = label->gameObject().addComponent<CardInk>();
+        ink.card = &button;
+        ink.onLight = MW::kInk;
+        ink.onDim = MW::kText;
+    }
     engine::Image* stars[3] = {};
     for (int s = 0; s < 3; ++s)
         stars[s] = &MW::picture(screen, "Level_Star_" + std::to_string(s + 1) + id, &card,
@@ -56,6 +71,16 @@ engine::GameObject& trackCard(engine::Screen& screen, engine::GameObject& conten
         cover.gameObject().addComponent<UnearnedStarCover>().star = stars[s];
     }
     return card;
+}
+
+// The name a track's map gives itself; empty when its file cannot be read (the race screen
+// says why when it is chosen).
+std::string mapTitle(engine::Screen& screen, int level) {
+    try {
+        return loadTrackMap(screen.engine().files(), RaceScreen::trackFile(level)).title;
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 // The rules page, shown by sliding the strip aside.
@@ -105,7 +130,7 @@ void buildLevelSelectScreen(engine::Screen& screen) {
     strip.scroller->onDragBegin = [&cs] { cs.StartDrag(); };
     strip.scroller->onDragEnd = [&cs] { cs.EndDrag(); };
     for (int i = 0; i < Car_Select::levelCount; ++i) {
-        auto& card = trackCard(screen, strip.content->gameObject(), i, cs);
+        auto& card = trackCard(screen, strip.content->gameObject(), i, cs, mapTitle(screen, i + 1));
         cs.bttn.push_back(card.getComponent<engine::Button>());
         auto& lift = card.addComponent<StripCardLift>();
         lift.center = strip.center;
@@ -122,27 +147,44 @@ void buildLevelSelectScreen(engine::Screen& screen) {
     auto& back = MW::button(screen, "backClicked", nullptr, {0, 0}, {32, 22}, {180, 60},
                             "< Garage", 26, MW::kQuiet, {0, 0});
     back.onClick = [&cs] { cs.backClicked(); };
-    MW::label(screen, "title", nullptr, {0, 0}, {232, 22}, {360, 60}, "Tracks", 44, MW::kText,
+    // Sizes as drawn on this display: buttons grow to a thumb's width on a dense one.
+    const engine::UiSystem& ui = screen.engine().ui();
+    const float touch = ui.millimetresToCanvas(MW::kTouchMm);
+    const float headerH = std::max(60.0f, touch);
+    MW::label(screen, "title", nullptr, {0, 0}, {232, 22}, {200, 60}, "Tracks", 44, MW::kText,
               true, {0, 0});
-    auto& tracksTab = MW::button(screen, "btright", nullptr, {0.5f, 0}, {-100, 100}, {190, 52},
-                                 "Tracks", 24, MW::kAction);
-    tracksTab.onClick = [&slide] { slide.right_click(); };
-    slide.btright = &tracksTab;
-    auto& helpTab = MW::button(screen, "btleft", nullptr, {0.5f, 0}, {100, 100}, {190, 52},
-                               "How to play", 24, MW::kAction);
-    helpTab.onClick = [&slide] { slide.left_click(); };
-    slide.btleft = &helpTab;
-
-    MW::picture(screen, "stars_icon", nullptr, "star_full", {1, 0}, {-236, 52}, {52, 52})
-        .color = {1.0f, 0.92156863f, 0.015686275f, 1.0f};
-    cs.Starstxt = &MW::label(screen, "Starstxt", nullptr, {1, 0}, {-200, 24}, {90, 56}, "", 40,
-                             MW::kGold, true, {0, 0});
     auto& moreStars = MW::button(screen, "up_stars", nullptr, {1, 0}, {-32, 22}, {100, 60},
                                  "+1", 28, MW::kQuiet, {1, 0});
     moreStars.onClick = [&cs] { cs.up_stars(); };
+    // The star total right-aligned just left of "+1", its star before it.
+    const float starsRight = 32.0f + std::max(100.0f, touch) + 12.0f;
+    cs.Starstxt = &MW::label(screen, "Starstxt", nullptr, {1, 0}, {-starsRight, 22}, {96, 60}, "", 40,
+                             MW::kGold, true, {1, 0});
+    MW::picture(screen, "stars_icon", nullptr, "star_full", {1, 0}, {-(starsRight + 96 + 30), 52}, {52, 52})
+        .color = {1.0f, 0.92156863f, 0.015686275f, 1.0f};
+
+    // The page tabs: in the header's middle where it is wide enough, else a row below it.
+    const float tabW = std::max(190.0f, touch);
+    const float headerLeft = 232.0f + 200.0f + 12.0f;
+    const float headerRight = canvas.x - (starsRight + 96 + 56 + 12);
+    const bool tabsInHeader = 2.0f * tabW + 10.0f <= std::min(canvas.x * 0.5f - headerLeft, headerRight - canvas.x * 0.5f) * 2.0f;
+    const float tabY = tabsInHeader ? 22.0f + headerH * 0.5f : 22.0f + headerH + 8.0f + std::max(52.0f, touch) * 0.5f;
+    auto& tracksTab = MW::button(screen, "btright", nullptr, {0.5f, 0}, {-(tabW * 0.5f + 5.0f), tabY}, {190, 52},
+                                 "Tracks", 24, MW::kAction);
+    tracksTab.onClick = [&slide] { slide.right_click(); };
+    slide.btright = &tracksTab;
+    auto& helpTab = MW::button(screen, "btleft", nullptr, {0.5f, 0}, {tabW * 0.5f + 5.0f, tabY}, {190, 52},
+                               "How to play", 24, MW::kAction);
+    helpTab.onClick = [&slide] { slide.left_click(); };
+    slide.btleft = &helpTab;
 
     auto& race = MW::button(screen, "raceButton", nullptr, {0.5f, 1}, {0, -28}, {320, 110},
                             "Race", 36, MW::kGo, {0.5f, 1});
     race.onClick = [&cs] { cs.start_race(); };
     cs.raceButton = &race;
+    race.gameObject().addComponent<PriceLook>().price = [&cs, &race]() -> std::optional<float> {
+        const auto i = static_cast<std::size_t>(cs.current_level_index);
+        if (race.gameObject().tag() != "Buy_Level" || i >= cs.levels.size()) return std::nullopt;
+        return static_cast<float>(cs.levels[i].unlockCost());
+    };
 }

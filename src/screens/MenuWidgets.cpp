@@ -1,5 +1,6 @@
 #include "screens/MenuWidgets.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/ui/Bar.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Scroller.h"
 #include "frontend/BarFigure.h"
 
@@ -52,7 +54,7 @@ engine::Label& MenuWidgets::label(engine::Screen& screen, const std::string& nam
     auto& r = rect(screen, name, parent, anchor, position, size, pivot);
     auto& l = r.gameObject().addComponent<engine::Label>();
     l.setText(text);
-    l.fontSize = fontSize;
+    l.fontSize = screen.engine().ui().readableTextSize(fontSize);
     l.color = color;
     l.bold = bold;
     if (pivot.x == 0.0f) l.align = engine::TextAlign::Left;

@@ -1,13 +1,16 @@
 #include "screens/RaceHud.h"
 
+#include <algorithm>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/ui/Bar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "race/AccelDown.h"
 #include "race/BrakeDown.h"
 #include "race/CarController.h"
@@ -49,51 +52,83 @@ UiPlacement row(float y, float height, float width) {
     return {kTopLeft, {kCardPadding, y}, {width - 2.0f * kCardPadding, height}, kTopLeft};
 }
 
-void buildLapCard(UiBuilder& ui, CarController& c) {
+// The cards are designed at 720p on a desktop; on a denser display they grow by `k` so
+// their text keeps its size in millimetres, as far as both fit beside the pause button.
+float hudScale(UiBuilder& ui) {
+    const engine::UiSystem& system = ui.screen().engine().ui();
+    constexpr float kSmallestText = 17.0f;
+    const float readable = system.readableTextSize(kSmallestText) / kSmallestText;
+    const float pause = std::max(RaceHud::kPauseSize, system.millimetresToCanvas(RaceHud::kMinTouchMm));
+    const float room = system.canvasSize().x - 3.0f * kCardMargin - pause - kPauseClearance;
+    return std::clamp(readable, 1.0f, std::max(1.0f, room / (kLeftCardWidth + kRightCardWidth + kCardMargin)));
+}
+
+void buildLapCard(UiBuilder& ui, CarController& c, float k) {
     engine::GameObject* card =
         &ui.panel("hudLeft", nullptr,
-                  {kTopLeft, {kCardMargin, kCardMargin}, {kLeftCardWidth, 196.0f}, kTopLeft},
+                  {kTopLeft, {kCardMargin, kCardMargin}, {kLeftCardWidth * k, 196.0f * k}, kTopLeft},
                   kCardColor)
              .gameObject();
     const float w = kLeftCardWidth;
-    c.laps = &ui.label("laps", card, row(10.0f, 44.0f, w), text(36.0f, kWhite, true));
-    c.track_time = &ui.label("track_time", card, row(56.0f, 32.0f, w), text(26.0f));
-    c.timerText = &ui.label("timerText", card, row(90.0f, 28.0f, w), text(22.0f, kSoft));
+    auto at = [k](UiPlacement p) {
+        p.position = p.position * k;
+        p.size = p.size * k;
+        return p;
+    };
+    auto style = [k](UiTextStyle t) {
+        t.size *= k;
+        return t;
+    };
+    c.laps = &ui.label("laps", card, at(row(10.0f, 44.0f, w)), style(text(36.0f, kWhite, true)));
+    c.track_time = &ui.label("track_time", card, at(row(56.0f, 32.0f, w)), style(text(26.0f)));
+    c.timerText = &ui.label("timerText", card, at(row(90.0f, 28.0f, w)), style(text(22.0f, kSoft)));
     c.lapTopScoreText =
-        &ui.label("lapTopScoreText", card, row(120.0f, 26.0f, w), text(19.0f, kSoft));
+        &ui.label("lapTopScoreText", card, at(row(120.0f, 26.0f, w)), style(text(19.0f, kSoft)));
 
     // The three target times, slowest first, each beside a gold star.
     engine::Label** targets[] = {&c.star1Score, &c.star2Score, &c.star3Score};
     const float slot = (w - 2.0f * kCardPadding) / 3.0f;
-    for (int k = 0; k < 3; ++k) {
-        const std::string n = std::to_string(k + 1);
-        const float x = kCardPadding + slot * static_cast<float>(k);
-        ui.image("targetStar" + n, card, {kTopLeft, {x, 156.0f}, {22.0f, 22.0f}, kTopLeft},
+    for (int n = 0; n < 3; ++n) {
+        const std::string number = std::to_string(n + 1);
+        const float x = kCardPadding + slot * static_cast<float>(n);
+        ui.image("targetStar" + number, card, at({kTopLeft, {x, 156.0f}, {22.0f, 22.0f}, kTopLeft}),
                  "star_full", kGold);
-        *targets[k] = &ui.label("star" + n + "Score", card,
-                                {kTopLeft, {x + 25.0f, 153.0f}, {slot - 27.0f, 28.0f}, kTopLeft},
-                                text(17.0f, kWhite));
+        *targets[n] = &ui.label("star" + number + "Score", card,
+                                at({kTopLeft, {x + 25.0f, 153.0f}, {slot - 27.0f, 28.0f}, kTopLeft}),
+                                style(text(17.0f, kWhite)));
     }
 }
 
-void buildSpeedCard(UiBuilder& ui, CarController& c) {
-    const float right = -(kCardMargin + RaceHud::kPauseSize + kPauseClearance);
+void buildSpeedCard(UiBuilder& ui, CarController& c, float k) {
+    const float pause = std::max(RaceHud::kPauseSize,
+                                 ui.screen().engine().ui().millimetresToCanvas(RaceHud::kMinTouchMm));
+    const float right = -(kCardMargin + pause + kPauseClearance);
     engine::GameObject* card =
         &ui.panel("hudRight", nullptr,
-                  {kTopRight, {right, kCardMargin}, {kRightCardWidth, 170.0f}, kTopRight},
+                  {kTopRight, {right, kCardMargin}, {kRightCardWidth * k, 170.0f * k}, kTopRight},
                   kCardColor)
              .gameObject();
     const float w = kRightCardWidth;
-    c.speedText = &ui.label("speedText", card, row(10.0f, 44.0f, w), text(30.0f, kWhite, true));
-    ui.label("damageCaption", card, {kTopLeft, {kCardPadding, 58.0f}, {80.0f, 24.0f}, kTopLeft},
-             text(16.0f, kSoft), "Damage");
+    auto at = [k](UiPlacement p) {
+        p.position = p.position * k;
+        p.size = p.size * k;
+        return p;
+    };
+    auto style = [k](UiTextStyle t) {
+        t.size *= k;
+        return t;
+    };
+    c.speedText = &ui.label("speedText", card, at(row(10.0f, 44.0f, w)), style(text(30.0f, kWhite, true)));
+    ui.label("damageCaption", card, at({kTopLeft, {kCardPadding, 58.0f}, {80.0f, 24.0f}, kTopLeft}),
+             style(text(16.0f, kSoft)), "Damage");
     c.damageSlider =
         &ui.bar("damageSlider", card,
-                {kTopLeft, {100.0f, 61.0f}, {w - 100.0f - kCardPadding, 18.0f}, kTopLeft});
+                at({kTopLeft, {100.0f, 61.0f}, {w - 100.0f - kCardPadding, 18.0f}, kTopLeft}));
     c.damageSlider->fillColor = kDamageFill;
     c.damageSlider->setMinValue(0.0f);
-    c.driftText = &ui.label("driftText", card, row(90.0f, 30.0f, w), text(24.0f));
-    c.driftTopScoreText = &ui.label("driftTopScoreText", card, row(124.0f, 26.0f, w), text(19.0f));
+    c.driftText = &ui.label("driftText", card, at(row(90.0f, 30.0f, w)), style(text(24.0f)));
+    c.driftTopScoreText =
+        &ui.label("driftTopScoreText", card, at(row(124.0f, 26.0f, w)), style(text(19.0f)));
 }
 
 // A touch control drawn by its icon: its whole square is the hit area and it never gets
@@ -134,7 +169,8 @@ void buildControls(UiBuilder& ui, CarController& c) {
 
 void RaceHud::build(engine::Screen& screen, CarController& controller) {
     UiBuilder ui(screen);
-    buildLapCard(ui, controller);
-    buildSpeedCard(ui, controller);
+    const float k = hudScale(ui);
+    buildLapCard(ui, controller, k);
+    buildSpeedCard(ui, controller, k);
     buildControls(ui, controller);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 class Screen;
 }
@@ -14,5 +16,6 @@ class CarController;
 // the throttle for the start. Buttons are bound to the controller's operations and named
 // after them.
 struct RacePanels {
-    static void build(engine::Screen& screen, CarController& controller);
+    // `trackTitle` heads the countdown, so the player sees which track this is.
+    static void build(engine::Screen& screen, CarController& controller, const std::string& trackTitle = {});
 };

@@ -6,9 +6,16 @@
 #include "engine/Screen.h"
 #include "race/Camera.h"
 #include "race/CarController.h"
+#include "race/GhostCar.h"
 #include "screens/RaceCar.h"
 #include "screens/RaceHud.h"
+#include "screens/RaceMinimap.h"
+#include "screens/RaceParticles.h"
+#include "screens/PauseExtras.h"
+#include "screens/ScreenSound.h"
+#include "screens/RaceWrongWay.h"
 #include "screens/RacePanels.h"
+#include "screens/RaceGhost.h"
 #include "screens/TrackBuilder.h"
 
 std::string RaceScreen::name(int level) {
@@ -28,7 +35,11 @@ void RaceScreen::build(engine::Screen& screen, int level) {
     CarController& controller = *car.controller;
     // Drawn in creation order: the HUD and its controls, then the panels over them.
     RaceHud::build(screen, controller);
-    RacePanels::build(screen, controller);
+    RaceWrongWay::build(screen, *car.car, track);
+    GhostCar& ghost = RaceGhost::build(screen, *car.car, controller);
+    RaceMinimap::build(screen, *car.car, track);
+    RacePanels::build(screen, controller, track.title);
+    RaceGhost::addPauseButton(screen, ghost);
 
     // Adverts: the race finds the component by the object's name and goes on without it.
     screen.createObject("adObject").addComponent<admob>();
@@ -41,6 +52,10 @@ void RaceScreen::build(engine::Screen& screen, int level) {
     camera.viewHeight = track.viewHeight();
     screen.setCameraCenter(track.startPosition);
     screen.setCameraViewHeight(camera.viewHeight);
+    RaceParticles::build(screen, *car.car, cameraObject, controller);
+    if (engine::Button* sound = PauseExtras::addButton(screen, "soundToggle", 1, ""))
+        ScreenSound::makeSwitch(*sound);
+    ScreenSound::build(screen, "race_music", &controller);
 }
 
 void RaceScreen::registerAll(engine::Engine& engine) {

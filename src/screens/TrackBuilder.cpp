@@ -74,6 +74,7 @@ TrackLayout buildTrack(engine::Screen& screen, engine::FileSystem& files, const 
 
     TrackLayout layout;
     layout.file = file;
+    layout.title = map.title;
     layout.startPosition = map.startPosition;
     layout.startAngle = map.startAngle;
     layout.cameraZoom = map.cameraZoom;

@@ -301,6 +301,14 @@ private:
 TrackCheck TrackChecker::check(const TrackMap& map) {
     TrackCheck out;
     out.file = map.file;
+    // What the loader refuses is caught here too, for maps made some other way.
+    for (const TrackWall& wall : map.walls)
+        if (const std::string collapsed = trackgeom::collapsedWallProblem(wall); !collapsed.empty())
+            out.problems.push_back(map.file + ": " + wall.label + ": " + collapsed);
+    if (const std::string costly = trackgeom::physicsCostProblem(map); !costly.empty()) {
+        out.problems.push_back(map.file + ": " + costly);
+        return out;
+    }
     try {
         Check(map, out).run();
     } catch (const std::exception& e) {

@@ -81,6 +81,85 @@ std::optional<std::pair<int, int>> selfCrossing(const std::vector<Vec2>& polygon
     return std::nullopt;
 }
 
+std::size_t distinctWallPoints(const TrackWall& wall) {
+    const float min2 = TrackMapLimits::kMinPointSpacing * TrackMapLimits::kMinPointSpacing;
+    std::vector<Vec2> kept;
+    for (Vec2 p : wall.points)
+        if (kept.empty() || (p - kept.back()).dot(p - kept.back()) >= min2) kept.push_back(p);
+    if (wall.loop && kept.size() > 1 && (kept.front() - kept.back()).dot(kept.front() - kept.back()) < min2)
+        kept.pop_back();
+    return kept.size();
+}
+
+std::string collapsedWallProblem(const TrackWall& wall) {
+    const std::size_t needed = wall.loop ? 3 : 2;
+    if (distinctWallPoints(wall) >= needed) return {};
+    return std::string("the wall's points lie closer together than ") + "0.005 world units, so " +
+           (wall.loop ? "fewer than three distinct points are left" : "fewer than two distinct points are left") +
+           " and the wall would not stop a car";
+}
+
+PhysicsCost physicsCost(const TrackMap& map, std::size_t pairLimit) {
+    PhysicsCost cost;
+    struct Box {
+        float minX, minY, maxX, maxY;
+    };
+    // The physics engine fattens every shape's bounds by a tenth of a unit.
+    constexpr float kMargin = 0.1f;
+    std::vector<Box> boxes;
+    auto add = [&](Vec2 a, Vec2 b) {
+        boxes.push_back({std::min(a.x, b.x) - kMargin, std::min(a.y, b.y) - kMargin, std::max(a.x, b.x) + kMargin,
+                         std::max(a.y, b.y) + kMargin});
+    };
+    for (const TrackWall& wall : map.walls) {
+        const std::size_t n = wall.points.size();
+        const std::size_t edges = n < 2 ? 0 : (wall.loop ? n : n - 1);
+        // Each wall is made twice, once each way, so that it holds from both sides.
+        cost.wallSegments += 2 * edges;
+        if (cost.wallSegments > TrackMapLimits::kMaxWallSegments) return cost;
+        for (std::size_t i = 0; i < edges; ++i) {
+            add(wall.points[i], wall.points[(i + 1) % n]);
+            add(wall.points[i], wall.points[(i + 1) % n]);
+        }
+    }
+    for (const TrackZone& zone : map.zones) {
+        if (zone.points.empty()) continue;
+        Vec2 lo = zone.points[0], hi = zone.points[0];
+        for (Vec2 p : zone.points) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        add(lo, hi);
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.minX < b.minX; });
+    // Boxes that overlap along x are looked at in pairs; that work is bounded as well, so a
+    // pile of boxes stacked along y cannot take long either.
+    std::size_t looked = 0;
+    const std::size_t lookLimit = 40 * pairLimit;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size() && boxes[j].minX <= boxes[i].maxX; ++j) {
+            if (boxes[j].minY <= boxes[i].maxY && boxes[i].minY <= boxes[j].maxY) ++cost.overlappingPairs;
+            if (cost.overlappingPairs > pairLimit || ++looked > lookLimit) {
+                cost.overlappingPairs = std::max(cost.overlappingPairs, pairLimit + 1);
+                return cost;
+            }
+        }
+    }
+    return cost;
+}
+
+std::string physicsCostProblem(const TrackMap& map) {
+    const PhysicsCost cost = physicsCost(map, TrackMapLimits::kMaxOverlappingPairs);
+    if (cost.wallSegments > TrackMapLimits::kMaxWallSegments)
+        return "its walls have more than " + std::to_string(TrackMapLimits::kMaxWallSegments / 2) +
+               " segments in all, more than the physics engine can hold and run at speed";
+    if (cost.overlappingPairs > TrackMapLimits::kMaxOverlappingPairs)
+        return "its walls and zones lie over each other too much (more than " +
+               std::to_string(TrackMapLimits::kMaxOverlappingPairs) +
+               " overlapping pairs of segments), more than the physics engine can hold and run at speed";
+    return {};
+}
+
 }  // namespace trackgeom
 
 const TrackZone* TrackMap::zone(std::string_view name) const {
@@ -137,6 +216,7 @@ private:
     bool flag(JsonValue object, const char* key, const std::string& where) const;
     void readLayers(JsonValue layers, const std::string& path);
     RawObject readObject(JsonValue object, const std::string& layerName);
+    void readHundredths(const RawObject& o, JsonValue list, std::vector<std::pair<double, double>>& points) const;
     Vec2 toWorld(double px, double py) const;
     JsonValue property(JsonValue properties, std::string_view name, const std::string& where) const;
     float floatProperty(const RawObject& o, std::string_view name, float fallback) const;
@@ -170,6 +250,32 @@ bool Reader::flag(JsonValue object, const char* key, const std::string& where) c
     if (!v.exists()) return false;
     if (!v.isBool()) fail(file_, where + ": \"" + key + "\" must be true or false");
     return v.boolean();
+}
+
+// The compact form the web page downloads (scripts/web-assets.py writes it from the Tiled
+// map): {"hundredths": [x0, y0, dx1, dy1, ...]}, whole hundredths of a pixel, each point
+// after the first as its step from the one before. k / 100.0 is the double nearest to the
+// decimal the Tiled map holds, so the points come out bit for bit as from the Tiled form.
+void Reader::readHundredths(const RawObject& o, JsonValue list,
+                            std::vector<std::pair<double, double>>& points) const {
+    if (!list.isArray() || list.size() % 2 != 0) failAt(o, "its \"hundredths\" must be a list of x, y steps");
+    if (list.size() / 2 > TrackMapLimits::kMaxPointsPerShape)
+        failAt(o, "has " + std::to_string(list.size() / 2) + " points; at most " +
+                      std::to_string(TrackMapLimits::kMaxPointsPerShape) + " are read");
+    constexpr double kExact = 9007199254740992.0;  // 2^53: every whole number below is exact
+    long long x = 0, y = 0;
+    points.reserve(list.size() / 2);
+    for (std::size_t i = 0; i < list.size(); i += 2) {
+        const JsonValue dx = list[i], dy = list[i + 1];
+        for (JsonValue v : {dx, dy})
+            if (!v.isNumber() || v.number() != std::floor(v.number()) || std::fabs(v.number()) >= kExact / 4)
+                failAt(o, "its \"hundredths\" must be whole numbers");
+        x += static_cast<long long>(dx.number());
+        y += static_cast<long long>(dy.number());
+        if (std::fabs(static_cast<double>(x)) >= kExact || std::fabs(static_cast<double>(y)) >= kExact)
+            failAt(o, "its \"hundredths\" run out of range");
+        points.emplace_back(static_cast<double>(x) / 100.0, static_cast<double>(y) / 100.0);
+    }
 }
 
 Vec2 Reader::toWorld(double px, double py) const {
@@ -269,6 +375,9 @@ RawObject Reader::readObject(JsonValue object, const std::string& layerName) {
         const bool polygon = polygonList.exists();
         o.shape = polygon ? Shape::Polygon : Shape::Polyline;
         const JsonValue list = polygon ? polygonList : polylineList;
+        if (list.isObject()) {
+            readHundredths(o, list.find("hundredths"), local);
+        } else {
         if (!list.isArray()) failAt(o, "its points are not a list");
         if (list.size() > TrackMapLimits::kMaxPointsPerShape)
             failAt(o, "has " + std::to_string(list.size()) + " points; at most " +
@@ -279,6 +388,7 @@ RawObject Reader::readObject(JsonValue object, const std::string& layerName) {
             const JsonValue px = p.find("x"), py = p.find("y");
             if (!px.isNumber() || !py.isNumber()) failAt(o, "a point must have numbers \"x\" and \"y\"");
             local.emplace_back(px.number(), py.number());
+        }
         }
     } else if (flag(object, "point", o.label)) {
         o.shape = Shape::Point;
@@ -361,6 +471,7 @@ void Reader::place(TrackMap& map, const RawObject& o) {
         TrackWall w{o.label, o.points, o.shape != Shape::Polyline};
         if (w.points.size() < (w.loop ? 3u : 2u))
             failAt(o, std::string("a wall needs at least ") + (w.loop ? "3" : "2") + " points");
+        if (const std::string collapsed = trackgeom::collapsedWallProblem(w); !collapsed.empty()) failAt(o, collapsed);
         map.walls.push_back(std::move(w));
     } else if (o.type == "zone") {
         TrackZone z;
@@ -453,6 +564,8 @@ TrackMap Reader::read(JsonValue root) {
         if (map.zone(name) == nullptr) fail(file_, std::string("has no zone named \"") + name + "\"");
     if (map.walls.empty()) fail(file_, "has no walls");
     if (map.surfaces.empty()) fail(file_, "has no surfaces to drive on");
+    // Refused here, before anything of the track is built.
+    if (const std::string costly = trackgeom::physicsCostProblem(map); !costly.empty()) fail(file_, costly);
     return map;
 }
 

@@ -78,6 +78,14 @@ struct TrackMapLimits {
     static constexpr std::size_t kMaxObjects = 20000;
     static constexpr std::size_t kMaxPointsPerShape = 10000;
     static constexpr float kMaxCoordinate = 100000;  // world units from the origin
+    // What the physics world may be asked to hold: wall segments in all, and pairs of
+    // shapes (wall segments and zones) whose bounds overlap, which the physics engine's
+    // first step pairs up one by one. Each wall is made twice (once each way), and both
+    // count. About fifteen times the busiest shipped track (4664 and 12496).
+    static constexpr std::size_t kMaxWallSegments = 64000;
+    static constexpr std::size_t kMaxOverlappingPairs = 200000;
+    // Points of a wall closer than this merge into one in the physics engine.
+    static constexpr float kMinPointSpacing = 0.005f;
 };
 
 // The zones every track has exactly once.
@@ -100,4 +108,18 @@ bool segmentsCross(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Vec2 
 float distanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b);
 // Index pair of two non-neighbouring edges that cross, if the closed polygon does.
 std::optional<std::pair<int, int>> selfCrossing(const std::vector<engine::Vec2>& polygon);
+// How many points of a wall stay apart once points closer than kMinPointSpacing to the
+// last one kept merge (as the physics engine merges them).
+std::size_t distinctWallPoints(const TrackWall& wall);
+// Why a wall would vanish in the physics world (its points collapse together), or "".
+std::string collapsedWallProblem(const TrackWall& wall);
+// What the map's walls and zones cost the physics world; counting the overlapping pairs
+// stops a little past `pairLimit`, so a hostile map costs no more to measure than that.
+struct PhysicsCost {
+    std::size_t wallSegments = 0;
+    std::size_t overlappingPairs = 0;
+};
+PhysicsCost physicsCost(const TrackMap& map, std::size_t pairLimit);
+// Why the map costs the physics world too much to build, or "".
+std::string physicsCostProblem(const TrackMap& map);
 }  // namespace trackgeom

@@ -1,11 +1,13 @@
 #include "screens/UiBuilder.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/ui/Bar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ engine::Image& UiBuilder::modalBackdrop(std::string name, engine::GameObject* pa
 engine::Label& UiBuilder::label(std::string name, engine::GameObject* parent, const UiPlacement& at,
                                 const UiTextStyle& style, std::string text) {
     auto& label = rectObject(std::move(name), parent, at).addComponent<engine::Label>();
-    label.fontSize = style.size;
+    label.fontSize = screen_.engine().ui().readableTextSize(style.size);
     label.color = style.color;
     label.align = style.align;
     label.bold = style.bold;
@@ -89,7 +91,7 @@ engine::Button& UiBuilder::button(std::string name, engine::GameObject* parent,
     engine::GameObject& caption = rectObject(labelName, &object, {});
     rectOf(caption).stretch({0.0f, 0.0f}, {1.0f, 1.0f}, 6.0f);
     auto& label = caption.addComponent<engine::Label>();
-    label.fontSize = at.size.y * 0.38f;
+    label.fontSize = screen_.engine().ui().readableTextSize(at.size.y * 0.38f);
     label.bold = true;
     label.setText(std::move(text));
     return button;

@@ -57,6 +57,7 @@ class UiBuilder {
     engine::Bar& bar(std::string name, engine::GameObject* parent, const UiPlacement& at);
 
     static engine::RectTransform& rectOf(engine::GameObject& object);
+    engine::Screen& screen() const { return screen_; }
 
     static constexpr engine::Color kButtonColor{0.16f, 0.45f, 0.85f, 1.0f};
 

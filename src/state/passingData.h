@@ -22,7 +22,8 @@ public:
     static int32_t car_index;
     // Track index plus 1, as in the race screens' names.
     static int32_t currentLevel;
-    static float Cash;
+    // Whole dollars: a float would lose dollars from about $16.7M.
+    static int64_t Cash;
     static int32_t Stars;
     static int32_t lastusedCar;
     static int32_t lastusedLevel;

@@ -12,8 +12,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "frontend/CarRoster.h"
+#include "state/CashAmount.h"
 #include "state/ProgressKeys.h"
 #include "state/SaveEncoding.h"
+#include "state/SavedBalances.h"
 #include "state/passingData.h"
 
 namespace {
@@ -23,7 +26,7 @@ constexpr int kUpgradeCount = 4;
 // The largest limits among the cars: a bar at that limit spans the whole of `slideleft`.
 constexpr float kReferenceMaximum[kUpgradeCount] = {65.0f, 60.0f, 50.0f, 100.0f};
 
-std::string levelKey(int x, int car) {
+SavedKey<int32_t> levelKey(int x, int car) {
     switch (x) {
         case 0: return ProgressKeys::carEngineLevel(car);
         case 1: return ProgressKeys::carHandlingLevel(car);
@@ -32,13 +35,24 @@ std::string levelKey(int x, int car) {
     }
 }
 
-std::string figureKey(int x, int car) {
+SavedKey<int32_t> figureKey(int x, int car) {
     switch (x) {
         case 0: return ProgressKeys::carSpeed(car);
         case 1: return ProgressKeys::carAcceleration(car);
         case 2: return ProgressKeys::carTraction(car);
         default: return ProgressKeys::carDamage(car);
     }
+}
+
+// The levels a figure can reach: 1 for the stock figure, one more for each point up to
+// the car's limit. A stored level outside them (only from outside the game) would make a
+// point free, pay the player for it or overflow the price.
+int32_t highestLevel(int x, int car) {
+    if (car < 0 || car >= CarRoster::kCount) return 1;
+    const CarRoster::Entry& e = CarRoster::table()[static_cast<std::size_t>(car)];
+    const int32_t stock[kUpgradeCount] = {e.speed, e.handling, e.traction, e.damage};
+    const int32_t limit[kUpgradeCount] = {e.max_speed, e.max_handling, e.max_traction, e.max_damage};
+    return std::max(1, 1 + limit[x] - stock[x]);
 }
 
 engine::Label* firstLabelInside(engine::Button* button) {
@@ -79,7 +93,8 @@ void upgrade_car::onCreate() {
     if (carImage != nullptr) carImage->sprite = "car_" + std::to_string(car);
     engine::KeyValueStore& store = engine().store();
     for (int x = 0; x < kUpgradeCount; ++x)
-        level(x) = SaveEncoding::parseDecimal(store.readText(levelKey(x, car), "1"), 1);
+        level(x) = std::clamp(levelKey(x, car).read(store), 1,
+                              highestLevel(x, car));
 
     auto setMax = [](engine::Bar* bar, float max) {
         if (bar != nullptr) bar->setMaxValue(max);
@@ -107,7 +122,7 @@ void upgrade_car::onCreate() {
 
 void upgrade_car::onFrame(float /*dt*/) {
     if (txtCash != nullptr)
-        txtCash->setText("Available Cash $" + SaveEncoding::generalFloatText(passingData::Cash));
+        txtCash->setText("Available Cash $" + CashAmount::text(passingData::Cash));
     for (int x = 0; x < kUpgradeCount; ++x) {
         const Upgrade u = upgrade(x);
         if (engine::Label* label = firstLabelInside(u.button))
@@ -117,7 +132,7 @@ void upgrade_car::onFrame(float /*dt*/) {
         const Upgrade u = upgrade(x);
         if (u.button == nullptr) continue;
         const bool belowLimit = u.bar != nullptr && u.bar->value() < u.bar->maxValue();
-        u.button->pressable = passingData::Cash >= static_cast<float>(cost(x)) && belowLimit;
+        u.button->pressable = passingData::Cash >= cost(x) && belowLimit;
     }
     for (int x = 0; x < kUpgradeCount; ++x) {
         const Upgrade u = upgrade(x);
@@ -126,19 +141,26 @@ void upgrade_car::onFrame(float /*dt*/) {
     }
 }
 
+bool upgrade_car::canBuy(int x) const {
+    if (x < 0 || x >= kUpgradeCount) return false;
+    const Upgrade u = upgrade(x);
+    return u.bar != nullptr && u.bar->value() < u.bar->maxValue() && passingData::Cash >= cost(x);
+}
+
 void upgrade_car::upgrade_Clicked(int x) {
     engine::KeyValueStore& store = engine().store();
-    if (x >= 0 && x < kUpgradeCount) {
+    // Tested at the press, not only by last frame's button state: two presses may come
+    // in one frame.
+    if (canBuy(x)) {
         const Upgrade u = upgrade(x);
         const int car = passingData::car_index;
-        if (u.bar != nullptr) u.bar->setValue(u.bar->value() + 1.0f);
-        passingData::Cash -= static_cast<float>(cost(x));
-        store.writeText(levelKey(x, car), SaveEncoding::decimalText(level(x) + 1));
-        if (u.bar != nullptr)
-            store.writeInt(figureKey(x, car), SaveEncoding::roundHalfEven(u.bar->value()));
+        u.bar->setValue(u.bar->value() + 1.0f);
+        passingData::Cash -= cost(x);
+        levelKey(x, car).write(store, level(x) + 1);
+        figureKey(x, car).write(store, SaveEncoding::roundHalfEven(u.bar->value()));
         level(x) += 1;
     }
-    store.writeText(ProgressKeys::cash(), SaveEncoding::roundTripFloatText(passingData::Cash));
+    SavedBalances::saveCash(store, passingData::Cash);
 }
 
 void upgrade_car::backClicked() { engine().loadScreen("Home_Screen"); }

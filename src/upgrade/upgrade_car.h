@@ -42,9 +42,10 @@ public:
     void onCreate() override;
     void onFrame(float dt) override;
 
-    // Buys upgrade x of the chosen car. It tests neither price nor limit: the buttons are
-    // disabled while a purchase is not allowed.
+    // Buys upgrade x of the chosen car when canBuy(x); saves the cash either way.
     void upgrade_Clicked(int x);
+    // Below the figure's limit, and the cash covers the price.
+    bool canBuy(int x) const;
     void backClicked();
 
     // What upgrade x costs now: its level times its unit price (0 for another x).

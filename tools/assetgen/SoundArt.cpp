@@ -5,6 +5,7 @@
 #include <functional>
 #include <numbers>
 
+#include "assetgen/MusicArt.h"
 #include "assetgen/Rng.h"
 
 namespace assetgen {
@@ -315,6 +316,8 @@ std::vector<SoundClip> synthesizeSounds() {
     out.push_back(tone("go", 1320.0f, 0.6f, 0.35f, {1.0f, 0.3f, 0.15f}, 0.6f));
     out.push_back(cash());
     out.push_back(click());
+    for (auto& clip : interfaceSounds()) out.push_back(std::move(clip));
+    for (auto& clip : composeMusic()) out.push_back(std::move(clip));
     return out;
 }
 

@@ -198,6 +198,43 @@ SpriteArt skidDab() {
     return uiSprite("skid", std::move(img));
 }
 
+// A soft white cloud for smoke and dust: the race tints it and fades it as it spreads.
+SpriteArt puff() {
+    constexpr int kSize = 64;
+    Image img(kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+            const float dx = (fx - kSize / 2.0f) / (kSize / 2.0f);
+            const float dy = (fy - kSize / 2.0f) / (kSize / 2.0f);
+            const float r2 = dx * dx + dy * dy;
+            const float falloff = r2 >= 1.0f ? 0.0f : (1.0f - r2) * (1.0f - r2);
+            const float billow = 0.6f + 0.8f * valueNoise(fx / 11.0f, fy / 11.0f, 0.0f, {}, 733u);
+            const float a = std::clamp(0.85f * falloff * billow, 0.0f, 1.0f);
+            img.at(x, y) = premultiply({0.96f, 0.96f, 0.95f, a});
+        }
+    }
+    return uiSprite("puff", std::move(img));
+}
+
+// A spark streak along the picture's height: a white-hot core in an orange glow.
+SpriteArt spark() {
+    constexpr int kWidth = 12, kHeight = 36;
+    Image img(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - kWidth / 2.0f) / (kWidth / 2.0f);
+            const float dy = (static_cast<float>(y) + 0.5f - kHeight / 2.0f) / (kHeight / 2.0f);
+            const float r = std::sqrt(dx * dx + dy * dy * 0.9f);
+            const float glow = std::clamp(1.0f - r, 0.0f, 1.0f);
+            const float core = std::clamp(1.0f - r * 2.2f, 0.0f, 1.0f);
+            const Color c = mix(Color{1.0f, 0.55f, 0.12f, 1.0f}, Color{1.0f, 0.97f, 0.8f, 1.0f}, core);
+            img.at(x, y) = premultiply({c.r, c.g, c.b, std::clamp(glow * 1.6f, 0.0f, 1.0f)});
+        }
+    }
+    return uiSprite("spark", std::move(img));
+}
+
 }  // namespace
 
 std::vector<SpriteArt> drawUi() {
@@ -215,6 +252,8 @@ std::vector<SpriteArt> drawUi() {
     out.push_back(uiSprite("marker", marker()));
     out.push_back(checker());
     out.push_back(skidDab());
+    out.push_back(puff());
+    out.push_back(spark());
     return out;
 }
 

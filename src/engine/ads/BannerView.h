@@ -9,6 +9,11 @@ enum class AdSize { SmartBanner };
 
 enum class AdPosition { Top, Bottom };
 
+// Height of a smart banner in canvas units: 32, 50 or 90 density-independent pixels for a
+// display under 400, up to 720, or over 720 of them high. The game lays itself out around
+// it, whoever draws the banner.
+float smartBannerHeight(float pixelHeight, float dpi, float canvasScale);
+
 // A banner advert made by the SDK for one unit. Once loaded it is on screen until it is
 // destroyed.
 class BannerView {

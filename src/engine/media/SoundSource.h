@@ -30,18 +30,29 @@ public:
     const std::string& clip() const { return clip_; }
     // Stops the source; the new clip is loaded at the next start.
     void setClip(std::string clip);
-    // Loop and volume take effect at the next start.
+    // The loop flag takes effect at the next start; the volume at once.
     bool loop() const { return loop_; }
     void setLoop(bool loop) { loop_ = loop; }
     float volume() const { return volume_; }
-    void setVolume(float volume) { volume_ = volume; }
+    void setVolume(float volume);
+    // Holds the sound where it is (it stays playing) or lets it go on; start() lets go.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
 
     // The backend's voice while one is sounding, else -1 (for tests and tools).
     int voice() const { return voice_; }
 
+    // Music that goes on from one screen into the next: a source asked to carry on leaves
+    // its voice sounding when its screen ends, and the next screen's source takes the voice
+    // over (false, and nothing changed, when that voice no longer plays).
+    void carryOn(bool carry) { carryOn_ = carry; }
+    bool takeOver(int voice);
+
     void onCreate() override { load(); }
-    // A voice must not outlive its screen.
-    void onDestroy() override { stop(); }
+    // A voice must not outlive its screen, unless it was asked to carry on.
+    void onDestroy() override {
+        if (!carryOn_) stop();
+    }
 
 private:
     void load();
@@ -53,6 +64,8 @@ private:
     int clipHandle_ = -1;
     int voice_ = -1;
     bool playing_ = false;
+    bool paused_ = false;
+    bool carryOn_ = false;
 };
 
 }  // namespace engine

@@ -18,6 +18,12 @@ public:
     virtual std::string readText(std::string_view key, std::string_view defaultValue) = 0;
     virtual void writeText(std::string_view key, std::string_view value) = 0;
 
+    // Records: bytes under a key, kept apart from the entries (a recorded run is far
+    // bigger than any entry) but written by the same commit, so a frame that writes an
+    // entry and a record keeps both or neither. An empty record reads as absent.
+    virtual std::optional<std::string> readRecord(std::string_view key) = 0;
+    virtual void writeRecord(std::string_view key, std::string_view bytes) = 0;
+
     // Engine side only: makes every write since the last commit durable, all together or
     // not at all. The engine calls it once a frame, before the frame is drawn; a frame
     // without writes must cost (next to) nothing.

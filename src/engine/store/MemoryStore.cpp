@@ -24,6 +24,24 @@ void MemoryStore::writeText(std::string_view key, std::string_view value) {
     put(key, std::string(value));
 }
 
+std::optional<std::string> MemoryStore::readRecord(std::string_view key) {
+    auto it = records_.find(key);
+    if (it == records_.end()) return std::nullopt;
+    return it->second;
+}
+
+void MemoryStore::writeRecord(std::string_view key, std::string_view bytes) {
+    uncommitted_ = true;
+    auto it = records_.find(key);
+    if (bytes.empty()) {
+        if (it != records_.end()) records_.erase(it);
+    } else if (it == records_.end()) {
+        records_.emplace(std::string(key), std::string(bytes));
+    } else {
+        it->second.assign(bytes);
+    }
+}
+
 void MemoryStore::commit() {
     // Nothing to make durable; counting lets tests see that the engine commits each frame.
     if (!uncommitted_) return;

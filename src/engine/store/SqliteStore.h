@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/StoredValue.h"
@@ -24,7 +25,12 @@ namespace engine {
 //
 // Opening never fails: when the file cannot be used the store keeps this run's progress in
 // memory only, and says why through takeNotice(). A damaged file is moved aside, never
-// deleted, and the game starts from its defaults.
+// deleted, and the game starts from its defaults; a database in a form the game cannot keep
+// saving to is moved aside too, with what the game can read of it carried over.
+//
+// One running game holds the folder (FolderLock): a second copy on the same folder shows
+// the saved progress and plays without saving. A disk too full to save keeps the progress
+// in memory and saves it all as soon as there is room.
 class SqliteStore : public KeyValueStore {
 public:
     // Opens or creates the file (and its folder). Ask takeNotice() right after: a trouble
@@ -39,8 +45,12 @@ public:
     void writeInt(std::string_view key, int value) override;
     std::string readText(std::string_view key, std::string_view defaultValue) override;
     void writeText(std::string_view key, std::string_view value) override;
+    // Records live in their own table of the same file.
+    std::optional<std::string> readRecord(std::string_view key) override;
+    void writeRecord(std::string_view key, std::string_view bytes) override;
     // A commit that fails (a full disk, a locked file) keeps its writes for the next one
-    // and says so once, until a commit succeeds again. A commit that finds the file
+    // and says why once, until a commit succeeds again. One that fails for lack of room
+    // first empties the journal into the file and tries again. A commit that finds the file
     // damaged moves it aside and saves everything the game holds into a fresh one.
     void commit() override;
 
@@ -52,32 +62,47 @@ public:
     std::optional<StoredValue> find(std::string_view key) const { return cache_.find(key); }
 
 private:
-    enum class Outcome { Ready, Damaged, Unwritable };
+    // Damaged: not a database, or a damaged one. Foreign: a database in a form the game
+    // cannot use as it is. Failed: the reason is in lastResult_.
+    enum class Outcome { Ready, Damaged, Foreign, Failed };
 
     explicit SqliteStore(std::filesystem::path file);
     void openFile();
-    Outcome tryOpen();
+    bool filesAreUsable();
+    Outcome tryOpen(bool load);
+    Outcome checkSchema(bool& hasTable);
+    Outcome fail(int rc);
     Outcome prepareStatements();
     Outcome loadCache();
-    void loadSnapshot();
+    Outcome loadRecords();
+    void loadSnapshot(bool immutable);
     std::optional<std::filesystem::path> moveAside();
     bool writePending();
+    bool commitOnce();
+    bool reopenAfterRoom();
     void startAfreshAfterDamage();
+    void playWithoutSaving(const std::string& why);
     void closeFile();
     void remember(std::string_view key, StoredValue value);
     void say(std::string message) { notices_.push_back(std::move(message)); }
 
     std::filesystem::path file_;
+    std::unique_ptr<FolderLock> lock_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* upsertRecord_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     MemoryStore cache_;
     std::map<std::string, StoredValue, std::less<>> pending_;
+    std::map<std::string, std::string, std::less<>> pendingRecords_;  // empty: cleared
     std::deque<std::string> notices_;
     bool failing_ = false;
-    int lastResult_ = 0;  // SQLite's code of the last step of a commit
+    bool waitingForRoom_ = false;  // the file could not even be set up for lack of room
+    bool loadedAll_ = false;       // the cache holds everything the file held
+    int lastResult_ = 0;     // SQLite's code of the last step of a commit
+    int lastSystemError_ = 0;  // and the system's errno behind it
 };
 
 }  // namespace engine

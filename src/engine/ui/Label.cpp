@@ -2,9 +2,9 @@
 
 namespace engine {
 
-void Label::setText(std::string text) {
+void Label::setText(std::string_view text) {
     if (text == text_) return;
-    text_ = std::move(text);
+    text_.assign(text);
     ++revision_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "engine/Vec2.h"
@@ -14,7 +15,9 @@ enum class TextAlign { Left, Center, Right };
 class Label : public Component {
 public:
     const std::string& text() const { return text_; }
-    void setText(std::string text);
+    // Copies into the label's own string, whose room is kept: a text that changes every
+    // frame allocates only when it outgrows every text before it.
+    void setText(std::string_view text);
     float fontSize = 28.0f;  // canvas units
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     TextAlign align = TextAlign::Center;

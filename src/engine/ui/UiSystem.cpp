@@ -48,6 +48,25 @@ float UiSystem::millimetresToCanvas(float mm) const {
     return pixels / canvasScale();
 }
 
+float UiSystem::readableTextSize(float designedSize) const {
+    return std::max(designedSize, millimetresToCanvas(kLeastTextMm));
+}
+
+CanvasRect UiSystem::canvasToWindow(const CanvasRect& r) const {
+    const Renderer* renderer = engine_.renderer();
+    const Vec2 canvas = canvasSize();
+    const float w = renderer != nullptr ? renderer->windowWidth() : canvas.x;
+    const float h = renderer != nullptr ? renderer->windowHeight() : canvas.y;
+    const float sx = w / canvas.x, sy = h / canvas.y;
+    return {r.x * sx, r.y * sy, r.width * sx, r.height * sy};
+}
+
+std::optional<CanvasRect> UiSystem::windowRect(const GameObject& object) const {
+    auto* rect = object.getComponent<RectTransform>();
+    if (rect == nullptr) return std::nullopt;
+    return canvasToWindow(rect->rect());
+}
+
 GameObject* UiSystem::controlAt(Vec2 point) const {
     Screen* screen = engine_.activeScreen();
     if (screen == nullptr) return nullptr;

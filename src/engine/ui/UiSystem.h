@@ -1,8 +1,10 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "engine/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/Vec2.h"
 
 namespace engine {
@@ -30,6 +32,14 @@ public:
     // Pixels per canvas unit on the current drawable.
     float canvasScale() const;
     float millimetresToCanvas(float mm) const;
+    // Text of a designed size as drawn here: never under kLeastTextMm high on the display,
+    // however dense it is.
+    float readableTextSize(float designedSize) const;
+    static constexpr float kLeastTextMm = 2.05f;  // 2 mm and the renderer's rounding
+    // A canvas rectangle in the window's own coordinates (those its pointer events use),
+    // and an object's on-screen rectangle there (nullopt for objects that are no UI).
+    CanvasRect canvasToWindow(const CanvasRect& r) const;
+    std::optional<CanvasRect> windowRect(const GameObject& object) const;
 
     void route(const PointerInput& input);
     // Presses a control directly, as if pointer `pointerId` went down on it (the automation

@@ -17,16 +17,26 @@ namespace engine {
 class SilentAudio : public AudioBackend {
 public:
     // Knows every clip name.
-    SilentAudio() { playing_.reserve(kVoices); }
+    SilentAudio() {
+        playing_.reserve(kVoices);
+        states_.reserve(kVoices);
+    }
     // Knows only these clips; others are missing, as on a platform without the file.
     explicit SilentAudio(std::set<std::string, std::less<>> clips) : known_(std::move(clips)) {
         playing_.reserve(kVoices);
+        states_.reserve(kVoices);
     }
 
     int loadClip(std::string_view name) override;
     int play(int clip, bool loop, float volume) override;
     void stop(int voice) override;
     bool isPlaying(int voice) const override;
+    void setVolume(int voice, float volume) override;
+    void setPaused(int voice, bool paused) override;
+
+    // For tests: a playing voice's volume (-1 when it is not playing), and whether it is held.
+    float volumeOf(int voice) const;
+    bool isPaused(int voice) const;
 
     // For tests: voices playing now, and play() calls that gave a voice.
     std::size_t playingCount() const { return playing_.size(); }
@@ -39,6 +49,11 @@ private:
     // Voices playing now: a handful at most, kept in reserved room so that playing and
     // stopping allocate nothing.
     std::vector<int> playing_;
+    struct VoiceState {
+        float volume = 1.0f;
+        bool paused = false;
+    };
+    std::vector<VoiceState> states_;  // beside playing_, one for each
     int nextVoice_ = 1;
     int plays_ = 0;
 };

@@ -23,6 +23,7 @@ SdlAudio::SdlAudio(FileSystem& files) : files_(files) {
             open_ = true;
             Mix_AllocateChannels(kChannels);
             channelVoice_.assign(kChannels, 0);
+            channelVolume_.assign(kChannels, 1.0f);
         }
     }
     if (!open_)
@@ -83,7 +84,8 @@ int SdlAudio::play(int clip, bool loop, float volume) {
     if (free < 0 || free >= kChannels) return -1;  // every channel busy
     // The volume is set before the sound starts, so a quiet loop never begins with a blip.
     const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
-    Mix_Volume(free, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+    channelVolume_[static_cast<std::size_t>(free)] = v;
+    applyVolume(free);
     const int channel = Mix_PlayChannel(free, chunk, loop ? -1 : 0);
     if (channel != free) return -1;
     channelVoice_[static_cast<std::size_t>(channel)] = voice;
@@ -108,6 +110,40 @@ bool SdlAudio::isPlaying(int voice) const {
     auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
     return it != channelVoice_.end() &&
            Mix_Playing(static_cast<int>(it - channelVoice_.begin())) != 0;
+}
+
+int SdlAudio::channelOf(int voice) const {
+    if (voice <= 0 || !open_) return -1;
+    auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
+    return it == channelVoice_.end() ? -1 : static_cast<int>(it - channelVoice_.begin());
+}
+
+void SdlAudio::applyVolume(int channel) {
+    const float v = channelVolume_[static_cast<std::size_t>(channel)] * master_;
+    Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+}
+
+void SdlAudio::setVolume(int voice, float volume) {
+    const int channel = channelOf(voice);
+    if (channel < 0) return;
+    channelVolume_[static_cast<std::size_t>(channel)] =
+        std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    applyVolume(channel);
+}
+
+void SdlAudio::setPaused(int voice, bool paused) {
+    const int channel = channelOf(voice);
+    if (channel < 0) return;
+    if (paused)
+        Mix_Pause(channel);
+    else
+        Mix_Resume(channel);
+}
+
+void SdlAudio::setMasterVolume(float volume) {
+    master_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    if (!open_) return;
+    for (int channel = 0; channel < kChannels; ++channel) applyVolume(channel);
 }
 
 }  // namespace engine

@@ -30,6 +30,9 @@ class SdlAudio : public AudioBackend {
     int play(int clip, bool loop, float volume) override;
     void stop(int voice) override;
     bool isPlaying(int voice) const override;
+    void setVolume(int voice, float volume) override;
+    void setPaused(int voice, bool paused) override;
+    void setMasterVolume(float volume) override;
 
     // False when no sound device could be opened; deviceError() says why.
     bool hasDevice() const { return open_; }
@@ -38,6 +41,9 @@ class SdlAudio : public AudioBackend {
     static std::string clipPath(std::string_view name);
 
   private:
+    int channelOf(int voice) const;  // -1 when the voice is not on a channel
+    void applyVolume(int channel);
+
     FileSystem& files_;
     bool subsystem_ = false;
     bool open_ = false;
@@ -45,6 +51,7 @@ class SdlAudio : public AudioBackend {
     std::map<std::string, int, std::less<>> clipIds_;  // name -> index into chunks_
     std::vector<Mix_Chunk*> chunks_;                   // null where the file could not be read
     std::vector<int> channelVoice_;                    // voice now on each channel, 0: none
+    std::vector<float> channelVolume_;                 // its own volume, before the master
     std::vector<int> silentVoices_;                    // voices held without a device
     int nextVoice_ = 1;
 };

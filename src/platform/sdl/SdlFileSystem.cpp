@@ -30,9 +30,11 @@ std::optional<std::string> SdlFileSystem::readFile(std::string_view path, std::s
 
     const std::string full = root_ + std::string(path);
 #ifndef __ANDROID__
-    // On a real folder a directory would open as an empty or endless file: say what it is.
+    // On a real folder only regular files are opened: a directory would read as an empty
+    // or endless file, and a pipe or a device would hang the game waiting for bytes.
     std::error_code ec;
-    if (std::filesystem::is_directory(full, ec)) {
+    const auto status = std::filesystem::status(full, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         error = "not a file";
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -31,6 +32,8 @@ class SdlFonts {
     // False when neither the game's nor the system's font could be read; error() says why.
     bool ok() const { return !regular_.empty(); }
     const std::string& error() const { return error_; }
+    // A face that would not open and what was used instead, for the player to be told.
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
   private:
     std::string read(const char* file, FileSystem& files);
@@ -39,6 +42,7 @@ class SdlFonts {
     std::string bold_;
     std::map<std::pair<bool, int>, TTF_Font*> faces_;
     std::string error_;
+    std::vector<std::string> warnings_;
 };
 
 }  // namespace engine

@@ -101,7 +101,9 @@ void SdlInput::handle(const SDL_Event& event) {
             releaseAllPedals();
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // A page gone to the background is hidden without always losing focus.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                event.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 click(bindings_.pauseOnFocusLoss);
                 releaseAllPedals();  // the key-up events will go to another window
             }
@@ -179,6 +181,7 @@ void SdlInput::handle(const SDL_Event& event) {
 
 void SdlInput::key(const SDL_Event& event, bool down) {
     const SDL_Scancode code = event.key.keysym.scancode;
+    if (down && event.key.repeat == 0) engine_.input().notePress();
     if (const int pedal = pedalForKey(code); pedal >= 0) {
         setPedalKey(static_cast<Pedal>(pedal), code, down);  // repeats change nothing
         return;
@@ -288,6 +291,7 @@ void SdlInput::axis(int which, int value) {
 }
 
 void SdlInput::padButton(int button, bool down) {
+    if (down) engine_.input().notePress();
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
             setPedalPad(Accelerate, kDpad, down);

@@ -21,6 +21,7 @@
 #include "engine/ui/Bar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Polyline.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scroller.h"
@@ -107,6 +108,7 @@ SdlRenderer::SdlRenderer(SdlWindow& window, FileSystem& files, Notices& notices,
     fonts_ = std::make_unique<SdlFonts>(files_);
     if (!fonts_->ok())
         notices.post("No font could be loaded, so no text is shown: " + fonts_->error() + ".");
+    for (const std::string& warning : fonts_->warnings()) notices.post(warning + ".");
     text_ = std::make_unique<SdlTextCache>(renderer_, *fonts_);
     textures_ = std::make_unique<SdlTextures>(renderer_, files_, notices);
     groundCache_ = std::make_unique<GroundCache>(renderer_, *textures_);
@@ -151,6 +153,14 @@ float SdlRenderer::pixelHeight() const {
 
 float SdlRenderer::dpi() const {
     return window_.dpi();
+}
+
+float SdlRenderer::windowWidth() const {
+    return static_cast<float>(window_.width());
+}
+
+float SdlRenderer::windowHeight() const {
+    return static_cast<float>(window_.height());
 }
 
 Pose SdlRenderer::interpolatedPose(const GameObject& object, float alpha) {
@@ -248,10 +258,15 @@ void SdlRenderer::findDrawables(const Screen& screen) {
                 drawables_.push_back({DrawableKind::Trail, component, &object, animated, index++});
         }
     }
-    // The dab of skid marks made now, not on the race's first slide.
-    if (std::any_of(drawables_.begin(), drawables_.end(),
-                    [](const Drawable& d) { return d.kind == DrawableKind::Trail; }))
-        textures_->get(kSkidImage, true);
+    // Textures made now, not on the frame that first shows them: the dab of skid marks
+    // before the race's first slide, a pooled spark or puff before the first hit or drift.
+    for (const Drawable& d : drawables_) {
+        if (d.kind == DrawableKind::Trail) textures_->get(kSkidImage, true);
+        if (d.kind == DrawableKind::Sprite) {
+            const std::string_view image = static_cast<const SpriteRenderer*>(d.component)->currentImage();
+            if (!image.empty()) textures_->get(image);
+        }
+    }
     drawablesRevision_ = screen.revision();
 }
 
@@ -457,6 +472,34 @@ void SdlRenderer::drawImage(const View& view, const std::string& image, const Po
 }
 
 // ------------------------------------------------------------------ UI
+
+void SdlRenderer::drawPolyline(const Polyline& line, float x, float y, float w, float h, float scale) {
+    const std::size_t n = line.points.size();
+    if (n < 2) return;
+    const float half = std::max(line.width * scale * 0.5f, 0.5f);
+    const SDL_Color c = toSdl(line.color);
+    auto at = [&](std::size_t i) {
+        const Vec2 p = line.points[i % n];
+        return Vec2{x + p.x * w, y + p.y * h};
+    };
+    std::vector<SDL_Vertex> out;
+    out.reserve(n * 12);
+    const std::size_t segments = line.closed ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const Vec2 a = at(i), b = at(i + 1);
+        const Vec2 d = b - a;
+        const float len = d.length();
+        if (len <= 0.0f) continue;
+        // Each piece runs on by half the width at both ends, so the joints have no gaps.
+        const Vec2 along = d / len * half, n2{-along.y, along.x};
+        const Vec2 a0 = a - along, b0 = b + along;
+        const SDL_Vertex q[6] = {{{a0.x + n2.x, a0.y + n2.y}, c, {0, 0}}, {{a0.x - n2.x, a0.y - n2.y}, c, {0, 0}},
+                                 {{b0.x + n2.x, b0.y + n2.y}, c, {0, 0}}, {{a0.x - n2.x, a0.y - n2.y}, c, {0, 0}},
+                                 {{b0.x - n2.x, b0.y - n2.y}, c, {0, 0}}, {{b0.x + n2.x, b0.y + n2.y}, c, {0, 0}}};
+        out.insert(out.end(), std::begin(q), std::end(q));
+    }
+    if (!out.empty()) SDL_RenderGeometry(renderer_, nullptr, out.data(), static_cast<int>(out.size()), nullptr, 0);
+}
 
 void SdlRenderer::fillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
     if (w <= 0.0f || h <= 0.0f || color.a <= 0.0f) return;
@@ -671,6 +714,7 @@ void SdlRenderer::drawUi(const Screen& screen) {
             if (fill > 0.0f)
                 fillRoundedRect(x, y, fill, h, std::min(radius, fill * 0.5f), bar->fillColor);
         }
+        if (const auto* line = object.getComponent<Polyline>()) drawPolyline(*line, x, y, w, h, scale);
         if (const auto* label = object.getComponent<Label>()) drawLabel(*label, r, scale, Color{});
         if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
     }

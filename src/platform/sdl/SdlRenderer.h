@@ -21,6 +21,7 @@ namespace engine {
 
 class Component;
 class FilledPolygon;
+class Polyline;
 class GameObject;
 class Notices;
 class SdlFonts;
@@ -61,6 +62,8 @@ class SdlRenderer : public Renderer {
     float pixelWidth() const override;
     float pixelHeight() const override;
     float dpi() const override;
+    float windowWidth() const override;
+    float windowHeight() const override;
 
     // Keeps the pixels of the next rendered frame, as the player sees them.
     void captureNextFrame() { captureRequested_ = true; }
@@ -134,6 +137,8 @@ class SdlRenderer : public Renderer {
     void drawStretched(SDL_Texture* texture, int textureWidth, int textureHeight, SDL_FRect dst,
                        Color color);
     void fillRoundedRect(float x, float y, float w, float h, float radius, Color color);
+    // A UI line through fractions of the pixel rectangle (x, y, w, h).
+    void drawPolyline(const Polyline& line, float x, float y, float w, float h, float scale);
 
     SdlWindow& window_;
     FileSystem& files_;

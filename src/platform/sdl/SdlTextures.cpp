@@ -4,8 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "engine/Notices.h"
+#include "engine/media/ImageHeader.h"
 #include "engine/Platform.h"
 
 namespace engine {
@@ -45,6 +48,21 @@ SDL_Surface* SdlTextures::decode(std::string_view image, std::string& error) {
     const std::string path = "sprites/" + std::string(image);
     auto data = files_.readFile(path, error);
     if (!data) return nullptr;
+    // A small file may claim a picture of gigabytes: its header is read before the decoder
+    // is let near it.
+    const std::optional<ImageHeader> header = ImageHeader::read(*data);
+    if (!header) {
+        error = "not a PNG, JPEG, BMP or GIF image";
+        return nullptr;
+    }
+    if (header->width <= 0 || header->height <= 0 || header->width > ImageHeader::kMaxSide ||
+        header->height > ImageHeader::kMaxSide ||
+        static_cast<long long>(header->width) * header->height > ImageHeader::kMaxPixels) {
+        error = "it claims to be " + std::to_string(header->width) + " by " + std::to_string(header->height) +
+                " pixels; the game draws images of at most " + std::to_string(ImageHeader::kMaxSide) +
+                " pixels a side and " + std::to_string(ImageHeader::kMaxPixels / 1'000'000) + " million pixels";
+        return nullptr;
+    }
     ++decodes_;
     SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
     SDL_Surface* surface = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;

@@ -21,7 +21,8 @@ constexpr bool kDpiInPoints = false;
 
 }  // namespace
 
-SdlWindow::SdlWindow(const Options& options) : fullscreen_(options.fullscreen) {
+SdlWindow::SdlWindow(const Options& options)
+    : fullscreen_(options.fullscreen), forcedDpi_(options.dpi) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -71,11 +72,16 @@ float SdlWindow::pixelDpi(float reported, int pointsWide, int pixelsWide, bool r
 }
 
 float SdlWindow::dpi() const {
+    if (forcedDpi_ > 0.0f) return pixelDpi(forcedDpi_, 0, 0, false);
     if (const char* forced = std::getenv("SIDEWAYS_DPI"); forced != nullptr && *forced != '\0') {
         char* end = nullptr;
         const float value = std::strtof(forced, &end);
         if (end != forced && *end == '\0') return pixelDpi(value, 0, 0, false);
     }
+#ifdef __EMSCRIPTEN__
+    // A browser reports no DPI; its CSS pixel is 1/96 inch, whatever the device's ratio.
+    return pixelDpi(kFallbackDpi, width(), drawableWidth(), true);
+#endif
     float diagonal = 0.0f;
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0)

@@ -15,6 +15,7 @@ class SdlWindow {
         int height = 720;
         bool fullscreen = false;
         bool hidden = false;  // tests draw without showing anything
+        float dpi = 0.0f;     // lay out as on a display this dense (0: the display's own)
         std::string title = "Sideways";
     };
 
@@ -49,6 +50,7 @@ class SdlWindow {
   private:
     SDL_Window* window_ = nullptr;
     bool fullscreen_ = false;
+    float forcedDpi_ = 0.0f;
     std::string error_;
 };
 

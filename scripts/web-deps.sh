@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Builds the libraries the web build links (SDL2 and its ttf/image/mixer, Box2D, freetype,
+# SQLite) for WebAssembly from Debian's own source packages, into build/web-deps/prefix.
+# Emscripten's "ports" download at build time and Debian freezes their cache, so they are
+# not an option. Each library is built once: a stamp file marks it done.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+deps=$root/build/web-deps
+prefix=$deps/prefix
+src=$deps/src
+stamps=$deps/stamps
+toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+jobs=${SIDEWAYS_JOBS:-$(nproc)}
+mkdir -p "$prefix" "$src" "$stamps"
+
+log() { echo "web-deps: $*"; }
+
+# A private apt setup that only knows the source twins of the machine's Debian sources.
+fetch_sources() {
+  local apt=$deps/apt
+  mkdir -p "$apt/sources.list.d" "$apt/lists/partial"
+  if [ -e /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+      >"$apt/sources.list.d/debian-src.sources"
+  else  # the older one-line form
+    grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' >"$apt/sources.list.d/debian-src.list"
+  fi
+  local opts=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
+              -o "Dir::State::Lists=$apt/lists" -o "APT::Sandbox::User=root")
+  if [ ! -e "$stamps/apt-update" ]; then
+    apt-get "${opts[@]}" update -qq
+    touch "$stamps/apt-update"
+  fi
+  (cd "$src" && apt-get "${opts[@]}" source -qq "$@" >/dev/null)
+}
+
+# The unpacked folder of a source package (apt-get source names it NAME-VERSION).
+source_dir() { find "$src" -maxdepth 1 -mindepth 1 -type d -iname "$1-*" | sort | tail -1; }
+
+cmake_build() {  # name, source folder, cmake switches...
+  local name=$1 dir=$2
+  shift 2
+  log "building $name"
+  rm -rf "$deps/obj/$name"
+  cmake -S "$dir" -B "$deps/obj/$name" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="-ffp-contract=off" \
+    -DCMAKE_CXX_FLAGS="-ffp-contract=off" "$@" >"$deps/obj-$name.log" 2>&1 ||
+    { tail -40 "$deps/obj-$name.log"; exit 1; }
+  cmake --build "$deps/obj/$name" -j"$jobs" >>"$deps/obj-$name.log" 2>&1 ||
+    { tail -40 "$deps/obj-$name.log"; exit 1; }
+  cmake --install "$deps/obj/$name" >>"$deps/obj-$name.log" 2>&1
+  touch "$stamps/$name"
+}
+
+# Arguments name libraries to build alone (in the order given here); none: all of them.
+all=(libsdl2 box2d sqlite3 freetype libsdl2-ttf libsdl2-image libsdl2-mixer googletest nlohmann-json)
+want=()
+for pkg in "${@:-${all[@]}}"; do
+  [ -e "$stamps/$pkg" ] || want+=("$pkg")
+done
+if [ ${#want[@]} -eq 0 ]; then
+  log "all libraries cached in $prefix"
+  exit 0
+fi
+needs() { [[ " ${want[*]} " == *" $1 "* ]]; }
+missing_src=()
+for pkg in "${want[@]}"; do
+  [[ $pkg == googletest || $pkg == nlohmann-json ]] && continue
+  [ -n "$(source_dir "$pkg")" ] || missing_src+=("$pkg")
+done
+[ ${#missing_src[@]} -eq 0 ] || fetch_sources "${missing_src[@]}"
+
+# Debian names the unpacked folders after the upstream projects.
+sdl=$(find "$src" -maxdepth 1 -type d -name 'libsdl2-2*' | sort | tail -1)
+! needs libsdl2 || cmake_build libsdl2 "$sdl" -DSDL_SHARED=OFF -DSDL_STATIC=ON \
+  -DSDL_TEST=OFF -DSDL_THREADS=OFF
+
+! needs box2d || cmake_build box2d "$(source_dir box2d)" \
+  -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+
+! needs freetype || cmake_build freetype "$(source_dir freetype)" \
+  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+  -DFT_DISABLE_BROTLI=ON
+
+! needs libsdl2-ttf || cmake_build libsdl2-ttf "$(source_dir libsdl2-ttf)" \
+  -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+
+if needs libsdl2-image; then
+  image_off=()
+  for f in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
+    image_off+=("-DSDL2IMAGE_$f=OFF")
+  done
+  cmake_build libsdl2-image "$(source_dir libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF \
+    -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON "${image_off[@]}"
+  # Its installed config asks for libpng even when stb reads the PNGs.
+  sed -i 's/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT TARGET PNG::PNG)/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT SDL2IMAGE_BACKEND_STB AND NOT TARGET PNG::PNG)/' \
+    "$prefix"/lib/cmake/SDL2_image/SDL2_imageConfig.cmake
+fi
+
+if needs libsdl2-mixer; then
+  cmake_build libsdl2-mixer "$(source_dir libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF \
+    -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF \
+    -DSDL2MIXER_WAVE=ON
+fi
+
+if needs sqlite3; then
+  log "building sqlite3"
+  dir=$(source_dir sqlite3)
+  # The amalgamation is generated by the host's tools, then compiled once for the web.
+  if [ ! -e "$dir/sqlite3.c" ]; then
+    (cd "$dir" && ./configure >"$deps/obj-sqlite3.log" 2>&1 && make sqlite3.c >>"$deps/obj-sqlite3.log" 2>&1)
+  fi
+  mkdir -p "$deps/obj/sqlite3" "$prefix/include" "$prefix/lib"
+  emcc -O2 -ffp-contract=off -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+    -c "$dir/sqlite3.c" -o "$deps/obj/sqlite3/sqlite3.o"
+  emar rcs "$prefix/lib/libsqlite3.a" "$deps/obj/sqlite3/sqlite3.o"
+  cp "$dir/sqlite3.h" "$dir/sqlite3ext.h" "$prefix/include/"
+  touch "$stamps/sqlite3"
+fi
+# The test framework from the sources Debian ships with libgtest-dev.
+! needs googletest || cmake_build googletest /usr/src/googletest -DINSTALL_GTEST=ON -DBUILD_GMOCK=ON
+
+# Header-only: Debian's headers and CMake config, copied so that nothing else of the
+# machine's include folder reaches the web build.
+if needs nlohmann-json; then
+  mkdir -p "$prefix/include" "$prefix/share/cmake"
+  cp -r /usr/include/nlohmann "$prefix/include/"
+  cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+  touch "$stamps/nlohmann-json"
+fi
+log "done: $prefix"

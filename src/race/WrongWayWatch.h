@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Vec2.h"
+
+class CarController;
+namespace engine {
+class Label;
+}
+
+// On the object named "Car": compares the car's motion (its heading when it stands) with
+// the lap's direction along the racing line, and shows the label "wrongWay" after a
+// second of going against it, until the car turns round.
+class WrongWayWatch : public engine::Component {
+public:
+    static constexpr float kDelaySeconds = 1.0f;
+
+    // The racing line: a closed loop in lap order.
+    std::vector<engine::Vec2> racingLine;
+    engine::Label* label = nullptr;
+
+    void onCreate() override;
+    void onPhysicsStep(float dt) override;
+
+    bool wrongWay() const { return shown_; }
+    // The line segment the car is nearest: its start point's index.
+    int segment() const { return segment_; }
+
+private:
+    int nearestSegment(engine::Vec2 at) const;
+    void show(bool shown);
+
+    const CarController* controller_ = nullptr;
+    int segment_ = -1;
+    float againstFor_ = 0.0f;
+    bool shown_ = false;
+};
