@@ -66,17 +66,23 @@ function(sideways_web_node_tests)
       FrontendSaveOrderTest FrontendSlideTest FrontendStripTest FrontendTrackSelectTest GameLoopTest
       GameStartTest MediaTest RaceFinishTest RaceHandlingTest RaceLapTest RaceScreenTest
       RaceScriptedRunTest RaceSetupTest ReliabilityAssetsTest ReliabilityCorpusTest SoakTest
-      TouchLayoutTest TrackCheckerTest UpgradeScreenTest)
+      TouchLayoutTest TrackCheckerTest UpgradeScreenTest GhostTest MinimapTest ParticlesTest
+      PurchaseAtPressTest WrongWayTest)
   set(sources)
   foreach(suite IN LISTS suites)
-    list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/${suite}.cpp)
+    file(GLOB found ${CMAKE_SOURCE_DIR}/tests/${suite}.cpp ${CMAKE_SOURCE_DIR}/tests/*/${suite}.cpp)
+    if(NOT found)
+      message(FATAL_ERROR "web: no test file ${suite}.cpp under tests/")
+    endif()
+    list(APPEND sources ${found})
   endforeach()
   add_executable(sideways_node_tests EXCLUDE_FROM_ALL ${sources})
   target_link_libraries(sideways_node_tests PRIVATE sideways_app_core sideways_fuzz_targets sideways_warnings
     GTest::gtest GTest::gtest_main)
   target_compile_definitions(sideways_node_tests PRIVATE
     SIDEWAYS_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures" SIDEWAYS_TEST_ASSETS="${CMAKE_SOURCE_DIR}/assets"
-    SIDEWAYS_FUZZ_CORPUS="${CMAKE_SOURCE_DIR}/fuzz/corpus")
+    SIDEWAYS_FUZZ_CORPUS="${CMAKE_SOURCE_DIR}/fuzz/corpus" SIDEWAYS_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    SIDEWAYS_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
   # Real files through node; the wasm compiled before main() (node's fetch cannot read files).
   target_link_options(sideways_node_tests PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 --profiling-funcs
     -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1

@@ -52,7 +52,7 @@ cmake --build build/web -j"$jobs" --target sideways sideways_web_page
 
 # The home-screen icons, drawn by the asset tool of a desktop build.
 site=build/web/site
-if [ ! -e "$site/icon-512.png" ] || [ "$site/icon-512.png" -ot tools/assetgen/Preview.cpp ]; then
+if [ ! -e "$site/icon-512.png" ] || [ "$site/icon-512.png" -ot tools/assetgen/IconArt.cpp ]; then
   [ -e build/dev/CMakeCache.txt ] || cmake --preset dev >/dev/null
   cmake --build build/dev -j"$jobs" --target generate_assets >/dev/null
   build/dev/tools/generate_assets --icon "$site/icon-192.png" 192

@@ -58,7 +58,13 @@ TEST(Autopilot, ACarWithNoDriveStopsAtTheLimitUnfinished) {
 // physics set-up, compiler flags that fuse float operations) shows here first; when it is
 // meant, take the new value from the message and look at docs/balance.md again.
 TEST(Autopilot, ARecordedRaceOnTheFirstTrackIsDrivenTheSameStepByStep) {
-    constexpr unsigned long long kRecorded = 0x3359c915aca7efd8;
+#ifdef __EMSCRIPTEN__
+    // The web build's maths library is musl's, not glibc's: its last bits differ, so its
+    // races drift from the desktop's by a few hundredths over a lap. It is held to its own.
+    constexpr unsigned long long kRecorded = 0x5e54ad964f01a750;
+#else
+    constexpr unsigned long long kRecorded = 0x7c7c84815f76cd9f;
+#endif
     unsigned long long first = 0;
     for (int run = 0; run < 2; ++run) {
         Game game(headless());

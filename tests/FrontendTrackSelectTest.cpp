@@ -207,7 +207,7 @@ TEST_F(TrackSelectTest, RaceButtonReadsRaceForAnOpenTrackAndSellsALockedOne) {
 }
 
 TEST_F(TrackSelectTest, TrackCostingMoreCashThanHeldIsNotSold) {
-    passingData::Cash = 2.5f;
+    passingData::Cash = 2;
     openOnTrack(2);
     click("raceButton");
     EXPECT_FALSE(controller().levels[2].unlocked);

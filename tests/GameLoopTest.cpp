@@ -75,7 +75,7 @@ TEST_F(GameLoopTest, FreshInstallToRaceToUpgradeToTheNextRace) {
     EXPECT_EQ(run("show raceButton")["text"], "Level Select");
     run("click raceButton");
     ASSERT_EQ(screen(), "Level_Select");
-    EXPECT_EQ(passingData::currentcarTopSpeed, 16.0f);
+    EXPECT_EQ(passingData::currentcarTopSpeed, 24.0f);
 
     // Race track 1.
     run("frames 1");
@@ -84,7 +84,7 @@ TEST_F(GameLoopTest, FreshInstallToRaceToUpgradeToTheNextRace) {
     run("click raceButton");
     ASSERT_EQ(screen(), "Level 1");
     countdown();
-    EXPECT_EQ(field("speedForce"), 8.0);  // half the speed figure
+    EXPECT_EQ(field("speedForce"), 12.0);  // half the speed figure
     raceToTheFinish();
     EXPECT_EQ(passingData::Stars, 3);  // a race this quick beats all three targets
 
@@ -98,12 +98,12 @@ TEST_F(GameLoopTest, FreshInstallToRaceToUpgradeToTheNextRace) {
     run("frames 1");
     EXPECT_EQ(run("show upgrade_Engine")["text"], "$1000\nSpeed + 1");
     run("click upgrade_Engine");
-    EXPECT_EQ(run("show speedBar")["value"], 17.0);
+    EXPECT_EQ(run("show speedBar")["value"], 25.0);
     EXPECT_EQ(run("show upgrade_Engine")["text"], "$2000\nSpeed + 1");
     run("click backClicked");
     ASSERT_EQ(screen(), "Home_Screen");
     run("frames 1");
-    EXPECT_EQ(run("show speedBar")["value"], 17.0);
+    EXPECT_EQ(run("show speedBar")["value"], 25.0);
     EXPECT_EQ(run("show cash")["text"], "Cash: $6500");
 
     // The next race runs with the new figure, and the track shows its results.
@@ -116,7 +116,7 @@ TEST_F(GameLoopTest, FreshInstallToRaceToUpgradeToTheNextRace) {
     run("click raceButton");
     ASSERT_EQ(screen(), "Level 1");
     countdown();
-    EXPECT_EQ(field("speedForce"), 8.5);
+    EXPECT_EQ(field("speedForce"), 12.5);
     EXPECT_TRUE(passingData::currentlevelstar3);
 
     // Every key the loop wrote, with its kind and encoding; nothing else was written.
@@ -140,7 +140,7 @@ TEST_F(GameLoopTest, FreshInstallToRaceToUpgradeToTheNextRace) {
     EXPECT_NE(text("level0best_track_time"), TimeString::kNoTime);
     EXPECT_TRUE(TimeString::parse(text("level0best_lap_time")));
     EXPECT_EQ(text("car0enginelevel"), "2");
-    EXPECT_EQ(integer("car0speed"), 17);
+    EXPECT_EQ(integer("car0speed"), 25);
     for (const char* untouched : {"car0acceleration", "car0traction", "car0damage", "car0handlinglevel",
                                   "car1unlocked", "lastcarselectposition", "lastlevelused",
                                   "level1unlocked", "check", "check1", "check2", "count"})

@@ -222,6 +222,9 @@ TEST_F(Ghost, ADamagedOrImplausibleRecordIsDroppedWithANotice) {
 // real file and is killed at a random moment; what it left always pairs the time with its
 // own run.
 TEST(GhostSave, AKillDuringTheSaveLeavesTheTimeAndItsRunTogether) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build starts no child processes to kill";
+#endif
     const fs::path dir = fs::temp_directory_path() / ("sideways-ghost-kill-" + std::to_string(getpid()));
     std::mt19937 random(17);
     int paired = 0;

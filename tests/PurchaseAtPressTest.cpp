@@ -73,7 +73,7 @@ TEST_F(PurchaseAtPressTest, StarUnlocksStopWhenTheStarsRunOut) {
 struct UpgradeCase {
     const char* name;
     const char* cash;
-    const char* speedFigure;  // car 0: stock 16, limit 30
+    const char* speedFigure;  // car 0: stock 24, limit 38
     const char* cashAfter;
     const char* speedAfter;
 };
@@ -81,9 +81,9 @@ struct UpgradeCase {
 TEST_F(PurchaseAtPressTest, UpgradesStopAtThePriceAndTheLimit) {
     const UpgradeCase cases[] = {
         // 1000 pays the first point (1000), not the second (2000).
-        {"price", "1000", "16", "0", "17"},
+        {"price", "1000", "24", "0", "25"},
         // One point short of the limit: plenty of cash buys that one point only.
-        {"limit", "100000", "29", "99000", "30"},
+        {"limit", "100000", "37", "99000", "38"},
     };
     for (const UpgradeCase& c : cases) {
         SCOPED_TRACE(c.name);

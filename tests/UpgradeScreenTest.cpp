@@ -115,8 +115,8 @@ TEST_F(UpgradeTest, DisabledButtonBuysNothing) {
 TEST_F(UpgradeTest, LastPointBelowTheLimitThenMax) {
     for (const Figure& f : kFigures) {
         SCOPED_TRACE(f.button);
-        // Car 0's limits: speed 30, handling 25, traction 26, damage 45.
-        const int limit = f.x == 0 ? 30 : f.x == 1 ? 25 : f.x == 2 ? 26 : 45;
+        // Car 0's limits: speed 38, handling 25, traction 26, damage 45.
+        const int limit = f.x == 0 ? 38 : f.x == 1 ? 25 : f.x == 2 ? 26 : 45;
         store().writeInt(key(0, f.figureKey), limit - 1);
         openShopFor(0);
         ASSERT_TRUE(pressable(f.button));
@@ -163,7 +163,7 @@ TEST_F(UpgradeTest, BarsTakeTheCarsLimitsOnOneScale) {
     EXPECT_FLOAT_EQ(barWidth("tractBar"), full);
     EXPECT_FLOAT_EQ(barWidth("damageBar"), full);
     openShopFor(0);
-    EXPECT_FLOAT_EQ(barWidth("speedBar"), 30.0f / 65.0f * full);
+    EXPECT_FLOAT_EQ(barWidth("speedBar"), 38.0f / 65.0f * full);
     EXPECT_FLOAT_EQ(barWidth("damageBar"), 45.0f / 100.0f * full);
 }
 
@@ -179,7 +179,7 @@ TEST_F(UpgradeTest, UnknownUpgradeNumberOnlySavesTheCash) {
 }
 
 // A stored level is read into the levels the figure can reach: from 1 (the stock figure)
-// to one more than the points up to the limit (car 0's speed: 16 to 30, levels 1 to 15).
+// to one more than the points up to the limit (car 0's speed: 24 to 38, levels 1 to 15).
 TEST_F(UpgradeTest, StoredLevelsOutsideTheirRangeAreBroughtIntoIt) {
     struct Case {
         const char* stored;

@@ -693,12 +693,14 @@ std::vector<Design> designs() {
          {28, 30}, {14, 24}, {0, 28}, {-12, 14}},
         0.89f, desert, {{0.55f, 0.68f}});
     // Switchbacks: hairpin after hairpin along the bay and back, short legs between them, so
-    // every car's speed is bound by how fast it turns. The stock cars are closest here.
+    // a quick car's speed is bound by how fast it turns and the starting car's by its
+    // engine. The stock cars are closest here; the size keeps the fastest stock car's two
+    // laps above the third target and car 0's below the first.
     add(3, "Switchback Bay",
         {{0, 10.5f}, {0, 27.5f}, {14, 27.5f}, {14, 10.5f}, {28, 10.5f}, {28, 27.5f}, {42, 27.5f}, {42, 10.5f}, {56, 10.5f},
          {56, 27.5f}, {63, -10.5f}, {63, -27.5f}, {49, -27.5f}, {49, -10.5f}, {35, -10.5f}, {35, -27.5f}, {21, -27.5f},
          {21, -10.5f}, {7, -10.5f}, {7, -27.5f}},
-        1.0f, coast);
+        1.05f, coast);
     all.back().halfWidth = all.back().narrowHalfWidth = 3.2f;  // a narrow road all the way
     all.back().pit = false;  // no straight long enough for a pit lane: a lay-by
     // A ring round a tight island: the whole sprint is one bend, so the lap is short enough

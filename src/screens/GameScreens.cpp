@@ -11,13 +11,15 @@
 namespace {
 
 // A menu screen with the menu music and the buttons' sounds; the garage also carries the
-// sound switch, under its title.
+// sound switch, in its header after "+ $1000" (below it the car strip would cover it once
+// a dense display grows it to a thumb's size).
 engine::ScreenBuilder withMenuSound(void (*build)(engine::Screen&), bool soundSwitch = false) {
     return [build, soundSwitch](engine::Screen& screen) {
         build(screen);
         if (soundSwitch) {
-            auto& button = MenuWidgets::button(screen, "soundToggle", nullptr, {0, 0}, {40, 86},
-                                               {200, 54}, "", 24, MenuWidgets::kQuiet, {0, 0});
+            const float x = garageSoundSwitchX(screen.engine().ui());
+            auto& button = MenuWidgets::button(screen, "soundToggle", nullptr, {0, 0}, {x, 22},
+                                               {200, 60}, "", 24, MenuWidgets::kQuiet, {0, 0});
             ScreenSound::makeSwitch(button);
         }
         ScreenSound::build(screen, "menu_music");

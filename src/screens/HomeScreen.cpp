@@ -1,7 +1,9 @@
 #include "screens/HomeScreen.h"
 
+#include <algorithm>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/ui/Bar.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scroller.h"
+#include "engine/ui/UiSystem.h"
 #include "frontend/CarCardView.h"
 #include "frontend/Car_Select.h"
 #include "frontend/Car_Stats.h"
@@ -36,7 +39,21 @@ constexpr StatRow kStatRows[] = {
     {"Damage", &Car_Select::damageBar, "damageBar", {0.93f, 0.30f, 0.36f, 1.0f}},
 };
 
+// The header row: title, "+ $1000", the sound switch, and the cash at the right.
+constexpr float kMoreCashX = 300.0f;
+constexpr float kMoreCashWidth = 170.0f;
+constexpr float kSoundSwitchWidth = 200.0f;
+constexpr float kHeaderGap = 12.0f;
+
+float touchWidth(const engine::UiSystem& ui, float designed) {
+    return std::max(designed, ui.millimetresToCanvas(MenuWidgets::kTouchMm));
+}
+
 }  // namespace
+
+float garageSoundSwitchX(const engine::UiSystem& ui) {
+    return kMoreCashX + touchWidth(ui, kMoreCashWidth) + kHeaderGap;
+}
 
 void buildHomeScreen(engine::Screen& screen) {
     using MW = MenuWidgets;
@@ -46,11 +63,15 @@ void buildHomeScreen(engine::Screen& screen) {
 
     MW::label(screen, "title", nullptr, {0, 0}, {40, 22}, {240, 60}, "Garage", 46, MW::kText,
               true, {0, 0});
-    cs.cash = &MW::label(screen, "cash", nullptr, {1, 0}, {-40, 24}, {440, 56}, "", 38,
+    // The cash takes what the header leaves it (its text shrinks to fit on a narrow screen).
+    const engine::UiSystem& ui = screen.engine().ui();
+    const float headerUsed = garageSoundSwitchX(ui) + touchWidth(ui, kSoundSwitchWidth) + kHeaderGap;
+    const float cashWidth = std::clamp(ui.canvasSize().x - 40.0f - headerUsed, 200.0f, 440.0f);
+    cs.cash = &MW::label(screen, "cash", nullptr, {1, 0}, {-40, 24}, {cashWidth, 56}, "", 38,
                          MW::kGold, true, {1, 0});
     // In the header row beside the title, clear of the car strip however far it grows.
-    auto& moreCash = MW::button(screen, "Settings_Clicked", nullptr, {0, 0}, {300, 22},
-                                {170, 60}, "+ $1000", 24, MW::kQuiet, {0, 0});
+    auto& moreCash = MW::button(screen, "Settings_Clicked", nullptr, {0, 0}, {kMoreCashX, 22},
+                                {kMoreCashWidth, 60}, "+ $1000", 24, MW::kQuiet, {0, 0});
     moreCash.onClick = [&cs] { cs.Settings_Clicked(); };
 
     // The car strip.

@@ -85,7 +85,9 @@ std::string mapTitle(engine::Screen& screen, int level) {
 
 // The rules page, shown by sliding the strip aside.
 void helpPage(engine::Screen& screen, engine::GameObject& page) {
-    auto& box = MW::panel(screen, "help_panel", &page, {0.5f, 0.5f}, {0, 10}, {860, 400}, MW::kPanel);
+    // As wide as the screen allows: the longest rule then keeps its designed size.
+    const float width = std::clamp(screen.engine().ui().canvasSize().x - 80.0f, 860.0f, 1200.0f);
+    auto& box = MW::panel(screen, "help_panel", &page, {0.5f, 0.5f}, {0, 10}, {width, 400}, MW::kPanel);
     const char* lines[] = {
         "Race a track against the clock: beat its target times to earn stars.",
         "A lap counts only after all four checkpoints, in order.",
@@ -96,7 +98,7 @@ void helpPage(engine::Screen& screen, engine::GameObject& page) {
     };
     float y = 60.0f;
     for (const char* line : lines) {
-        MW::label(screen, "help_line", &box.gameObject(), {0, 0}, {40, y}, {780, 40}, line, 24,
+        MW::label(screen, "help_line", &box.gameObject(), {0, 0}, {40, y}, {width - 80.0f, 40}, line, 24,
                   MW::kText, false, {0, 0.5f});
         y += 56.0f;
     }

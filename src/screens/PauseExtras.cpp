@@ -16,7 +16,6 @@ namespace {
 // Designed sizes; on a dense display the row grows to a thumb's size, as the card's other
 // buttons do.
 constexpr float kRowHeight = 80.0f;
-constexpr float kRowGap = 18.0f;
 constexpr float kButtonWidth = 250.0f;
 constexpr float kColumnGap = 14.0f;
 constexpr float kTouchMm = 9.0f;

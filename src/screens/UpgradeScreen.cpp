@@ -41,7 +41,7 @@ void buildUpgradeScreen(engine::Screen& screen) {
     auto& back = MW::button(screen, "backClicked", nullptr, {0, 0}, {32, 22}, {180, 60},
                             "< Garage", 26, MW::kQuiet, {0, 0});
     back.onClick = [&shop] { shop.backClicked(); };
-    MW::label(screen, "title", nullptr, {0, 0}, {232, 22}, {380, 60}, "Upgrades", 44,
+    MW::label(screen, "title", nullptr, {0, 0}, {232, 22}, {240, 60}, "Upgrades", 44,
               MW::kText, true, {0, 0});
     shop.txtCash = &MW::label(screen, "txtCash", nullptr, {1, 0}, {-40, 26}, {440, 52}, "", 32,
                               MW::kGold, true, {1, 0});

@@ -117,7 +117,8 @@ test('touches on the race button and on a track start a race', async () => {
 test('two fingers at once hold the accelerator and steer: the car moves and turns', async () => {
   const accel = await centreOf('AccelDown');
   const left = await centreOf('TurnLeft');
-  await sleep(3500);  // the countdown
+  // The countdown: game time, which runs behind the clock on a slow machine.
+  await until('the countdown to end', async () => (await run('car')).fields.Game_Playing, 30000);
   const start = await run('car');
   const cdp = await page.target().createCDPSession();
   const points = [{ x: accel.x, y: accel.y, id: 1 }, { x: left.x, y: left.y, id: 2 }];
