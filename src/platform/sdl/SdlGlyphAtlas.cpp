@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kAtlasWidth = 1024;
 constexpr int kLargestSide = 2048;
-constexpr int kGlyphsRoomed = 96;  // the atlas is sized for this many glyphs of the face
+constexpr int kGlyphsRoomed = 64;  // the atlas is sized for this many glyphs of the face
 constexpr int kPad = 1;             // clear pixels round each cell: scaled copies sample them
 
 }  // namespace

@@ -135,7 +135,7 @@ SdlTextCache::Text* SdlTextCache::get(const void* key, std::string_view text, bo
         entry.wrapWidth != wrapWidth) {
         // Changing again soon after the last change, or only in its figures (a count, a
         // clock): it will go on changing. Its first text is no change.
-        if (!added && wrapWidth == 0 &&
+        if (!added && wrapWidth == 0 && pixelSize <= kLargestGlyphSize &&
             (frame_ - entry.changedAt <= kTickingFrames || onlyFiguresDiffer(entry.text, text)))
             entry.ticking = true;
         entry.changedAt = added ? frame_ - kTickingFrames - 1 : frame_;
@@ -204,8 +204,8 @@ void SdlTextCache::render(Entry& entry) {
     entry.rendered.font = font;
     entry.rendered.glyphs = entry.ticking;
     entry.rendered.figures =
-        entry.wrapWidth == 0 && std::any_of(entry.text.begin(), entry.text.end(),
-                                            [](char c) { return c >= '0' && c <= '9'; });
+        entry.wrapWidth == 0 && entry.pixelSize <= kLargestGlyphSize &&
+        std::any_of(entry.text.begin(), entry.text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (entry.ticking) {
         // Laid out here, drawn from the atlas: nothing rendered, nothing made.
         std::size_t start = 0;

@@ -98,6 +98,9 @@ class SdlTextCache {
     // A text that changes again within this many frames of its last change is drawn from
     // glyphs from then on.
     static constexpr long kTickingFrames = 10;
+    // Bigger text (a countdown's figures) changes seldom and its atlas would take much
+    // room: it keeps its line pictures.
+    static constexpr int kLargestGlyphSize = 64;
     // An atlas not drawn from for this many frames is let go.
     static constexpr long kAtlasFramesKept = 120;
 
