@@ -450,6 +450,37 @@ TEST(StoreStressTest, EachCauseIsSaidInItsOwnWords) {
               0);
 }
 
+// ---- Saves off the frame --------------------------------------------------------------------
+
+// With a writer thread, a frame's commit hands its writes over and returns: another program
+// holding the file does not hold up the game, reads show the game's latest values at once,
+// and the frames land in order, each whole, once the file is free.
+TEST(StoreStressTest, AWriterThreadSavesFramesInOrderWithoutHoldingThemUp) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "progress.db";
+    auto store = SqliteStore::open(file, SqliteStore::Options{.writerThread = true});
+    EXPECT_EQ(allNotices(*store), std::vector<std::string>{});
+    sqlite3* outsider = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &outsider), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(outsider, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int frame = 1; frame <= 5; ++frame) {
+        store->writeText("cash", std::to_string(1000 * frame));
+        store->writeInt("stars", frame);
+        store->commit();  // returns at once, though the file is held
+        EXPECT_EQ(store->readText("cash", ""), std::to_string(1000 * frame));
+    }
+    sqlite3_exec(outsider, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(outsider);
+    store->waitForWrites();
+    EXPECT_EQ(allNotices(*store), std::vector<std::string>{}) << "a lock of well under a second was not waited for";
+    store->writeInt("stars", 6);
+    store->commit();
+    store.reset();  // closing saves every frame handed over
+    auto reopened = SqliteStore::open(file);
+    EXPECT_EQ(reopened->readText("cash", ""), "5000");
+    EXPECT_EQ(reopened->readInt("stars", 0), 6);
+}
+
 // ---- Only regular files --------------------------------------------------------------------
 
 // A pipe in place of the save or of its journal would hang the game at start: it is named,

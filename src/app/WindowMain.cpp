@@ -14,6 +14,7 @@
 
 #include "app/Game.h"
 #include "engine/Engine.h"
+#include "engine/store/KeyValueStore.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFileSystem.h"
 #include "platform/sdl/SdlLibraries.h"
@@ -33,6 +34,15 @@ void windowSizeFromEnvironment(int& width, int& height) {
         width = w;
         height = h;
     }
+}
+
+// A system that sends the game to the background (or ends it) may stop the process soon
+// after: the frames already handed to the store's writer are in the file before it goes on.
+// Called on whichever thread the system tells SDL from, so it only waits.
+int saveBeforeLeaving(void* game, SDL_Event* event) {
+    if (event->type == SDL_APP_WILLENTERBACKGROUND || event->type == SDL_APP_TERMINATING)
+        static_cast<Game*>(game)->store().waitForWrites();
+    return 0;
 }
 
 }  // namespace
@@ -80,6 +90,7 @@ WindowSession::WindowSession(const Options& options) {
     gameOptions.audio = audio_.get();
     gameOptions.echoNotices = options.echoNotices;
     game_ = std::make_unique<Game>(gameOptions);
+    SDL_AddEventWatch(saveBeforeLeaving, game_.get());
 
     renderer_ = std::make_unique<engine::SdlRenderer>(
         *window_, *files_, game_->engine().notices(),
@@ -96,6 +107,7 @@ WindowSession::WindowSession(const Options& options) {
 WindowSession::~WindowSession() {
     // The game's screen goes first: its sound sources stop their voices on the way out.
     input_.reset();
+    if (game_) SDL_DelEventWatch(saveBeforeLeaving, game_.get());
     if (game_) game_->engine().setRenderer(nullptr);
     game_.reset();
     renderer_.reset();
