@@ -429,7 +429,9 @@ TEST(StoreStressTest, EachCauseIsSaidInItsOwnWords) {
     fs::permissions(file, fs::perms(0644));
     EXPECT_TRUE(readFile(file) == saved) << "an unreadable save was replaced";
 
-    // A journal file another user left read-only, which this player may not change.
+    // A journal file another user left read-only, which this player may not change: only
+    // root can hand files to other users to make the case.
+    if (geteuid() != 0) return;
     {
         auto store = SqliteStore::open(file);
     }
