@@ -484,7 +484,13 @@ void SqliteStore::commit() {
         return;
     }
     std::lock_guard lock(mutex_);
-    if (batch.empty() && !queue_.empty()) return;  // a try is on its way already
+    if (!queue_.empty()) {
+        // The writer is still on an earlier frame: this frame joins the one waiting, so the
+        // file goes from one frame's state to a later frame's, never to one between frames,
+        // and a slow disk costs neither memory nor a long wait at quitting.
+        for (auto& entry : batch) queue_.back().insert_or_assign(entry.first, std::move(entry.second));
+        return;
+    }
     queue_.push_back(std::move(batch));
     wake_.notify_one();
 }

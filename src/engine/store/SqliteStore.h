@@ -39,7 +39,8 @@ class SqliteStore : public KeyValueStore {
 public:
     struct Options {
         // Commits are handed to a thread of their own, so that a synced write never holds
-        // up a frame: each frame's writes are still one transaction, saved in frame order.
+        // up a frame: each frame's writes are still one transaction, saved in frame order;
+        // frames that come while the writer is busy are saved together in the next one.
         bool writerThread = false;
     };
 
