@@ -72,7 +72,13 @@ struct Session {
         startupStderr = testing::internal::GetCapturedStderr();
     }
     nlohmann::json run(const std::string& line) { return game->runner().command(line); }
-    void frames(int n) { game->runner().runFrames(n, 1.0f / 60.0f); }
+    // The frames, then the store's writer given time to save what they handed over, and one
+    // frame more to hear what it said.
+    void frames(int n) {
+        game->runner().runFrames(n, 1.0f / 60.0f);
+        game->store().waitForWrites();
+        game->runner().runFrames(1, 1.0f / 60.0f);
+    }
     std::string cashShown() { return run("show cash").value("text", "?"); }
     std::string raceButtonTag() { return run("show raceButton").value("tag", "?"); }
     // Buys the car in the middle of the strip (the first one on a fresh install).

@@ -463,7 +463,8 @@ TEST(CrashSafetyTest, AGameKilledAtAnyMomentLeavesWholeOperationsOnly) {
         if (killAtRandom(dataDir, script, random, waitForAnswers)) ++kills;
         else ++finished;
         // The files as the kill left them, before the check below opens (and recovers) them.
-        const bool restart = std::uniform_int_distribution<int>(0, 3)(random) == 0;
+        // A kill before the game made its folder leaves nothing to start again on.
+        const bool restart = std::uniform_int_distribution<int>(0, 3)(random) == 0 && fs::exists(dataDir);
         std::error_code ec;
         if (restart) fs::copy(dataDir, againDir, fs::copy_options::recursive, ec);
         if (ec) ADD_FAILURE() << "cannot copy " << dataDir << ": " << ec.message();

@@ -31,7 +31,9 @@ Game::Game(Options options) {
     } else if (options.inMemory) {
         store_ = std::make_unique<engine::MemoryStore>();
     } else {
-        store_ = engine::SqliteStore::open(engine::dataFolder(kAppName, options.dataDir) / kProgressFileName);
+        // Saves are made off the frame, so a synced commit never holds one up.
+        store_ = engine::SqliteStore::open(engine::dataFolder(kAppName, options.dataDir) / kProgressFileName,
+                                           engine::SqliteStore::Options{.writerThread = true});
         // What opening found is said before the first screen, in the order it was found.
         while (auto notice = store_->takeNotice()) storeNotices.push_back(*notice);
     }

@@ -20,6 +20,7 @@ public:
         written_ = true;
     }
     void commit() override;
+    void waitForWrites() override { store_.waitForWrites(); }
     std::optional<std::string> takeNotice() override { return store_.takeNotice(); }
 
     // Commits so far that carried writes.

@@ -16,9 +16,11 @@
 #include "app/Game.h"
 #include "app/SaveWatch.h"
 #include "engine/Engine.h"
+#include "engine/store/KeyValueStore.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFileSystem.h"
 #include "platform/sdl/SdlFrameLoop.h"
+#include "platform/sdl/SdlLeavingWatch.h"
 #include "platform/sdl/SdlLibraries.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -86,6 +88,9 @@ WindowSession::WindowSession(const Options& options) {
     gameOptions.echoNotices = options.echoNotices;
     gameOptions.watchSaves = options.watchSaves;
     game_ = std::make_unique<Game>(gameOptions);
+    // Going to the background or being ended may stop the process soon after: the frames
+    // already handed to the store's writer are in the file before it goes on.
+    leavingWatch_ = std::make_unique<engine::SdlLeavingWatch>([game = game_.get()] { game->store().waitForWrites(); });
 
     renderer_ = std::make_unique<engine::SdlRenderer>(
         *window_, *files_, game_->engine().notices(),
@@ -105,6 +110,7 @@ WindowSession::~WindowSession() {
     // The game's screen goes first: its sound sources stop their voices on the way out.
     frameLog_.reset();
     input_.reset();
+    leavingWatch_.reset();
     if (game_) game_->engine().setRenderer(nullptr);
     game_.reset();
     renderer_.reset();

@@ -17,6 +17,7 @@ namespace engine {
 class KeyValueStore;
 class SdlAudio;
 class SdlFileSystem;
+class SdlLeavingWatch;
 class SdlLibraries;
 class SdlRenderer;
 class SdlWindow;
@@ -80,6 +81,7 @@ class WindowSession {
     std::unique_ptr<engine::SdlFileSystem> files_;
     std::unique_ptr<engine::SdlAudio> audio_;
     std::unique_ptr<Game> game_;
+    std::unique_ptr<engine::SdlLeavingWatch> leavingWatch_;
     std::unique_ptr<engine::SdlRenderer> renderer_;
     std::unique_ptr<engine::SdlInput> input_;
     std::unique_ptr<FrameLog> frameLog_;

@@ -60,14 +60,16 @@ bool Engine::loadScreenNow(const std::string& name) {
         for (std::size_t c = 0; c < object.components().size(); ++c) object.components()[c]->onCreate();
     }
     for (const auto& o : screen_->objects()) o->rememberPreviousTransform();
-    // Whatever set-up wrote belongs with the screen's first state.
-    commitStore();
+    // Whatever set-up wrote belongs with the screen's first state, and a new screen (a
+    // race's result among them) starts with every save so far in the file.
+    commitStore(true);
     return true;
 }
 
-void Engine::commitStore() {
+void Engine::commitStore(bool settled) {
     if (services_.store == nullptr) return;
     services_.store->commit();
+    if (settled) services_.store->waitForWrites();
     // A commit that could not save says so once; the player should hear it.
     while (auto notice = services_.store->takeNotice()) notices_.post(std::move(*notice));
 }

@@ -98,7 +98,8 @@ public:
 private:
     void runPhysicsStep();
     void runPosted();
-    void commitStore();
+    // `settled`: returns only once every commit so far is in the file.
+    void commitStore(bool settled = false);
     void destroyScreen();
 
     Services services_;

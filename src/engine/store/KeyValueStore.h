@@ -28,6 +28,10 @@ public:
     // not at all. The engine calls it once a frame, before the frame is drawn; a frame
     // without writes must cost (next to) nothing.
     virtual void commit() = 0;
+    // Engine side only: returns once every commit so far is as durable as it will be, for
+    // a store that saves off the frame. Called before the game quits, goes to the
+    // background or changes screen.
+    virtual void waitForWrites() {}
     // Engine side only: the next message for the player about the store itself (a damaged
     // file kept aside, playing without saving), oldest first, each handed out once.
     virtual std::optional<std::string> takeNotice() { return std::nullopt; }

@@ -117,17 +117,22 @@ std::string columnText(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file, Options options) {
     std::unique_ptr<SqliteStore> store(new SqliteStore(file));
     store->openFile();
+    // What the writer saves into a fresh file should the file turn out damaged.
+    store->saved_ = store->cache_;
+    if (options.writerThread) store->startWriter();
     return store;
 }
 
 SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {}
 
 SqliteStore::~SqliteStore() {
-    // Writes of an unfinished frame still count when the game closes normally.
+    // Writes of an unfinished frame still count when the game closes normally, and all
+    // frames handed over are saved before it goes.
     commit();
+    stopWriter();
     closeFile();
 }
 
@@ -164,17 +169,18 @@ void SqliteStore::openFile() {
                 "was left as it is." + std::string(kNotSaving));
             return;
         }
-        const bool carried = !cache_.entries().empty();
+        const bool carried = !cache_.entries().empty() || !cache_.records().empty();
         const Outcome fresh = tryOpen(false);
         if (fresh == Outcome::Ready && carried) {
-            for (const auto& [key, value] : cache_.entries()) pending_.emplace(key, value);
+            for (const auto& [key, value] : cache_.entries()) unsaved_.entries.emplace(key, value);
+            for (const auto& [key, bytes] : cache_.records()) unsaved_.records.emplace(key, bytes);
             if (writePending()) {
-                pending_.clear();
+                unsaved_.clear();
                 say("Your saved progress was in a form this game can't keep saving to, so it "
                     "was copied into a fresh file. The old file was kept as " + kept->string() + ".");
                 return;
             }
-            pending_.clear();
+            unsaved_.clear();
             outcome = Outcome::Failed;
         } else if (fresh == Outcome::Ready) {
             say("Your saved progress could not be read, so the game starts afresh. The old "
@@ -512,9 +518,9 @@ std::optional<std::string> SqliteStore::readRecord(std::string_view key) {
 
 void SqliteStore::writeRecord(std::string_view key, std::string_view bytes) {
     cache_.writeRecord(key, bytes);
-    auto it = pendingRecords_.find(key);
-    if (it == pendingRecords_.end()) {
-        pendingRecords_.emplace(std::string(key), std::string(bytes));
+    auto it = pending_.records.find(key);
+    if (it == pending_.records.end()) {
+        pending_.records.emplace(std::string(key), std::string(bytes));
     } else {
         it->second.assign(bytes);
     }
@@ -527,26 +533,65 @@ void SqliteStore::remember(std::string_view key, StoredValue value) {
         cache_.writeText(key, std::get<std::string>(value));
     }
     // Only the last write of a key in a frame needs to reach the file.
-    auto it = pending_.find(key);
-    if (it == pending_.end()) {
-        pending_.emplace(std::string(key), std::move(value));
+    auto it = pending_.entries.find(key);
+    if (it == pending_.entries.end()) {
+        pending_.entries.emplace(std::string(key), std::move(value));
     } else {
         it->second = std::move(value);
     }
 }
 
 void SqliteStore::commit() {
-    if (pending_.empty() && pendingRecords_.empty()) return;
+    // A frame without writes costs nothing, unless earlier frames wait to be saved: then it
+    // is the next try.
+    if (pending_.empty() && !unsavedLeft_.load()) return;
+    Batch batch = std::move(pending_);
+    pending_.clear();
+    if (!writer_.joinable()) {
+        save(std::move(batch));
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    if (!queue_.empty()) {
+        // The writer is still on an earlier frame: this frame joins the one waiting, so the
+        // file goes from one frame's state to a later frame's, never to one between frames,
+        // and a slow disk costs neither memory nor a long wait at quitting.
+        queue_.back().takeOver(std::move(batch));
+        return;
+    }
+    queue_.push_back(std::move(batch));
+    wake_.notify_one();
+}
+
+void SqliteStore::Batch::clear() {
+    entries.clear();
+    records.clear();
+}
+
+void SqliteStore::Batch::takeOver(Batch&& later) {
+    for (auto& [key, value] : later.entries) entries.insert_or_assign(key, std::move(value));
+    for (auto& [key, bytes] : later.records) records.insert_or_assign(key, std::move(bytes));
+}
+
+void SqliteStore::save(Batch batch) {
+    for (const auto& [key, value] : batch.entries) {
+        if (const int* number = std::get_if<int>(&value)) saved_.writeInt(key, *number);
+        else saved_.writeText(key, std::get<std::string>(value));
+    }
+    for (const auto& [key, bytes] : batch.records) saved_.writeRecord(key, bytes);
+    unsaved_.takeOver(std::move(batch));
+    saveUnsaved();
+    unsavedLeft_ = !unsaved_.empty();
+}
+
+void SqliteStore::saveUnsaved() {
+    if (unsaved_.empty()) return;
     if (!db_ && !(waitingForRoom_ && reopenAfterRoom())) {
-        if (!waitingForRoom_) {  // playing without saving: the cache is all there is
-            pending_.clear();
-            pendingRecords_.clear();
-        }
+        if (!waitingForRoom_) unsaved_.clear();  // playing without saving: the cache is all there is
         return;
     }
     if (commitOnce()) {
-        pending_.clear();
-        pendingRecords_.clear();
+        unsaved_.clear();
         if (failing_) {
             failing_ = false;
             say("Your progress is being saved again.");
@@ -564,6 +609,40 @@ void SqliteStore::commit() {
         say("Your latest progress could not be saved: " + causeOf(lastResult_, lastSystemError_) +
             ". The game keeps it and tries again.");
     }
+}
+
+void SqliteStore::startWriter() {
+    writer_ = std::thread([this] {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) break;  // stopping, with everything handed over saved
+            Batch batch = std::move(queue_.front());
+            queue_.pop_front();
+            writing_ = true;
+            lock.unlock();
+            save(std::move(batch));
+            lock.lock();
+            writing_ = false;
+            idle_.notify_all();
+        }
+    });
+}
+
+void SqliteStore::waitForWrites() {
+    if (!writer_.joinable()) return;
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !writing_; });
+}
+
+void SqliteStore::stopWriter() {
+    if (!writer_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        wake_.notify_one();
+    }
+    writer_.join();
 }
 
 bool SqliteStore::commitOnce() {
@@ -598,7 +677,8 @@ bool SqliteStore::reopenAfterRoom() {
     }
     waitingForRoom_ = false;
     // Everything the game holds: nothing of it has reached the file yet.
-    for (const auto& [key, value] : cache_.entries()) pending_.insert_or_assign(key, value);
+    for (const auto& [key, value] : saved_.entries()) unsaved_.entries.insert_or_assign(key, value);
+    for (const auto& [key, bytes] : saved_.records()) unsaved_.records.insert_or_assign(key, bytes);
     return true;
 }
 
@@ -606,21 +686,18 @@ void SqliteStore::startAfreshAfterDamage() {
     closeFile();
     std::optional<fs::path> kept = moveAside();
     if (!kept) {
-        pending_.clear();
-        pendingRecords_.clear();
+        unsaved_.clear();
         say("Your saved progress is damaged and could not be moved out of the way, so it "
             "was left as it is." + std::string(kNotSaving));
         return;
     }
-    // The cache holds all that was read from the damaged file and all written since.
+    // All that was read from the damaged file and all written since.
     if (tryOpen(false) == Outcome::Ready) {
-        pending_.clear();
-        pendingRecords_.clear();
-        for (const auto& [key, value] : cache_.entries()) pending_.emplace(key, value);
-        for (const auto& [key, bytes] : cache_.records()) pendingRecords_.emplace(key, bytes);
+        unsaved_.clear();
+        for (const auto& [key, value] : saved_.entries()) unsaved_.entries.emplace(key, value);
+        for (const auto& [key, bytes] : saved_.records()) unsaved_.records.emplace(key, bytes);
         if (writePending()) {
-            pending_.clear();
-            pendingRecords_.clear();
+            unsaved_.clear();
             failing_ = false;
             say("Your saved progress was damaged, so it is now kept in a fresh file. The old "
                 "file was kept as " + kept->string() + ".");
@@ -628,8 +705,7 @@ void SqliteStore::startAfreshAfterDamage() {
         }
     }
     closeFile();
-    pending_.clear();
-    pendingRecords_.clear();
+    unsaved_.clear();
     playWithoutSaving(causeOf(lastResult_, lastSystemError_));
 }
 
@@ -641,7 +717,7 @@ bool SqliteStore::writePending() {
         return lastResult_ == SQLITE_DONE;
     };
     if (!stepDone(begin_)) return false;
-    for (const auto& [key, value] : pending_) {
+    for (const auto& [key, value] : unsaved_.entries) {
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (const int* number = std::get_if<int>(&value)) {
             sqlite3_bind_text(upsert_, 2, kKindInt, -1, SQLITE_STATIC);
@@ -658,7 +734,7 @@ bool SqliteStore::writePending() {
         sqlite3_clear_bindings(upsert_);
         if (!done) return false;
     }
-    for (const auto& [key, bytes] : pendingRecords_) {
+    for (const auto& [key, bytes] : unsaved_.records) {
         sqlite3_bind_text(upsertRecord_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         // A null pointer would bind NULL: a cleared record is an empty blob.
         if (bytes.empty())
@@ -673,7 +749,13 @@ bool SqliteStore::writePending() {
     return stepDone(commit_);
 }
 
+void SqliteStore::say(std::string message) {
+    std::lock_guard lock(noticesMutex_);
+    notices_.push_back(std::move(message));
+}
+
 std::optional<std::string> SqliteStore::takeNotice() {
+    std::lock_guard lock(noticesMutex_);
     if (notices_.empty()) return std::nullopt;
     std::string notice = std::move(notices_.front());
     notices_.pop_front();

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
@@ -33,9 +37,17 @@ namespace engine {
 // in memory and saves it all as soon as there is room.
 class SqliteStore : public KeyValueStore {
 public:
+    struct Options {
+        // Commits are handed to a thread of their own, so that a synced write never holds
+        // up a frame: each frame's writes are still one transaction, saved in frame order;
+        // frames that come while the writer is busy are saved together in the next one.
+        bool writerThread = false;
+    };
+
     // Opens or creates the file (and its folder). Ask takeNotice() right after: a trouble
     // found while opening is the first notice.
-    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file);
+    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file, Options options);
+    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file) { return open(file, Options{}); }
 
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
@@ -53,11 +65,16 @@ public:
     // first empties the journal into the file and tries again. A commit that finds the file
     // damaged moves it aside and saves everything the game holds into a fresh one.
     void commit() override;
+    // Returns once every frame handed over is in the file (or has failed and said so).
+    void waitForWrites() override;
 
     // The next message for the player, oldest first; each is handed out once.
     std::optional<std::string> takeNotice() override;
     // False while playing without saving: nothing written now outlives the run.
-    bool savesToDisk() const { return db_ != nullptr; }
+    bool savesToDisk() {
+        waitForWrites();
+        return db_ != nullptr;
+    }
     // Inspection for tests and the automation runner; the game itself never asks.
     std::optional<StoredValue> find(std::string_view key) const { return cache_.find(key); }
 
@@ -77,6 +94,20 @@ private:
     Outcome loadRecords();
     void loadSnapshot(bool immutable);
     std::optional<std::filesystem::path> moveAside();
+    // The writes of a frame (or of frames saved together): only the last write of a key
+    // counts, and its entries and records go into the file in one transaction.
+    struct Batch {
+        std::map<std::string, StoredValue, std::less<>> entries;
+        std::map<std::string, std::string, std::less<>> records;  // empty: cleared
+        bool empty() const { return entries.empty() && records.empty(); }
+        void clear();
+        // A later frame's writes over these.
+        void takeOver(Batch&& later);
+    };
+    void save(Batch batch);
+    void saveUnsaved();
+    void startWriter();
+    void stopWriter();
     bool writePending();
     bool commitOnce();
     bool reopenAfterRoom();
@@ -84,7 +115,7 @@ private:
     void playWithoutSaving(const std::string& why);
     void closeFile();
     void remember(std::string_view key, StoredValue value);
-    void say(std::string message) { notices_.push_back(std::move(message)); }
+    void say(std::string message);
 
     std::filesystem::path file_;
     std::unique_ptr<FolderLock> lock_;
@@ -94,9 +125,22 @@ private:
     sqlite3_stmt* upsertRecord_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
+    // The game's side: every value as the game last wrote it, and this frame's writes.
     MemoryStore cache_;
-    std::map<std::string, StoredValue, std::less<>> pending_;
-    std::map<std::string, std::string, std::less<>> pendingRecords_;  // empty: cleared
+    Batch pending_;
+    // The writer's side (the game's own thread without a writer): every value handed over,
+    // and what of it is not in the file yet.
+    MemoryStore saved_;
+    Batch unsaved_;
+    std::atomic<bool> unsavedLeft_ = false;
+    // Frames handed over and not yet taken by the writer.
+    std::thread writer_;
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Batch> queue_;
+    bool writing_ = false;
+    bool stopping_ = false;
+    std::mutex noticesMutex_;
     std::deque<std::string> notices_;
     bool failing_ = false;
     bool waitingForRoom_ = false;  // the file could not even be set up for lack of room

@@ -26,6 +26,7 @@ public:
     std::optional<std::string> readRecord(std::string_view key) override;
     void writeRecord(std::string_view key, std::string_view bytes) override;
     void commit() override;
+    void waitForWrites() override { inner_.waitForWrites(); }
     std::optional<std::string> takeNotice() override;
 
     int flushes() const { return flushes_; }
