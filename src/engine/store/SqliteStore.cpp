@@ -612,21 +612,27 @@ void SqliteStore::saveUnsaved() {
 }
 
 void SqliteStore::startWriter() {
-    writer_ = std::thread([this] {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) break;  // stopping, with everything handed over saved
-            Batch batch = std::move(queue_.front());
-            queue_.pop_front();
-            writing_ = true;
-            lock.unlock();
-            save(std::move(batch));
-            lock.lock();
-            writing_ = false;
-            idle_.notify_all();
-        }
-    });
+    // Where no thread can be had (a browser page without them), the frame commits as it
+    // always did: slower frames, the same saves.
+    try {
+        writer_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            for (;;) {
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (queue_.empty()) break;  // stopping, with everything handed over saved
+                Batch batch = std::move(queue_.front());
+                queue_.pop_front();
+                writing_ = true;
+                lock.unlock();
+                save(std::move(batch));
+                lock.lock();
+                writing_ = false;
+                idle_.notify_all();
+            }
+        });
+    } catch (const std::system_error&) {
+        writer_ = std::thread();
+    }
 }
 
 void SqliteStore::waitForWrites() {
