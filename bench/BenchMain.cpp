@@ -13,9 +13,11 @@
 #include "WindowRace.h"
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--session-probe") == 0) return bench::runSessionProbe(std::stoi(argv[2]), argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "--session-probe") == 0)
+        return bench::runSessionProbe(std::stoi(argv[2]), argv[3]);
     if (argc == 6 && std::strcmp(argv[1], "--window-race") == 0)
-        return bench::runWindowRace(std::stoi(argv[2]), argv[3], argv[4], std::strcmp(argv[5], "empty") == 0);
+        return bench::runWindowRace(std::stoi(argv[2]), argv[3], argv[4],
+                                    std::strcmp(argv[5], "empty") == 0);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

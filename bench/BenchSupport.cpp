@@ -34,12 +34,15 @@ void prepareRace(int level, const AutopilotCar& car) {
     passingData::best_drift_score = 0;
 }
 
-AutopilotCar benchCar() { return maxedCar(0); }
+AutopilotCar benchCar() {
+    return maxedCar(0);
+}
 
 int fixtureCount(engine::Engine& engine) {
     if (engine.activeScreen() == nullptr) return 0;
     int count = 0;
-    for (b2Body* b = engine.activeScreen()->physics().raw().GetBodyList(); b != nullptr; b = b->GetNext())
+    for (b2Body* b = engine.activeScreen()->physics().raw().GetBodyList(); b != nullptr;
+         b = b->GetNext())
         for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) ++count;
     return count;
 }
@@ -83,12 +86,15 @@ int largestTrack() {
 bool runCountdown(engine::Engine& engine) {
     for (int frame = 0; frame < 10 * 60; ++frame) {
         engine.frame(1.0f / 60.0f);
-        if (CarController* car = CarController::find(engine); car != nullptr && car->Game_Playing) return true;
+        if (CarController* car = CarController::find(engine); car != nullptr && car->Game_Playing)
+            return true;
     }
     return false;
 }
 
-CarController* raceController(Game& game) { return CarController::find(game.engine()); }
+CarController* raceController(Game& game) {
+    return CarController::find(game.engine());
+}
 
 std::vector<engine::Vec2> racingLine(Game& game, int level) {
     return loadTrackMap(game.engine().files(), RaceScreen::trackFile(level)).racingLine;

@@ -38,7 +38,7 @@ bool runCountdown(engine::Engine& engine);
 // One physics step of a running race as the autopilot drove it.
 struct RecordedStep {
     bool accel = false, brake = false, left = false, right = false;
-    engine::Vec2 velocity;   // the car body's, as the game's step left it for the world
+    engine::Vec2 velocity;      // the car body's, as the game's step left it for the world
     float angularVelocity = 0;  // degrees a second
     bool drifting = false;
 };

@@ -47,7 +47,8 @@ ChildRun runChild(const std::vector<std::string>& argv, const std::vector<std::s
     }
     run.started = true;
     char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, std::size_t(n));
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, std::size_t(n));
     close(out[0]);
     int status = 0;
     rusage usage{};

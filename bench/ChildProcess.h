@@ -8,10 +8,10 @@ namespace bench {
 // One run of another program, timed from just before it is started until it has exited.
 struct ChildRun {
     bool started = false;
-    int exitCode = -1;    // -1 when it did not exit normally
-    double seconds = 0;   // wall time
-    long peakKb = 0;      // its peak resident memory (ru_maxrss)
-    std::string output;   // what it wrote to standard output
+    int exitCode = -1;   // -1 when it did not exit normally
+    double seconds = 0;  // wall time
+    long peakKb = 0;     // its peak resident memory (ru_maxrss)
+    std::string output;  // what it wrote to standard output
 };
 
 // Runs argv[0] with the arguments after it; its standard error goes to /dev/null. The

@@ -8,7 +8,8 @@ namespace bench {
 
 void FigureTable::ReportRuns(const std::vector<Run>& reports) {
     for (const Run& run : reports)
-        if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") runs_.push_back(run);
+        if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+            runs_.push_back(run);
     ConsoleReporter::ReportRuns(reports);
 }
 
@@ -17,7 +18,8 @@ const FigureTable::Run* FigureTable::find(const char* benchmark) const {
     const Run* found = nullptr;
     for (const Run& run : runs_) {
         const std::string name = run.run_name.str();
-        if (name.rfind(key, 0) != 0 || (name.size() > key.size() && name[key.size()] != '/')) continue;
+        if (name.rfind(key, 0) != 0 || (name.size() > key.size() && name[key.size()] != '/'))
+            continue;
         // With repetitions, the median stands for them all.
         if (found == nullptr || run.aggregate_name == "median") found = &run;
     }
@@ -36,8 +38,12 @@ bool FigureTable::value(const Reading& reading, double& out, std::string& why) c
     }
     const double perSecond = benchmark::GetTimeUnitMultiplier(run->time_unit);
     switch (reading.kind) {
-        case Reading::Cpu: out = run->GetAdjustedCPUTime() / perSecond; return true;
-        case Reading::Real: out = run->GetAdjustedRealTime() / perSecond; return true;
+        case Reading::Cpu:
+            out = run->GetAdjustedCPUTime() / perSecond;
+            return true;
+        case Reading::Real:
+            out = run->GetAdjustedRealTime() / perSecond;
+            return true;
         case Reading::Counter: {
             auto it = run->counters.find(reading.counter);
             if (it == run->counters.end()) {
@@ -74,20 +80,30 @@ std::string shown(double v, Figure::Unit unit) {
 std::string budgetText(const Figure& f) {
     char text[32];
     switch (f.budget) {
-        case Figure::None: return "-";
-        case Figure::AtMost: return "<= " + shown(f.limit, f.unit);
-        case Figure::RatioAtMost: std::snprintf(text, sizeof text, "ratio <= %g", f.limit); return text;
-        case Figure::RatioAtLeast: std::snprintf(text, sizeof text, "ratio >= %g", f.limit); return text;
-        case Figure::DifferenceAtMost: return "+ <= " + shown(f.limit, f.unit);
+        case Figure::None:
+            return "-";
+        case Figure::AtMost:
+            return "<= " + shown(f.limit, f.unit);
+        case Figure::RatioAtMost:
+            std::snprintf(text, sizeof text, "ratio <= %g", f.limit);
+            return text;
+        case Figure::RatioAtLeast:
+            std::snprintf(text, sizeof text, "ratio >= %g", f.limit);
+            return text;
+        case Figure::DifferenceAtMost:
+            return "+ <= " + shown(f.limit, f.unit);
     }
     return "-";
 }
 
 const char* readingKind(const Reading& r) {
     switch (r.kind) {
-        case Reading::Cpu: return "cpu";
-        case Reading::Real: return "wall";
-        case Reading::Counter: return "";
+        case Reading::Cpu:
+            return "cpu";
+        case Reading::Real:
+            return "wall";
+        case Reading::Counter:
+            return "";
     }
     return "";
 }
@@ -97,8 +113,8 @@ const char* readingKind(const Reading& r) {
 int FigureTable::print(std::ostream& out, const std::vector<Figure>& figures) const {
     int missed = 0;
     char line[256];
-    std::snprintf(line, sizeof line, "\n%-46s %16s %16s %9s %-16s %s\n", "figure", "value", "reference", "ratio",
-                  "budget", "result");
+    std::snprintf(line, sizeof line, "\n%-46s %16s %16s %9s %-16s %s\n", "figure", "value",
+                  "reference", "ratio", "budget", "result");
     out << line << std::string(116, '-') << "\n";
     for (const Figure& f : figures) {
         double figure = 0, reference = 0;
@@ -117,22 +133,34 @@ int FigureTable::print(std::ostream& out, const std::vector<Figure>& figures) co
             ratioText = r;
             bool pass = true;
             switch (f.budget) {
-                case Figure::None: break;
-                case Figure::AtMost: pass = figure <= f.limit; break;
-                case Figure::RatioAtMost: pass = ratio <= f.limit; break;
-                case Figure::RatioAtLeast: pass = ratio >= f.limit; break;
-                case Figure::DifferenceAtMost: pass = figure - reference <= f.limit; break;
+                case Figure::None:
+                    break;
+                case Figure::AtMost:
+                    pass = figure <= f.limit;
+                    break;
+                case Figure::RatioAtMost:
+                    pass = ratio <= f.limit;
+                    break;
+                case Figure::RatioAtLeast:
+                    pass = ratio >= f.limit;
+                    break;
+                case Figure::DifferenceAtMost:
+                    pass = figure - reference <= f.limit;
+                    break;
             }
             result = f.budget == Figure::None ? "(report)" : pass ? "pass" : "FAIL";
             if (!pass) ++missed;
         }
-        const std::string value = haveFigure ? shown(figure, f.unit) + " " + readingKind(f.figure) : "?";
-        const std::string refValue = haveReference ? shown(reference, f.unit) + " " + readingKind(f.reference) : "?";
-        std::snprintf(line, sizeof line, "%-46s %16s %16s %9s %-16s %s\n", f.what, value.c_str(), refValue.c_str(),
-                      ratioText.c_str(), budgetText(f).c_str(), result.c_str());
+        const std::string value =
+            haveFigure ? shown(figure, f.unit) + " " + readingKind(f.figure) : "?";
+        const std::string refValue =
+            haveReference ? shown(reference, f.unit) + " " + readingKind(f.reference) : "?";
+        std::snprintf(line, sizeof line, "%-46s %16s %16s %9s %-16s %s\n", f.what, value.c_str(),
+                      refValue.c_str(), ratioText.c_str(), budgetText(f).c_str(), result.c_str());
         out << line;
     }
-    out << (missed == 0 ? "\nevery budget kept\n" : "\n" + std::to_string(missed) + " budget(s) missed\n");
+    out << (missed == 0 ? "\nevery budget kept\n"
+                        : "\n" + std::to_string(missed) + " budget(s) missed\n");
     return missed;
 }
 

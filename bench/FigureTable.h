@@ -31,12 +31,12 @@ struct Figure {
 // The console reporter of Google Benchmark that also keeps every run, to print the table
 // of figures at the end.
 class FigureTable : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& reports) override;
     // Prints the table; returns how many budgets were missed (or could not be checked).
     int print(std::ostream& out, const std::vector<Figure>& figures) const;
 
-private:
+  private:
     const Run* find(const char* benchmark) const;
     // The reading's value in seconds or bytes; false when its run is missing or failed.
     bool value(const Reading& reading, double& out, std::string& why) const;

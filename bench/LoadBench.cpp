@@ -27,7 +27,8 @@ std::string screenName(const char* screen) {
 
 void prepare(engine::Engine& engine, const std::string& name) {
     if (!engine.hasScreen("Empty")) engine.registerScreen("Empty", [](engine::Screen&) {});
-    if (name.rfind("Level ", 0) == 0) bench::prepareRace(std::stoi(name.substr(6)), bench::benchCar());
+    if (name.rfind("Level ", 0) == 0)
+        bench::prepareRace(std::stoi(name.substr(6)), bench::benchCar());
 }
 
 void BM_LoadScreen(benchmark::State& state, const char* screen) {
@@ -55,7 +56,8 @@ void BM_ParseTrack(benchmark::State& state, const char* screen) {
     const std::string name = screenName(screen);
     const int level = std::stoi(name.substr(6));
     Game game(bench::headlessOptions());
-    for (auto _ : state) benchmark::DoNotOptimize(loadTrackMap(game.engine().files(), RaceScreen::trackFile(level)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadTrackMap(game.engine().files(), RaceScreen::trackFile(level)));
     state.SetLabel(name);
 }
 BENCHMARK_CAPTURE(BM_ParseTrack, Level_1, "Level 1")->Unit(benchmark::kMicrosecond);

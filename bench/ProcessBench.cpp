@@ -3,10 +3,9 @@
 // window (a display, Mesa's GL, SDL's default renderer) through a purchase and a race.
 #include <benchmark/benchmark.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "BenchSupport.h"
 #include "ChildProcess.h"
@@ -35,8 +34,14 @@ void BM_Startup(benchmark::State& state, const char* option) {
     }
 }
 // The reference: the same executable started only to print its usage.
-BENCHMARK_CAPTURE(BM_Startup, help, "--help")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Startup, first_frame, "--first-frame")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Startup, help, "--help")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Startup, first_frame, "--first-frame")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 // Peak resident memory of the game in a window through menu -> track select -> a whole race
 // on the busiest track -> menu, measured in a child process of its own.
@@ -46,7 +51,8 @@ void BM_SessionMemory(benchmark::State& state) {
     double base = 0, peak = 0, childPeak = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(data);  // a fresh install each time
-        const bench::ChildRun run = bench::runChild({bench::selfPath(), "--session-probe", level, data.string()});
+        const bench::ChildRun run =
+            bench::runChild({bench::selfPath(), "--session-probe", level, data.string()});
         nlohmann::json answer = nlohmann::json::parse(run.output, nullptr, false);
         if (run.exitCode != 0 || !answer.is_object() || !answer.contains("peak")) {
             state.SkipWithError(("the session did not run through: " + run.output).c_str());
@@ -78,7 +84,8 @@ void BM_StartupWindow(benchmark::State& state, const char* option) {
     if (!haveDisplay(state)) return;
     const std::string data = benchDataDir("sideways-bench-startup-window").string();
     for (auto _ : state) {
-        const bench::ChildRun run = bench::runChild({SIDEWAYS_BINARY, option, "--data", data}, kRealWindow);
+        const bench::ChildRun run =
+            bench::runChild({SIDEWAYS_BINARY, option, "--data", data}, kRealWindow);
         if (run.exitCode != 0) {
             state.SkipWithError("sideways did not start or did not exit cleanly in a real window");
             break;
@@ -86,7 +93,10 @@ void BM_StartupWindow(benchmark::State& state, const char* option) {
         state.SetIterationTime(run.seconds);
     }
 }
-BENCHMARK_CAPTURE(BM_StartupWindow, help, "--help")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartupWindow, help, "--help")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartupWindow, first_frame, "--first-frame")
     ->UseManualTime()
     ->Iterations(10)
@@ -100,12 +110,13 @@ void BM_WindowRace(benchmark::State& state, const char* mode) {
     if (!haveDisplay(state)) return;
     const std::string level = std::to_string(bench::busiestTrack());
     const std::filesystem::path data = benchDataDir("sideways-bench-window-race");
-    const std::string log = (std::filesystem::temp_directory_path() / "sideways-bench-frames.tsv").string();
+    const std::string log =
+        (std::filesystem::temp_directory_path() / "sideways-bench-frames.tsv").string();
     nlohmann::json answer;
     for (auto _ : state) {
         std::filesystem::remove_all(data);
-        const bench::ChildRun run =
-            bench::runChild({bench::selfPath(), "--window-race", level, data.string(), log, mode}, kRealWindow);
+        const bench::ChildRun run = bench::runChild(
+            {bench::selfPath(), "--window-race", level, data.string(), log, mode}, kRealWindow);
         answer = nlohmann::json::parse(run.output, nullptr, false);
         if (run.exitCode != 0 || !answer.is_object() || !answer.contains("p99")) {
             state.SkipWithError(("the window race did not run through: " + run.output).c_str());
@@ -113,11 +124,17 @@ void BM_WindowRace(benchmark::State& state, const char* mode) {
         }
         state.SetIterationTime(run.seconds);
     }
-    for (const char* figure : {"p50", "p99", "max", "cpu", "peak", "private", "saves", "laps", "frames",
-                               "purchase_work", "purchase_cpu"})
+    for (const char* figure : {"p50", "p99", "max", "cpu", "peak", "private", "saves", "laps",
+                               "frames", "purchase_work", "purchase_cpu"})
         state.counters[figure] = answer[figure].get<double>();
 }
-BENCHMARK_CAPTURE(BM_WindowRace, empty, "empty")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WindowRace, race, "race")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowRace, empty, "empty")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowRace, race, "race")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -49,7 +49,9 @@ const RecordedRace& recordedRace() {
 // place, at rest, as when the recording began.
 CarController* startRace(Game& game, int level) {
     bench::prepareRace(level, bench::benchCar());
-    if (!game.engine().loadScreenNow(RaceScreen::name(level)) || !bench::runCountdown(game.engine())) return nullptr;
+    if (!game.engine().loadScreenNow(RaceScreen::name(level)) ||
+        !bench::runCountdown(game.engine()))
+        return nullptr;
     return bench::raceController(game);
 }
 

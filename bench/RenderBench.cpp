@@ -58,7 +58,8 @@ void BM_DrawnRaceFrame(benchmark::State& state) {
         bench::Undrawn undrawn(*session);
         pilot.reset();
         bench::prepareRace(level, bench::benchCar());
-        if (!engine.loadScreenNow(RaceScreen::name(level)) || !bench::runCountdown(engine)) return false;
+        if (!engine.loadScreenNow(RaceScreen::name(level)) || !bench::runCountdown(engine))
+            return false;
         pilot = std::make_unique<Autopilot>(engine, bench::racingLine(session->game(), level));
         car = bench::raceController(session->game());
         // A few seconds in: the car at speed and marks on the road.

@@ -55,10 +55,16 @@ WindowSession* renderStage(const char*& error) {
     return stage().get();
 }
 
-void closeRenderStage() { stage().reset(); }
+void closeRenderStage() {
+    stage().reset();
+}
 
-Undrawn::Undrawn(WindowSession& session) : session_(session) { session_.game().engine().setRenderer(nullptr); }
+Undrawn::Undrawn(WindowSession& session) : session_(session) {
+    session_.game().engine().setRenderer(nullptr);
+}
 
-Undrawn::~Undrawn() { session_.game().engine().setRenderer(&session_.renderer()); }
+Undrawn::~Undrawn() {
+    session_.game().engine().setRenderer(&session_.renderer());
+}
 
 }  // namespace bench

@@ -18,13 +18,13 @@ void closeRenderStage();
 // The renderer stays out of `engine` while the object lives: frames that set things up
 // (a countdown) are not drawn.
 class Undrawn {
-public:
+  public:
     explicit Undrawn(WindowSession& session);
     ~Undrawn();
     Undrawn(const Undrawn&) = delete;
     Undrawn& operator=(const Undrawn&) = delete;
 
-private:
+  private:
     WindowSession& session_;
 };
 

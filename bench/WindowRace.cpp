@@ -135,13 +135,14 @@ int runWindowRace(int level, const std::string& dataDir, const std::string& logP
         }
         std::size_t atFinish = 0;
         for (std::size_t i = 0; i < line.size(); ++i)
-            if ((line[i] - finish->position()).length() < (line[atFinish] - finish->position()).length())
+            if ((line[i] - finish->position()).length() <
+                (line[atFinish] - finish->position()).length())
                 atFinish = i;
         const std::size_t from = (atFinish + line.size() * 7 / 10) % line.size();
         const engine::Vec2 ahead = line[(from + 1) % line.size()] - line[from];
         const float angle = std::atan2(-ahead.x, ahead.y) * 180.0f / 3.14159265f;
-        std::istringstream place("place " + std::to_string(line[from].x) + " " + std::to_string(line[from].y) +
-                                 " " + std::to_string(angle) + "\n");
+        std::istringstream place("place " + std::to_string(line[from].x) + " " +
+                                 std::to_string(line[from].y) + " " + std::to_string(angle) + "\n");
         game.runner().run(place, answers);
         frame();
         Autopilot pilot(engine, line);
@@ -169,7 +170,8 @@ int runWindowRace(int level, const std::string& dataDir, const std::string& logP
 
     const std::vector<LoggedFrame> logged = readLog(logPath);
     if (static_cast<long>(logged.size()) != frames || racingFrom < 0) {
-        std::printf("{\"error\": \"the frame log has %zu frames of %ld\"}\n", logged.size(), frames);
+        std::printf("{\"error\": \"the frame log has %zu frames of %ld\"}\n", logged.size(),
+                    frames);
         return 3;
     }
     std::vector<double> intervals, cpu;
@@ -182,10 +184,14 @@ int runWindowRace(int level, const std::string& dataDir, const std::string& logP
     for (double c : cpu) cpuMean += c / static_cast<double>(cpu.size());
     const double purchaseWork = purchaseFrame >= 0 ? logged[purchaseFrame].work * 1e-3 : 0;
     const double purchaseCpu = purchaseFrame >= 0 ? logged[purchaseFrame].cpu * 1e-3 : 0;
-    std::printf("{\"frames\": %zu, \"p50\": %.6f, \"p99\": %.6f, \"max\": %.6f, \"cpu\": %.7f, \"peak\": %ld, "
-                "\"private\": %ld, \"saves\": %ld, \"laps\": %ld, \"purchase_work\": %.6f, \"purchase_cpu\": %.6f}\n",
-                intervals.size(), quantile(intervals, 0.5), quantile(intervals, 0.99), quantile(intervals, 1.0), cpuMean,
-                peak, peakPrivate, saves, lapSaves, purchaseWork, purchaseCpu);
+    std::printf(
+        "{\"frames\": %zu, \"p50\": %.6f, \"p99\": %.6f, \"max\": %.6f, \"cpu\": %.7f, \"peak\": "
+        "%ld, "
+        "\"private\": %ld, \"saves\": %ld, \"laps\": %ld, \"purchase_work\": %.6f, "
+        "\"purchase_cpu\": %.6f}\n",
+        intervals.size(), quantile(intervals, 0.5), quantile(intervals, 0.99),
+        quantile(intervals, 1.0), cpuMean, peak, peakPrivate, saves, lapSaves, purchaseWork,
+        purchaseCpu);
     return 0;
 }
 

@@ -16,7 +16,7 @@ packages=(
 package_tools=(dpkg-dev fakeroot desktop-file-utils appstream lintian fonts-dejavu-core xvfb xauth)
 for group in "$@"; do
   case "$group" in
-    test) packages+=(libgtest-dev libgl1-mesa-dri libglx-mesa0 "${package_tools[@]}") ;;
+    test) packages+=(libgtest-dev clang-format libgl1-mesa-dri libglx-mesa0 "${package_tools[@]}") ;;
     bench) packages+=(libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     package) packages+=("${package_tools[@]}") ;;

@@ -10,13 +10,13 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
-#include "platform/headless/AdvertOverlay.h"
-#include "platform/headless/BannerStrip.h"
-#include "platform/headless/SimulatedAdvertSdk.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/headless/AdvertOverlay.h"
+#include "platform/headless/BannerStrip.h"
+#include "platform/headless/SimulatedAdvertSdk.h"
 
 namespace {
 
@@ -325,8 +325,7 @@ TEST(SmartBanner, HeightFollowsTheDisplaysHeightInDensityIndependentPixels) {
         {720, 0, 1.0f, 54.0f},              // no dpi known: the desktop's
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(engine::smartBannerHeight(c.pixelHeight, c.dpi, c.canvasScale),
-                    c.height, 0.01f)
+        EXPECT_NEAR(engine::smartBannerHeight(c.pixelHeight, c.dpi, c.canvasScale), c.height, 0.01f)
             << c.pixelHeight << " px at " << c.dpi << " dpi";
 }
 

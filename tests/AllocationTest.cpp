@@ -45,8 +45,12 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment) {
 
 }  // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
         return allocate(size);
@@ -61,8 +65,12 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
         return nullptr;
     }
 }
-void* operator new(std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
+void* operator new(std::size_t size, std::align_val_t a) {
+    return allocateAligned(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return allocateAligned(size, a);
+}
 void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
     try {
         return allocateAligned(size, a);
@@ -77,18 +85,42 @@ void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&
         return nullptr;
     }
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -96,21 +128,21 @@ namespace {
 // it arms the counter; its frame step is the first thing after a frame's physics steps, so
 // it disarms it.
 class StepProbe : public engine::Component {
-public:
+  public:
     void onPhysicsStep(float) override { tCounting = true; }
     void onFrame(float) override { tCounting = false; }
 };
 
 struct RaceCount {
-    long steps = 0;           // physics steps of the running race counted
-    long stepAllocations = 0; // allocations inside them, outside steps that count a lap
-    long driftSteps = 0;      // steps that slid past the grip limit
+    long steps = 0;                  // physics steps of the running race counted
+    long stepAllocations = 0;        // allocations inside them, outside steps that count a lap
+    long driftSteps = 0;             // steps that slid past the grip limit
     std::vector<std::string> where;  // the first frames that allocated, for the message
     bool ghost = false;              // the race had a ghost to replay
 };
 
 class RaceAllocations : public ::testing::Test {
-protected:
+  protected:
     static Game::Options headless() {
         Game::Options o;
         o.inMemory = true;
@@ -143,14 +175,16 @@ protected:
         CarController* controller = CarController::find(engine);
         engine::GameObject* ghost = engine.activeScreen()->findAny("Ghost");
         count.ghost = ghost != nullptr && ghost->activeInHierarchy();
-        Autopilot pilot(engine, loadTrackMap(engine.files(), RaceScreen::trackFile(level)).racingLine);
+        Autopilot pilot(engine,
+                        loadTrackMap(engine.files(), RaceScreen::trackFile(level)).racingLine);
         // The autopilot stands in for the player's fingers: its own work is not the step's.
         long stepsThisFrame = 0, driftThisFrame = 0;
         engine.setPhysicsStepHook([&] {
             const bool was = tCounting;
             tCounting = false;
             ++stepsThisFrame;
-            if (controller->RightVelocity().length() > controller->MaxStickyVelocity) ++driftThisFrame;
+            if (controller->RightVelocity().length() > controller->MaxStickyVelocity)
+                ++driftThisFrame;
             pilot.step(*controller);
             tCounting = was;
         });
@@ -174,10 +208,12 @@ protected:
             count.driftSteps += driftThisFrame;
             count.stepAllocations += tAllocations;
             if (tAllocations > 0 && count.where.size() < 5)
-                count.where.push_back("frame " + std::to_string(frame) + ": " + std::to_string(tAllocations) +
-                                      " at race time " + controller->TotalRaceTime);
+                count.where.push_back("frame " + std::to_string(frame) + ": " +
+                                      std::to_string(tAllocations) + " at race time " +
+                                      controller->TotalRaceTime);
         }
-        EXPECT_EQ(controller->lapcount, controller->lapstodo) << "Level " << level << " was not finished";
+        EXPECT_EQ(controller->lapcount, controller->lapstodo)
+            << "Level " << level << " was not finished";
         engine.setPhysicsStepHook(nullptr);
         return count;
     }
@@ -206,9 +242,10 @@ TEST_F(RaceAllocations, EveryTracksRunningStepsAllocateNothing) {
         // The race really ran: steps, slides and every lap counted.
         EXPECT_GT(c.steps, 150) << "Level " << level;
         EXPECT_GT(c.driftSteps, 0) << "Level " << level << ": the car never slid";
-        EXPECT_EQ(c.stepAllocations, 0) << "Level " << level << " allocated in its physics steps, first at "
-                                        << (c.where.empty() ? std::string() : c.where.front()) << " ("
-                                        << c.where.size() << " frames listed)";
+        EXPECT_EQ(c.stepAllocations, 0)
+            << "Level " << level << " allocated in its physics steps, first at "
+            << (c.where.empty() ? std::string() : c.where.front()) << " (" << c.where.size()
+            << " frames listed)";
     }
 }
 
@@ -221,8 +258,9 @@ TEST_F(RaceAllocations, ARaceWithItsGhostAllocatesNothing) {
         const RaceCount c = drive(level, &game);
         EXPECT_TRUE(c.ghost) << "Level " << level << ": no ghost in the second race";
         EXPECT_GT(c.steps, 150) << "Level " << level;
-        EXPECT_EQ(c.stepAllocations, 0) << "Level " << level << " allocated in its physics steps, first at "
-                                        << (c.where.empty() ? std::string() : c.where.front());
+        EXPECT_EQ(c.stepAllocations, 0)
+            << "Level " << level << " allocated in its physics steps, first at "
+            << (c.where.empty() ? std::string() : c.where.front());
     }
 }
 

@@ -41,11 +41,11 @@ const std::vector<std::string> kSprites = {
     "checker",     "asphalt",    "grass",       "sand",      "kerb",       "pit",    "tree",
     "tyres",       "stand",      "cone"};
 const std::vector<std::string> kTextures = {"asphalt", "grass", "sand", "kerb", "pit", "checker"};
-const std::vector<std::string> kSounds = {"startup", "idle",  "low_revs", "high_revs",
-                                          "skid",    "accel", "crash",    "beep",
-                                          "go",      "cash",  "click",    "purchase",
-                                          "refusal", "menu_music", "race_music"};
-const std::set<std::string> kLoopingSounds = {"idle", "low_revs", "high_revs", "skid", "menu_music", "race_music"};
+const std::vector<std::string> kSounds = {
+    "startup", "idle", "low_revs", "high_revs", "skid",    "accel",      "crash",     "beep",
+    "go",      "cash", "click",    "purchase",  "refusal", "menu_music", "race_music"};
+const std::set<std::string> kLoopingSounds = {"idle", "low_revs",   "high_revs",
+                                              "skid", "menu_music", "race_music"};
 // Music loops are a few bars long, at a lower rate to stay small.
 const std::set<std::string> kMusic = {"menu_music", "race_music"};
 
@@ -325,7 +325,9 @@ TEST(Assets, EverySoundIsAPlayableWavOfSaneLength) {
         EXPECT_EQ(wav.format, 1) << "PCM";
         EXPECT_EQ(wav.bits, 16);
         EXPECT_TRUE(wav.channels == 1 || wav.channels == 2);
-        EXPECT_TRUE(wav.rate == 11025 || wav.rate == 22050 || wav.rate == 44100 || wav.rate == 48000) << wav.rate;
+        EXPECT_TRUE(wav.rate == 11025 || wav.rate == 22050 || wav.rate == 44100 ||
+                    wav.rate == 48000)
+            << wav.rate;
         const double secs = static_cast<double>(wav.samples.size()) / wav.rate;
         EXPECT_GE(secs, 0.02);
         EXPECT_LE(secs, kMusic.count(name) ? 12.0 : 4.0);

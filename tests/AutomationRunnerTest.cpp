@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Game.h"
 #include "state/passingData.h"
@@ -38,10 +37,10 @@ struct AutomationRunnerTest : ::testing::Test {
 };
 
 TEST_F(AutomationRunnerTest, BadLinesAnswerAnErrorAndTheRunGoesOn) {
-    for (const char* line : {"fly", "frames", "frames many", "frames 2 -1", "seconds -3", "load Nowhere",
-                             "click NoSuchButton", "get", "set cash float 3", "set stars int 2.5",
-                             "set stars int 99999999999", "place 1 2", "place a b c", "drag raceButton far",
-                             "advert sing"}) {
+    for (const char* line : {"fly", "frames", "frames many", "frames 2 -1", "seconds -3",
+                             "load Nowhere", "click NoSuchButton", "get", "set cash float 3",
+                             "set stars int 2.5", "set stars int 99999999999", "place 1 2",
+                             "place a b c", "drag raceButton far", "advert sing"}) {
         const json answer = run(line);
         EXPECT_TRUE(answer.contains("error")) << line << " -> " << answer.dump();
     }
@@ -61,15 +60,16 @@ TEST_F(AutomationRunnerTest, FrameStepsAreBoundedByTheLongestFrame) {
         bool refused;
     };
     const Case cases[] = {
-        {"frames 1 10", true},       {"frames 1 0.26", true}, {"frames 1 600000", true},
-        {"frames 1 1e30", true},     {"frames 2 0.25", false}, {"frames 3 0.0166667", false},
+        {"frames 1 10", true},   {"frames 1 0.26", true},  {"frames 1 600000", true},
+        {"frames 1 1e30", true}, {"frames 2 0.25", false}, {"frames 3 0.0166667", false},
         {"frames 1 0", false},
     };
     for (const Case& c : cases) {
         const json answer = run(c.line);
         if (c.refused) {
             ASSERT_TRUE(answer.contains("error")) << c.line;
-            EXPECT_NE(answer["error"].get<std::string>().find("at most 0.25 s"), std::string::npos) << answer;
+            EXPECT_NE(answer["error"].get<std::string>().find("at most 0.25 s"), std::string::npos)
+                << answer;
         } else {
             EXPECT_TRUE(answer.is_null()) << c.line << " -> " << answer.dump();
         }
@@ -121,7 +121,8 @@ TEST_F(AutomationRunnerTest, CarAndPlaceSpeakTheSameAngles) {
 }
 
 TEST(AutomationRunnerBinaryTest, AnswersStandardInputLineByLine) {
-    const auto data = std::filesystem::temp_directory_path() / ("sideways-runner-" + std::to_string(getpid()));
+    const auto data =
+        std::filesystem::temp_directory_path() / ("sideways-runner-" + std::to_string(getpid()));
     std::filesystem::remove_all(data);
     int toGame[2];
     int fromGame[2];
@@ -134,7 +135,8 @@ TEST(AutomationRunnerBinaryTest, AnswersStandardInputLineByLine) {
         dup2(fromGame[1], 1);
         close(toGame[1]);
         close(fromGame[0]);
-        execl(SIDEWAYS_BINARY, SIDEWAYS_BINARY, "--headless", "--data", data.c_str(), "--script", "-", nullptr);
+        execl(SIDEWAYS_BINARY, SIDEWAYS_BINARY, "--headless", "--data", data.c_str(), "--script",
+              "-", nullptr);
         _exit(127);
     }
     close(toGame[0]);

@@ -48,7 +48,9 @@ TEST(Autopilot, AFastCarFinishesEveryTrack) {
 TEST(Autopilot, ACarWithNoDriveStopsAtTheLimitUnfinished) {
     Game game(headless());
     ASSERT_TRUE(game.engine().loadScreenNow("Home_Screen"));
-    const AutopilotResult r = driveRace(game.engine(), 1, AutopilotCar{.index = 0, .speed = 0, .handling = 0, .traction = 20, .damage = 40}, 5);
+    const AutopilotResult r = driveRace(
+        game.engine(), 1,
+        AutopilotCar{.index = 0, .speed = 0, .handling = 0, .traction = 20, .damage = 40}, 5);
     EXPECT_FALSE(r.finished);
     EXPECT_NE(r.problem.find("not finished"), std::string::npos) << r.problem;
 }
@@ -70,8 +72,10 @@ TEST(Autopilot, ARecordedRaceOnTheFirstTrackIsDrivenTheSameStepByStep) {
         Game game(headless());
         const AutopilotResult r = driveRace(game.engine(), 1, stockCar(0));
         ASSERT_TRUE(r.finished) << r.problem;
-        if (run == 0) first = r.traceHash;
-        else EXPECT_EQ(r.traceHash, first) << "two runs of one race drove differently";
+        if (run == 0)
+            first = r.traceHash;
+        else
+            EXPECT_EQ(r.traceHash, first) << "two runs of one race drove differently";
     }
     EXPECT_EQ(first, kRecorded) << "Level 1 with car 0 now drives as 0x" << std::hex << first;
 }

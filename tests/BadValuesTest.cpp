@@ -38,15 +38,19 @@ struct Key {
 // Every key of the saved progress with its encoding; both float encodings read alike.
 std::vector<Key> everyKey() {
     std::vector<Key> keys = {
-        {ProgressKeys::cash(), Encoding::Float},          {ProgressKeys::stars(), Encoding::Int},
+        {ProgressKeys::cash(), Encoding::Float},
+        {ProgressKeys::stars(), Encoding::Int},
         {ProgressKeys::lastCarSelectPosition(), Encoding::Float},
-        {ProgressKeys::lastCarUsed(), Encoding::Decimal}, {ProgressKeys::lastLevelUsed(), Encoding::Decimal},
-        {ProgressKeys::check(), Encoding::Truth},         {ProgressKeys::check1(), Encoding::Truth},
-        {ProgressKeys::check2(), Encoding::Truth},        {ProgressKeys::count(), Encoding::Int},
+        {ProgressKeys::lastCarUsed(), Encoding::Decimal},
+        {ProgressKeys::lastLevelUsed(), Encoding::Decimal},
+        {ProgressKeys::check(), Encoding::Truth},
+        {ProgressKeys::check1(), Encoding::Truth},
+        {ProgressKeys::check2(), Encoding::Truth},
+        {ProgressKeys::count(), Encoding::Int},
     };
     for (int i = 0; i < 8; ++i) {
-        for (auto key : {ProgressKeys::carSpeed(i), ProgressKeys::carAcceleration(i), ProgressKeys::carTraction(i),
-                         ProgressKeys::carDamage(i)})
+        for (auto key : {ProgressKeys::carSpeed(i), ProgressKeys::carAcceleration(i),
+                         ProgressKeys::carTraction(i), ProgressKeys::carDamage(i)})
             keys.push_back({key, Encoding::Int});
         keys.push_back({ProgressKeys::carUnlocked(i), Encoding::Truth});
         for (auto key : {ProgressKeys::carEngineLevel(i), ProgressKeys::carHandlingLevel(i),
@@ -58,7 +62,8 @@ std::vector<Key> everyKey() {
         keys.push_back({ProgressKeys::levelBestTrackTime(n), Encoding::Time});
         keys.push_back({ProgressKeys::levelUnlocked(n), Encoding::Truth});
         keys.push_back({ProgressKeys::levelBestDriftScore(n), Encoding::Int});
-        for (int star = 1; star <= 3; ++star) keys.push_back({ProgressKeys::levelStar(n, star), Encoding::Truth});
+        for (int star = 1; star <= 3; ++star)
+            keys.push_back({ProgressKeys::levelStar(n, star), Encoding::Truth});
     }
     return keys;
 }
@@ -72,11 +77,16 @@ struct BadValue {
     bool parsesAs(Encoding e) const {
         if (std::holds_alternative<int>(value)) return e == Encoding::Int;
         switch (e) {
-            case Encoding::Int: return false;
-            case Encoding::Truth: return truth;
-            case Encoding::Decimal: return decimal;
-            case Encoding::Float: return number;
-            case Encoding::Time: return time;
+            case Encoding::Int:
+                return false;
+            case Encoding::Truth:
+                return truth;
+            case Encoding::Decimal:
+                return decimal;
+            case Encoding::Float:
+                return number;
+            case Encoding::Time:
+                return time;
         }
         return false;
     }
@@ -92,31 +102,31 @@ BadValue text(std::string t, bool truth, bool decimal, bool number, bool time) {
 
 //                                                truth  decimal number time
 const std::vector<BadValue> kBadValues = {
-    text(std::string("garbage\x01\xff", 9),       false, false, false, false),
-    text("",                                      false, false, false, false),
-    text(" True",                                 false, false, false, false),
-    text("TRUE",                                  true,  false, false, false),
-    text("yes",                                   false, false, false, false),
-    text("99999999999999999999",                  false, false, true,  false),
-    text("-2147483649",                           false, false, true,  false),
-    text("-5",                                    false, true,  true,  false),
-    text("2147483647",                            false, true,  true,  false),
-    text("1e39",                                  false, false, false, false),
-    text("-1e38",                                 false, false, true,  false),
-    text("nan",                                   false, false, false, false),
-    text("inf",                                   false, false, false, false),
-    text("-inf",                                  false, false, false, false),
-    text("0x10",                                  false, false, false, false),
-    text("1.5",                                   false, false, true,  false),
-    text("1:2",                                   false, false, false, false),
-    text("a:b:c",                                 false, false, false, false),
-    text("::",                                    false, false, false, false),
-    text("-01:00:00",                             false, false, false, false),
-    text("1e30:00:00",                            false, false, false, false),
-    text("01:02.5:03",                            false, false, false, false),
-    text("00:00:00:00",                           false, false, false, false),
-    text("00:00:01",                              false, false, false, true),
-    text("99999999999:99:99",                     false, false, false, true),
+    text(std::string("garbage\x01\xff", 9), false, false, false, false),
+    text("", false, false, false, false),
+    text(" True", false, false, false, false),
+    text("TRUE", true, false, false, false),
+    text("yes", false, false, false, false),
+    text("99999999999999999999", false, false, true, false),
+    text("-2147483649", false, false, true, false),
+    text("-5", false, true, true, false),
+    text("2147483647", false, true, true, false),
+    text("1e39", false, false, false, false),
+    text("-1e38", false, false, true, false),
+    text("nan", false, false, false, false),
+    text("inf", false, false, false, false),
+    text("-inf", false, false, false, false),
+    text("0x10", false, false, false, false),
+    text("1.5", false, false, true, false),
+    text("1:2", false, false, false, false),
+    text("a:b:c", false, false, false, false),
+    text("::", false, false, false, false),
+    text("-01:00:00", false, false, false, false),
+    text("1e30:00:00", false, false, false, false),
+    text("01:02.5:03", false, false, false, false),
+    text("00:00:00:00", false, false, false, false),
+    text("00:00:01", false, false, false, true),
+    text("99999999999:99:99", false, false, false, true),
     {StoredValue(INT_MAX)},
     {StoredValue(INT_MIN)},
     {StoredValue(-1)},
@@ -126,17 +136,21 @@ const std::vector<BadValue> kBadValues = {
 std::vector<std::string> whatIsShown(engine::Engine& engine) {
     std::vector<std::string> lines{"screen " + engine.activeScreenName()};
     for (const auto& object : engine.activeScreen()->objects()) {
-        std::string line = object->name() + (object->activeInHierarchy() ? " active" : " hidden") + " tag=" + object->tag();
+        std::string line = object->name() + (object->activeInHierarchy() ? " active" : " hidden") +
+                           " tag=" + object->tag();
         char position[64];
         engine::Vec2 p = object->position();
         if (auto* rect = object->getComponent<engine::RectTransform>()) p = rect->worldPosition();
         std::snprintf(position, sizeof position, " at %.2f,%.2f", p.x, p.y);
         line += position;
-        if (auto* label = object->getComponent<engine::Label>()) line += " text=\"" + label->text() + "\"";
-        if (auto* button = object->getComponent<engine::Button>()) line += button->pressable ? " pressable" : " not-pressable";
+        if (auto* label = object->getComponent<engine::Label>())
+            line += " text=\"" + label->text() + "\"";
+        if (auto* button = object->getComponent<engine::Button>())
+            line += button->pressable ? " pressable" : " not-pressable";
         if (auto* bar = object->getComponent<engine::Bar>()) {
             char figures[96];
-            std::snprintf(figures, sizeof figures, " bar=%g of %g..%g", bar->value(), bar->minValue(), bar->maxValue());
+            std::snprintf(figures, sizeof figures, " bar=%g of %g..%g", bar->value(),
+                          bar->minValue(), bar->maxValue());
             line += figures;
         }
         lines.push_back(std::move(line));
@@ -147,7 +161,8 @@ std::vector<std::string> whatIsShown(engine::Engine& engine) {
 // Plays through every kind of screen with `prepare` applied to the store first: the garage,
 // the track select, the upgrade shop, one race screen loaded by name, and track 1 raced
 // from its card (which hands the stored bests to the race).
-std::vector<std::string> playThrough(const std::function<void(engine::KeyValueStore&)>& prepare, int raceScreen) {
+std::vector<std::string> playThrough(const std::function<void(engine::KeyValueStore&)>& prepare,
+                                     int raceScreen) {
     passingData::resetForTests();
     Game::Options options;
     options.inMemory = true;
@@ -161,7 +176,8 @@ std::vector<std::string> playThrough(const std::function<void(engine::KeyValueSt
     auto visit = [&](const std::string& load, int frames) {
         if (!load.empty()) {
             const nlohmann::json answer = runner.command("load " + load);
-            shown.push_back("load " + load + ": " + answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            shown.push_back("load " + load + ": " +
+                            answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         }
         runner.runFrames(frames, 1.0f / 60.0f);
         const std::vector<std::string> lines = whatIsShown(game.engine());
@@ -177,7 +193,8 @@ std::vector<std::string> playThrough(const std::function<void(engine::KeyValueSt
     return shown;
 }
 
-std::string firstDifference(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
+std::string firstDifference(const std::vector<std::string>& expected,
+                            const std::vector<std::string>& actual) {
     for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
         const std::string e = i < expected.size() ? expected[i] : "(nothing)";
         const std::string a = i < actual.size() ? actual[i] : "(nothing)";
@@ -194,8 +211,10 @@ std::vector<std::string> loads(const std::vector<std::string>& shown) {
 }
 
 void store(engine::KeyValueStore& s, const std::string& key, const StoredValue& value) {
-    if (const int* i = std::get_if<int>(&value)) s.writeInt(key, *i);
-    else s.writeText(key, std::get<std::string>(value));
+    if (const int* i = std::get_if<int>(&value))
+        s.writeInt(key, *i);
+    else
+        s.writeText(key, std::get<std::string>(value));
 }
 
 TEST(BadValuesTest, ValuesThatDoNotParseReadAsDefaultsAndTheRestLoadEveryScreen) {
@@ -205,7 +224,8 @@ TEST(BadValuesTest, ValuesThatDoNotParseReadAsDefaultsAndTheRestLoadEveryScreen)
     for (const BadValue& bad : kBadValues) {
         SCOPED_TRACE(bad.shown());
         raceScreen = raceScreen % 16 + 1;  // each race screen in turn
-        const std::vector<std::string> fresh = playThrough([](engine::KeyValueStore&) {}, raceScreen);
+        const std::vector<std::string> fresh =
+            playThrough([](engine::KeyValueStore&) {}, raceScreen);
 
         // Under every key where it is no valid text, the game must look like a fresh install.
         const std::vector<std::string> withBadValue = playThrough(

@@ -1,15 +1,12 @@
 // A save that is damaged, missing, read-only or on a full disk: the game starts, keeps a
 // damaged file aside, says once what happened (on screen and on stderr), and plays on.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include "TestFiles.h"
-#include "OwnTmpfs.h"
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
-#include <fcntl.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "OwnTmpfs.h"
+#include "TestFiles.h"
 #include "app/Game.h"
 #include "app/Settings.h"
 #include "engine/Engine.h"
@@ -43,7 +42,8 @@ std::vector<fs::path> keptFiles(const fs::path& folder) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with("progress.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+        if (name.starts_with("progress.db.corrupt-") && !name.ends_with("-wal") &&
+            !name.ends_with("-shm"))
             kept.push_back(entry.path());
     }
     return kept;
@@ -51,7 +51,8 @@ std::vector<fs::path> keptFiles(const fs::path& folder) {
 
 int occurrences(const std::string& text, const std::string& part) {
     int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
     return n;
 }
 
@@ -104,7 +105,9 @@ std::string onDisk(const fs::path& file, const std::string& key) {
     std::string value;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* q = nullptr;
-        sqlite3_prepare_v2(db, "SELECT coalesce(text_value, int_value) FROM progress WHERE key = ?1", -1, &q, nullptr);
+        sqlite3_prepare_v2(db,
+                           "SELECT coalesce(text_value, int_value) FROM progress WHERE key = ?1",
+                           -1, &q, nullptr);
         sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         if (q && sqlite3_step(q) == SQLITE_ROW && sqlite3_column_text(q, 0))
             value = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
@@ -119,7 +122,8 @@ std::string onDisk(const fs::path& file, const std::string& key) {
 void emptyJournal(const fs::path& file) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
 }
 
@@ -127,18 +131,22 @@ void emptyJournal(const fs::path& file) {
 
 TEST(CorruptSaveTest, ADamagedSaveIsKeptAsideAndTheGamePlaysOnFromTheDefaults) {
     const std::pair<const char*, std::function<void(const fs::path&)>> damages[] = {
-        {"truncated to half", [](const fs::path& file) {
+        {"truncated to half",
+         [](const fs::path& file) {
              const std::string bytes = readFile(file);
              writeFile(file, bytes.substr(0, bytes.size() / 2));
          }},
-        {"random bytes", [](const fs::path& file) {
+        {"random bytes",
+         [](const fs::path& file) {
              std::mt19937 random(8);
              std::string bytes(16384, '\0');
              for (char& c : bytes) c = static_cast<char>(random());
              writeFile(file, bytes);
          }},
-        {"only the database header", [](const fs::path& file) { writeFile(file, readFile(file).substr(0, 100)); }},
-        {"a page overwritten", [](const fs::path& file) {
+        {"only the database header",
+         [](const fs::path& file) { writeFile(file, readFile(file).substr(0, 100)); }},
+        {"a page overwritten",
+         [](const fs::path& file) {
              std::string bytes = readFile(file);
              bytes.replace(4096, 600, std::string(600, '\x5a'));
              writeFile(file, bytes);
@@ -181,7 +189,8 @@ TEST(CorruptSaveTest, DamageFoundDuringPlayKeepsTheFileAsideAndSavesEverythingAf
     TempFolder folder;
     const fs::path file = folder.path() / "progress.db";
     auto store = engine::SqliteStore::open(file);
-    for (int i = 0; i < 40; ++i) store->writeInt("car" + std::to_string(i % 8) + "speed" + std::to_string(i), i);
+    for (int i = 0; i < 40; ++i)
+        store->writeInt("car" + std::to_string(i % 8) + "speed" + std::to_string(i), i);
     store->writeText("cash", "3000");
     store->commit();
     ASSERT_EQ(store->takeNotice(), std::nullopt);
@@ -190,7 +199,9 @@ TEST(CorruptSaveTest, DamageFoundDuringPlayKeepsTheFileAsideAndSavesEverythingAf
         // page (the third) is overwritten under the game.
         sqlite3* outsider = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &outsider), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(outsider, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(outsider, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(outsider);
         std::fstream bytes(file, std::ios::binary | std::ios::in | std::ios::out);
         bytes.seekp(2 * 4096);
@@ -212,7 +223,9 @@ TEST(CorruptSaveTest, DamageFoundDuringPlayKeepsTheFileAsideAndSavesEverythingAf
     EXPECT_EQ(reopened->takeNotice(), std::nullopt);
     EXPECT_EQ(reopened->readText("cash", ""), "2500");
     for (int i = 0; i < 40; ++i)
-        EXPECT_EQ(reopened->readInt("car" + std::to_string(i % 8) + "speed" + std::to_string(i), -1), i) << i;
+        EXPECT_EQ(
+            reopened->readInt("car" + std::to_string(i % 8) + "speed" + std::to_string(i), -1), i)
+            << i;
 }
 
 // ---- No folder, or no folder possible ---------------------------------------------------
@@ -238,7 +251,8 @@ TEST(CorruptSaveTest, AFolderThatCannotBeMadePlaysWithoutSavingAndSaysSo) {
     for (int run = 0; run < 2; ++run) {
         Session session(blocker / "sideways");
         ASSERT_EQ(session.notices().size(), 1u) << testing::PrintToString(session.notices());
-        EXPECT_NE(session.notices()[0].find("nothing will be kept"), std::string::npos) << session.notices()[0];
+        EXPECT_NE(session.notices()[0].find("nothing will be kept"), std::string::npos)
+            << session.notices()[0];
         EXPECT_EQ(occurrences(session.startupStderr, session.notices()[0]), 1);
         EXPECT_EQ(session.onScreen(), session.notices());
         // The run itself goes on normally; the next one starts from the defaults again.
@@ -264,7 +278,8 @@ TEST(CorruptSaveTest, AReadOnlyFolderShowsEarlierProgressPlaysWithoutSavingAndSa
         {
             Session session(dataDir);
             ASSERT_EQ(session.notices().size(), 1u) << testing::PrintToString(session.notices());
-            EXPECT_NE(session.notices()[0].find("can't be saved"), std::string::npos) << session.notices()[0];
+            EXPECT_NE(session.notices()[0].find("can't be saved"), std::string::npos)
+                << session.notices()[0];
             EXPECT_EQ(occurrences(session.startupStderr, session.notices()[0]), 1);
             EXPECT_EQ(session.onScreen(), session.notices());
             EXPECT_EQ(session.cashShown(), "Cash: $3000");
@@ -275,7 +290,8 @@ TEST(CorruptSaveTest, AReadOnlyFolderShowsEarlierProgressPlaysWithoutSavingAndSa
             session.frames(30);
             EXPECT_EQ(session.notices().size(), 1u);
         }
-        EXPECT_TRUE(readFile(dataDir / "progress.db") == savedBytes) << "the read-only file was changed";
+        EXPECT_TRUE(readFile(dataDir / "progress.db") == savedBytes)
+            << "the read-only file was changed";
         EXPECT_TRUE(keptFiles(dataDir).empty());
     });
 }
@@ -302,7 +318,8 @@ TEST(CorruptSaveTest, AFullDiskKeepsProgressInPlayAndSavesItWholeOnceThereIsRoom
             session.buyCentredCar();
             session.frames(30);
             ASSERT_EQ(session.notices().size(), 1u) << testing::PrintToString(session.notices());
-            EXPECT_NE(session.notices()[0].find("the disk is full"), std::string::npos) << session.notices()[0];
+            EXPECT_NE(session.notices()[0].find("the disk is full"), std::string::npos)
+                << session.notices()[0];
             EXPECT_EQ(session.onScreen(), session.notices());
             // The purchase stands in play, and on disk it is wholly absent.
             EXPECT_EQ(session.cashShown(), "Cash: $3000");
@@ -314,7 +331,8 @@ TEST(CorruptSaveTest, AFullDiskKeepsProgressInPlayAndSavesItWholeOnceThereIsRoom
             fs::remove(filler);
             session.frames(1);
             ASSERT_EQ(session.notices().size(), 2u) << testing::PrintToString(session.notices());
-            EXPECT_NE(session.notices()[1].find("saved again"), std::string::npos) << session.notices()[1];
+            EXPECT_NE(session.notices()[1].find("saved again"), std::string::npos)
+                << session.notices()[1];
         }
         Session again(dataDir);
         EXPECT_EQ(again.notices(), std::vector<std::string>{});

@@ -52,7 +52,7 @@ std::string describe(const State& state) {
 
 // The in-memory store of the reference run, which keeps the state of every commit.
 class RecordingStore : public engine::MemoryStore {
-public:
+  public:
     RecordingStore() { committed.push_back({}); }
     void commit() override {
         if (hasUncommittedWrites()) {
@@ -71,11 +71,13 @@ struct Reader {
     const State& state;
     std::string text(const std::string& key, const std::string& fallback) const {
         auto it = state.find(key);
-        return it != state.end() && it->second.starts_with("text ") ? it->second.substr(5) : fallback;
+        return it != state.end() && it->second.starts_with("text ") ? it->second.substr(5)
+                                                                    : fallback;
     }
     int integer(const std::string& key, int fallback) const {
         auto it = state.find(key);
-        return it != state.end() && it->second.starts_with("int ") ? std::stoi(it->second.substr(4)) : fallback;
+        return it != state.end() && it->second.starts_with("int ") ? std::stoi(it->second.substr(4))
+                                                                   : fallback;
     }
     bool truth(const std::string& key, const char* fallback) const {
         return SaveEncoding::parseTruth(text(key, fallback), false);
@@ -95,16 +97,19 @@ std::string brokenOperation(const State& state) {
     for (int i = 0; i < CarRoster::kCount; ++i) {
         const CarRoster::Entry& car = CarRoster::table()[static_cast<std::size_t>(i)];
         if (r.truth(ProgressKeys::carUnlocked(i), car.unlocked)) expectedCash -= car.unlockcost;
-        const std::string levelKeys[4] = {ProgressKeys::carEngineLevel(i), ProgressKeys::carHandlingLevel(i),
-                                          ProgressKeys::carTractionLevel(i), ProgressKeys::carDamageLevel(i)};
-        const std::string figureKeys[4] = {ProgressKeys::carSpeed(i), ProgressKeys::carAcceleration(i),
-                                           ProgressKeys::carTraction(i), ProgressKeys::carDamage(i)};
+        const std::string levelKeys[4] = {
+            ProgressKeys::carEngineLevel(i), ProgressKeys::carHandlingLevel(i),
+            ProgressKeys::carTractionLevel(i), ProgressKeys::carDamageLevel(i)};
+        const std::string figureKeys[4] = {
+            ProgressKeys::carSpeed(i), ProgressKeys::carAcceleration(i),
+            ProgressKeys::carTraction(i), ProgressKeys::carDamage(i)};
         const int starting[4] = {car.speed, car.handling, car.traction, car.damage};
         for (int x = 0; x < 4; ++x) {
             const int level = SaveEncoding::parseDecimal(r.text(levelKeys[x], "1"), 1);
             const int figure = r.integer(figureKeys[x], starting[x]);
             if (figure != starting[x] + level - 1)
-                return figureKeys[x] + " is " + std::to_string(figure) + " at level " + std::to_string(level);
+                return figureKeys[x] + " is " + std::to_string(figure) + " at level " +
+                       std::to_string(level);
             expectedCash -= unitPrice[x] * (level - 1) * level / 2.0;
         }
     }
@@ -113,25 +118,31 @@ std::string brokenOperation(const State& state) {
     std::vector<bool> payable{true};
     for (int n = 0; n < TrackRoster::kCount; ++n) {
         const TrackRoster::Entry& track = TrackRoster::table()[static_cast<std::size_t>(n)];
-        for (int star = 1; star <= 3; ++star) starsEarned += r.truth(ProgressKeys::levelStar(n, star), "false");
+        for (int star = 1; star <= 3; ++star)
+            starsEarned += r.truth(ProgressKeys::levelStar(n, star), "false");
         if (!SaveEncoding::parseTruth(track.unlocked, false) &&
             r.truth(ProgressKeys::levelUnlocked(n), track.unlocked)) {
             tracksPrice += track.unlockcost;
             payable.resize(static_cast<std::size_t>(tracksPrice) + 1, false);
             for (int sum = tracksPrice; sum >= track.unlockcost; --sum)
-                if (payable[static_cast<std::size_t>(sum - track.unlockcost)]) payable[static_cast<std::size_t>(sum)] = true;
+                if (payable[static_cast<std::size_t>(sum - track.unlockcost)])
+                    payable[static_cast<std::size_t>(sum)] = true;
         }
-        if (r.integer(ProgressKeys::levelBestDriftScore(n), 0) != 0) return "a race drifted; the script's must not";
+        if (r.integer(ProgressKeys::levelBestDriftScore(n), 0) != 0)
+            return "a race drifted; the script's must not";
     }
     const int stars = r.integer(ProgressKeys::stars(), 0);
     const int starsSpent = starsEarned - stars;
-    if (starsSpent < 0 || starsSpent > tracksPrice || !payable[static_cast<std::size_t>(starsSpent)])
-        return "the star total is " + std::to_string(stars) + " with " + std::to_string(starsEarned) +
+    if (starsSpent < 0 || starsSpent > tracksPrice ||
+        !payable[static_cast<std::size_t>(starsSpent)])
+        return "the star total is " + std::to_string(stars) + " with " +
+               std::to_string(starsEarned) +
                " earned, and no choice of the unlocked tracks costs the difference";
     expectedCash += 1500.0 * starsEarned - (tracksPrice - starsSpent);
     const float cash = SaveEncoding::parseFloat(r.text(ProgressKeys::cash(), "15000"), 15000.0f);
     if (cash != expectedCash)
-        return "cash is " + SaveEncoding::generalFloatText(cash) + " where the purchases and stars make " +
+        return "cash is " + SaveEncoding::generalFloatText(cash) +
+               " where the purchases and stars make " +
                SaveEncoding::generalFloatText(float(expectedCash));
     return {};
 }
@@ -155,7 +166,8 @@ struct Stretch {
 std::vector<std::string> zoneCentres(Game& game, const std::string& screen) {
     std::vector<std::string> places;
     game.runner().command("load " + screen);
-    for (const char* zone : {"CheckPoint_1", "CheckPoint_2", "CheckPoint_3", "CheckPoint_4", "finishLine"}) {
+    for (const char* zone :
+         {"CheckPoint_1", "CheckPoint_2", "CheckPoint_3", "CheckPoint_4", "finishLine"}) {
         const nlohmann::json where = game.runner().command(std::string("show ") + zone);
         places.push_back("place " + where.value("x", nlohmann::json(0)).dump() + " " +
                          where.value("y", nlohmann::json(0)).dump() + " 0");
@@ -191,15 +203,19 @@ std::vector<Stretch> playStretches() {
     };
     auto upgrades = [&](int engineLevelAfter) {
         stretch([engineLevelAfter](const Reader& r) {
-            return SaveEncoding::parseDecimal(r.text(ProgressKeys::carEngineLevel(0), "1"), 1) >= engineLevelAfter;
+            return SaveEncoding::parseDecimal(r.text(ProgressKeys::carEngineLevel(0), "1"), 1) >=
+                   engineLevelAfter;
         });
         step({"click upgradeButton", "frames 2"});
-        for (const char* button : {"upgrade_Engine", "upgrade_Handling", "upgrade_Traction", "upgrade_Damage"})
+        for (const char* button :
+             {"upgrade_Engine", "upgrade_Handling", "upgrade_Traction", "upgrade_Damage"})
             step({std::string("click ") + button});
         step({"click backClicked", "frames 2"});
     };
     auto race = [&](int track, const std::vector<std::string>& zones, int laps) {
-        stretch([track](const Reader& r) { return r.truth(ProgressKeys::levelStar(track - 1, 1), "false"); });
+        stretch([track](const Reader& r) {
+            return r.truth(ProgressKeys::levelStar(track - 1, 1), "false");
+        });
         step({"click raceButton", "frames 2"});
         step({"click Button_Level_" + std::to_string(track), "frames 2"});
         step({"frames 250"});  // the countdown
@@ -209,7 +225,9 @@ std::vector<Stretch> playStretches() {
         step({"click CarSelectScreen", "frames 2"});
     };
     auto unlocked = [](int track) {
-        return [track](const Reader& r) { return r.truth(ProgressKeys::levelUnlocked(track - 1), "false"); };
+        return [track](const Reader& r) {
+            return r.truth(ProgressKeys::levelUnlocked(track - 1), "false");
+        };
     };
     stretch([](const Reader& r) { return r.truth(ProgressKeys::carUnlocked(0), "false"); });
     step({"click raceButton", "frames 2"});  // buys car 1
@@ -237,7 +255,8 @@ std::vector<Stretch> playStretches() {
 // The whole play from a fresh install.
 std::vector<Line> playScript(const std::vector<Stretch>& stretches) {
     std::vector<Line> lines{{"frames 5"}, {"screen"}};
-    for (const Stretch& stretch : stretches) lines.insert(lines.end(), stretch.lines.begin(), stretch.lines.end());
+    for (const Stretch& stretch : stretches)
+        lines.insert(lines.end(), stretch.lines.begin(), stretch.lines.end());
     lines.push_back({"quit"});
     return lines;
 }
@@ -248,9 +267,11 @@ std::vector<Line> playScript(const std::vector<Stretch>& stretches) {
 std::vector<Line> continuationScript(const std::vector<Stretch>& stretches, const State& saved) {
     std::vector<Line> lines{{"frames 5"}, {"drag scrollpanel 3000"}, {"frames 40"}, {"screen"}};
     const Reader r{saved};
-    auto next = std::find_if(stretches.begin(), stretches.end(), [&r](const Stretch& s) { return !s.done(r); });
+    auto next = std::find_if(stretches.begin(), stretches.end(),
+                             [&r](const Stretch& s) { return !s.done(r); });
     if (next == stretches.end()) --next;
-    for (; next != stretches.end(); ++next) lines.insert(lines.end(), next->lines.begin(), next->lines.end());
+    for (; next != stretches.end(); ++next)
+        lines.insert(lines.end(), next->lines.begin(), next->lines.end());
     lines.push_back({"quit"});
     return lines;
 }
@@ -258,12 +279,15 @@ std::vector<Line> continuationScript(const std::vector<Stretch>& stretches, cons
 // The reference run: the same script in this process, started from a saved state, with
 // every commit kept (the first entry is the state it started from). An answer that is an
 // error or not what the script expects is added to `trouble`.
-std::vector<State> committedStates(const std::vector<Line>& script, const State& saved, std::string& trouble) {
+std::vector<State> committedStates(const std::vector<Line>& script, const State& saved,
+                                   std::string& trouble) {
     passingData::resetForTests();
     RecordingStore store;
     for (const auto& [key, value] : saved) {
-        if (value.starts_with("int ")) store.writeInt(key, std::stoi(value.substr(4)));
-        else store.writeText(key, value.substr(5));
+        if (value.starts_with("int "))
+            store.writeInt(key, std::stoi(value.substr(4)));
+        else
+            store.writeText(key, value.substr(5));
     }
     store.engine::MemoryStore::commit();
     store.committed = {saved};
@@ -278,7 +302,8 @@ std::vector<State> committedStates(const std::vector<Line>& script, const State&
         for (const Line& line : script) {
             const nlohmann::json answer = game.runner().command(line.command);
             bool wrong = answer.is_object() && answer.contains("error");
-            for (const auto& [key, value] : line.expected.items()) wrong |= answer.value(key, nlohmann::json()) != value;
+            for (const auto& [key, value] : line.expected.items())
+                wrong |= answer.value(key, nlohmann::json()) != value;
             if (wrong) trouble += line.command + ": " + answer.dump() + "\n";
         }
     }
@@ -318,7 +343,8 @@ Child startGame(const fs::path& dataDir, const std::string& script) {
         dup2(out[1], 1);
         if (FILE* quiet = std::fopen("/dev/null", "w")) dup2(fileno(quiet), 2);
         close(in[0]), close(in[1]), close(out[0]), close(out[1]);
-        execl(SIDEWAYS_BINARY, SIDEWAYS_BINARY, "--headless", "--data", dataDir.c_str(), "--script", "-", nullptr);
+        execl(SIDEWAYS_BINARY, SIDEWAYS_BINARY, "--headless", "--data", dataDir.c_str(), "--script",
+              "-", nullptr);
         _exit(127);
     }
     close(in[0]);
@@ -346,7 +372,8 @@ std::optional<State> reopen(const fs::path& file, std::string& trouble) {
     State state;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* rows = nullptr;
-        sqlite3_prepare_v2(db, "SELECT key, kind, int_value, text_value FROM progress", -1, &rows, nullptr);
+        sqlite3_prepare_v2(db, "SELECT key, kind, int_value, text_value FROM progress", -1, &rows,
+                           nullptr);
         while (rows && sqlite3_step(rows) == SQLITE_ROW) {
             const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
             const std::string kind = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
@@ -354,8 +381,9 @@ std::optional<State> reopen(const fs::path& file, std::string& trouble) {
                 state[key] = "int " + std::to_string(sqlite3_column_int(rows, 2));
             } else {
                 const unsigned char* text = sqlite3_column_text(rows, 3);
-                state[key] = "text " + std::string(text ? reinterpret_cast<const char*>(text) : "",
-                                                   static_cast<std::size_t>(sqlite3_column_bytes(rows, 3)));
+                state[key] =
+                    "text " + std::string(text ? reinterpret_cast<const char*>(text) : "",
+                                          static_cast<std::size_t>(sqlite3_column_bytes(rows, 3)));
             }
         }
         sqlite3_finalize(rows);
@@ -365,7 +393,8 @@ std::optional<State> reopen(const fs::path& file, std::string& trouble) {
 }
 
 fs::path scratchFolder() {
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path base =
+        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     std::string pattern = (base / "sideways-kill-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     return pattern;
@@ -373,13 +402,15 @@ fs::path scratchFolder() {
 
 // A run of the game on `dataDir` killed after a random number of answers and a random few
 // microseconds more; true when the kill came before the run had finished.
-bool killAtRandom(const fs::path& dataDir, const ScriptText& script, std::mt19937& random, int& waitForAnswers) {
+bool killAtRandom(const fs::path& dataDir, const ScriptText& script, std::mt19937& random,
+                  int& waitForAnswers) {
     waitForAnswers = std::uniform_int_distribution<int>(0, script.answers)(random);
     const int thenMicroseconds = std::uniform_int_distribution<int>(0, 3000)(random);
     Child child = startGame(dataDir, script.text);
     if (child.pid <= 0) throw std::runtime_error(std::string("cannot start ") + SIDEWAYS_BINARY);
     char line[4096];
-    for (int seen = 0; seen < waitForAnswers && std::fgets(line, sizeof line, child.answers);) seen += 1;
+    for (int seen = 0; seen < waitForAnswers && std::fgets(line, sizeof line, child.answers);)
+        seen += 1;
     usleep(static_cast<useconds_t>(thenMicroseconds));
     kill(child.pid, SIGKILL);
     int status = 0;
@@ -403,13 +434,16 @@ TEST(CrashSafetyTest, AGameKilledAtAnyMomentLeavesWholeOperationsOnly) {
     const std::vector<State> committed = committedStates(playScript(stretches), {}, scriptTrouble);
     ASSERT_EQ(scriptTrouble, "") << "the script does not run as written";
     for (std::size_t i = 0; i < committed.size(); ++i)
-        ASSERT_EQ(brokenOperation(committed[i]), "") << "commit " << i << " holds half an operation:\n"
-                                                     << describe(committed[i]);
+        ASSERT_EQ(brokenOperation(committed[i]), "")
+            << "commit " << i << " holds half an operation:\n"
+            << describe(committed[i]);
     const Reader last{committed.back()};
     ASSERT_TRUE(last.truth(ProgressKeys::carUnlocked(0), "false"));
-    ASSERT_TRUE(last.truth(ProgressKeys::levelStar(0, 3), "false")) << "the first race earned no stars";
+    ASSERT_TRUE(last.truth(ProgressKeys::levelStar(0, 3), "false"))
+        << "the first race earned no stars";
     ASSERT_TRUE(last.truth(ProgressKeys::levelUnlocked(1), "false"));
-    ASSERT_TRUE(last.truth(ProgressKeys::levelStar(1, 1), "false")) << "the second race earned no stars";
+    ASSERT_TRUE(last.truth(ProgressKeys::levelStar(1, 1), "false"))
+        << "the second race earned no stars";
     ASSERT_EQ(last.text(ProgressKeys::carEngineLevel(0), "1"), "3");
     // Track 3 was bought with its price in cash, the stars left as they were.
     const auto bought = std::find_if(committed.begin(), committed.end(), [](const State& s) {
@@ -431,7 +465,8 @@ TEST(CrashSafetyTest, AGameKilledAtAnyMomentLeavesWholeOperationsOnly) {
         const std::vector<Line> lines = continuationScript(stretches, saved);
         std::string trouble;
         Continuation c{scriptText(lines), committedStates(lines, saved, trouble)};
-        EXPECT_EQ(trouble, "") << "the continuation does not run as written from:\n" << describe(saved);
+        EXPECT_EQ(trouble, "") << "the continuation does not run as written from:\n"
+                               << describe(saved);
         return continuations.emplace(saved, std::move(c)).first->second;
     };
 
@@ -442,16 +477,20 @@ TEST(CrashSafetyTest, AGameKilledAtAnyMomentLeavesWholeOperationsOnly) {
     int kills = 0, finished = 0, inconsistent = 0, attempts = 0, restarts = 0, restartKills = 0;
     std::set<std::size_t> statesSeen;
     std::set<State> restartStatesSeen;
-    auto check = [&](const fs::path& dataDir, const std::set<State>& states, const char* when, int answersIn) {
+    auto check = [&](const fs::path& dataDir, const std::set<State>& states, const char* when,
+                     int answersIn) {
         std::string trouble;
         const std::optional<State> onDisk = reopen(dataDir / "progress.db", trouble);
         if (!onDisk) {
             ++inconsistent;
-            ADD_FAILURE() << when << " " << answersIn << " answers in, the store did not open cleanly: " << trouble;
+            ADD_FAILURE() << when << " " << answersIn
+                          << " answers in, the store did not open cleanly: " << trouble;
         } else if (!states.count(*onDisk) || !brokenOperation(*onDisk).empty()) {
             ++inconsistent;
-            ADD_FAILURE() << when << " " << answersIn << " answers in, the store holds a state the game "
-                          << "never committed (" << brokenOperation(*onDisk) << "):\n" << describe(*onDisk);
+            ADD_FAILURE() << when << " " << answersIn
+                          << " answers in, the store holds a state the game "
+                          << "never committed (" << brokenOperation(*onDisk) << "):\n"
+                          << describe(*onDisk);
             return std::optional<State>();
         }
         return onDisk;
@@ -460,26 +499,29 @@ TEST(CrashSafetyTest, AGameKilledAtAnyMomentLeavesWholeOperationsOnly) {
         const fs::path dataDir = folder / ("run" + std::to_string(attempts));
         const fs::path againDir = folder / ("again" + std::to_string(attempts));
         int waitForAnswers = 0;
-        if (killAtRandom(dataDir, script, random, waitForAnswers)) ++kills;
-        else ++finished;
+        if (killAtRandom(dataDir, script, random, waitForAnswers))
+            ++kills;
+        else
+            ++finished;
         // The files as the kill left them, before the check below opens (and recovers) them.
         // A kill before the game made its folder leaves nothing to start again on.
-        const bool restart = std::uniform_int_distribution<int>(0, 3)(random) == 0 && fs::exists(dataDir);
+        const bool restart =
+            std::uniform_int_distribution<int>(0, 3)(random) == 0 && fs::exists(dataDir);
         std::error_code ec;
         if (restart) fs::copy(dataDir, againDir, fs::copy_options::recursive, ec);
         if (ec) ADD_FAILURE() << "cannot copy " << dataDir << ": " << ec.message();
         const std::optional<State> left = check(dataDir, allowed, "after a kill", waitForAnswers);
         if (left) {
-            statesSeen.insert(static_cast<std::size_t>(std::find(committed.begin(), committed.end(), *left) -
-                                                       committed.begin()));
+            statesSeen.insert(static_cast<std::size_t>(
+                std::find(committed.begin(), committed.end(), *left) - committed.begin()));
         }
         if (restart && left && !ec) {
             const Continuation& next = continuationOf(*left);
             const std::set<State> reachable(next.committed.begin(), next.committed.end());
             ++restarts;
             restartKills += killAtRandom(againDir, next.script, random, waitForAnswers);
-            if (std::optional<State> again = check(againDir, reachable, "after a kill of a game started again",
-                                                   waitForAnswers))
+            if (std::optional<State> again = check(
+                    againDir, reachable, "after a kill of a game started again", waitForAnswers))
                 restartStatesSeen.insert(*again);
         }
         fs::remove_all(dataDir, ec);
@@ -487,11 +529,12 @@ TEST(CrashSafetyTest, AGameKilledAtAnyMomentLeavesWholeOperationsOnly) {
     }
     std::error_code ec;
     fs::remove_all(folder, ec);
-    std::printf("crash safety: %d kills, %d runs that finished first, %d inconsistent stores; the kills "
-                "left %zu of the %zu committed states; %d games started again on what a kill left, %d of "
-                "them killed, leaving %zu distinct states\n",
-                kills, finished, inconsistent, statesSeen.size(), committed.size(), restarts, restartKills,
-                restartStatesSeen.size());
+    std::printf(
+        "crash safety: %d kills, %d runs that finished first, %d inconsistent stores; the kills "
+        "left %zu of the %zu committed states; %d games started again on what a kill left, %d of "
+        "them killed, leaving %zu distinct states\n",
+        kills, finished, inconsistent, statesSeen.size(), committed.size(), restarts, restartKills,
+        restartStatesSeen.size());
     EXPECT_GE(kills, wantedKills);
     EXPECT_GT(restartKills, 0);
     EXPECT_EQ(inconsistent, 0);

@@ -11,12 +11,11 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Game.h"
 #include "engine/Engine.h"
@@ -107,7 +106,9 @@ std::vector<std::string> faultsIn(const json& objects, const Display& d, const s
     const float W = static_cast<float>(d.width), H = static_cast<float>(d.height);
     const float pxPerMm = d.dpi / 25.4f;
     const bool phone = std::hypot(W, H) / d.dpi < kPhoneDiagonalInches;
-    auto fault = [&](const std::string& what) { faults.push_back(std::string(d.name) + " " + state + ": " + what); };
+    auto fault = [&](const std::string& what) {
+        faults.push_back(std::string(d.name) + " " + state + ": " + what);
+    };
 
     const auto& list = objects["objects"];
     // What the player sees of each object: the window and its scroll area let only so much show.
@@ -126,7 +127,9 @@ std::vector<std::string> faultsIn(const json& objects, const Display& d, const s
         if (!list[k].value("blocker", false) || !shown[k]) continue;
         const bool modal = seen[k].w >= W - 1.0f && seen[k].h >= H - 1.0f;
         for (std::size_t i = 0; i < k; ++i) {
-            if (covered[i] || !shown[i] || !seen[i].overlaps(seen[k], 1.0f) || related(list[i], list[k])) continue;
+            if (covered[i] || !shown[i] || !seen[i].overlaps(seen[k], 1.0f) ||
+                related(list[i], list[k]))
+                continue;
             if (modal)
                 covered[i] = true;
             else if (list[i].contains("control") || list[i].contains("fontSize"))
@@ -140,19 +143,22 @@ std::vector<std::string> faultsIn(const json& objects, const Display& d, const s
         const std::string name = o["name"];
         const Box r = Box::of(o["rect"]);
         const bool control = o.contains("control") && !o.value("blocker", false);
-        if (control && o["control"] == "button" && std::min(r.w, r.h) < kLeastTargetMm * pxPerMm - 0.5f) {
+        if (control && o["control"] == "button" &&
+            std::min(r.w, r.h) < kLeastTargetMm * pxPerMm - 0.5f) {
             std::ostringstream s;
             s.precision(2);
             s << std::fixed << name << " is " << std::min(r.w, r.h) / pxPerMm << " mm across";
             fault(s.str());
         }
         // Cut by the screen's edge (a scroll area may cut its own cards; backdrops are the screen).
-        if (!o.contains("clip") && !r.within(W, H, 1.0f)) fault(name + " is cut by the screen's edge");
-        if (o.contains("text")  && o.contains("fontSize")) {
+        if (!o.contains("clip") && !r.within(W, H, 1.0f))
+            fault(name + " is cut by the screen's edge");
+        if (o.contains("text") && o.contains("fontSize")) {
             int lines = 0;
             const std::string longest = longestLine(o["text"], lines);
             const float em = o["fontSize"];
-            const float wide = glyphs(longest) * em * (o.value("bold", false) ? kBoldAdvancePerEm : kAdvancePerEm);
+            const float wide =
+                glyphs(longest) * em * (o.value("bold", false) ? kBoldAdvancePerEm : kAdvancePerEm);
             // Too long for its box, the text is drawn smaller to fit across.
             const float drawn = em * std::min(1.0f, wide > 0.0f ? r.w / wide : 1.0f);
             if (phone && drawn < kLeastTextMm * pxPerMm - 0.25f) {
@@ -190,9 +196,10 @@ std::vector<std::string> faultsIn(const json& objects, const Display& d, const s
 }
 
 class DisplayRun {
-public:
+  public:
     explicit DisplayRun(const Display& d)
-        : display_(static_cast<float>(d.width), static_cast<float>(d.height), d.dpi), game_(options()) {
+        : display_(static_cast<float>(d.width), static_cast<float>(d.height), d.dpi),
+          game_(options()) {
         passingData::resetForTests();
         game_.engine().setRenderer(&display_);
         game_.start();
@@ -206,7 +213,7 @@ public:
     Game& game() { return game_; }
     CarController& car() { return *CarController::find(game_.engine()); }
 
-private:
+  private:
     static Game::Options options() {
         Game::Options o;
         o.inMemory = true;
@@ -264,7 +271,8 @@ TEST(DisplayMatrix, EveryScreenAndPanelHoldsOnEveryDisplay) {
             r.run("click PauseClicked");
             check(r, "pause");
             r.run("click ResumeClicked");
-            for (const char* zone : {"CheckPoint_1", "CheckPoint_2", "CheckPoint_3", "CheckPoint_4", "finishLine"}) {
+            for (const char* zone :
+                 {"CheckPoint_1", "CheckPoint_2", "CheckPoint_3", "CheckPoint_4", "finishLine"}) {
                 r.car().lapstodo = 1;
                 const json at = r.run(std::string("show ") + zone);
                 r.run("place " + at["x"].dump() + " " + at["y"].dump() + " 0");
@@ -296,7 +304,8 @@ TEST(DisplayMatrix, EveryScreenAndPanelHoldsOnEveryDisplay) {
     for (const std::string& f : found)
         if (known.count(f) == 0) ADD_FAILURE() << "new layout fault: " << f;
     for (const std::string& k : known)
-        if (found.count(k) == 0) ADD_FAILURE() << "listed fault no longer happens (strike it): " << k;
+        if (found.count(k) == 0)
+            ADD_FAILURE() << "listed fault no longer happens (strike it): " << k;
     // The whole list, for the layout's to-do.
     if (const char* out = std::getenv("SIDEWAYS_LAYOUT_FAULTS")) {
         std::ofstream file(out);

@@ -5,9 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/DisplayOption.h"
@@ -49,10 +48,12 @@ TEST(DisplayOptionTest, RefusesWhatIsNoDisplayWithAPlainReason) {
 }
 
 json objectsOn(const std::string& display, const std::string& script) {
-    const auto data = std::filesystem::temp_directory_path() / ("sideways-display-" + std::to_string(getpid()));
+    const auto data =
+        std::filesystem::temp_directory_path() / ("sideways-display-" + std::to_string(getpid()));
     std::filesystem::remove_all(data);
-    const std::string command = "printf '" + script + "' | " + SIDEWAYS_BINARY + " --headless --data " +
-                                data.string() + " --display " + display + " --script -";
+    const std::string command = "printf '" + script + "' | " + SIDEWAYS_BINARY +
+                                " --headless --data " + data.string() + " --display " + display +
+                                " --script -";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];

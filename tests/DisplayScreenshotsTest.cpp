@@ -24,8 +24,10 @@ struct Display {
 };
 
 const Display kShotDisplays[] = {
-    {"1170x540_400", 1170, 540, 400}, {"2400x1080_400", 2400, 1080, 400},
-    {"1024x768_132", 1024, 768, 132}, {"2560x1080_96", 2560, 1080, 96},
+    {"1170x540_400", 1170, 540, 400},
+    {"2400x1080_400", 2400, 1080, 400},
+    {"1024x768_132", 1024, 768, 132},
+    {"2560x1080_96", 2560, 1080, 96},
 };
 
 class DisplayShots : public ::testing::TestWithParam<Display> {};
@@ -51,7 +53,8 @@ TEST_P(DisplayShots, MenusRaceAndResults) {
     AutomationRunner& run = game.runner();
     auto shoot = [&](const std::string& file, float seconds) {
         std::string error;
-        EXPECT_TRUE(session.screenshot((folder / (file + ".png")).string(), seconds, error)) << error;
+        EXPECT_TRUE(session.screenshot((folder / (file + ".png")).string(), seconds, error))
+            << error;
         EXPECT_EQ(session.renderer().capture()->w, d.width) << file;
         EXPECT_EQ(session.renderer().capture()->h, d.height) << file;
     };
@@ -70,7 +73,8 @@ TEST_P(DisplayShots, MenusRaceAndResults) {
     run.command("click PauseClicked");
     shoot("7-pause", 0.2f);
     run.command("click ResumeClicked");
-    for (const char* zone : {"CheckPoint_1", "CheckPoint_2", "CheckPoint_3", "CheckPoint_4", "finishLine"}) {
+    for (const char* zone :
+         {"CheckPoint_1", "CheckPoint_2", "CheckPoint_3", "CheckPoint_4", "finishLine"}) {
         CarController::find(game.engine())->lapstodo = 1;
         const auto at = run.command(std::string("show ") + zone);
         run.command("place " + at["x"].dump() + " " + at["y"].dump() + " 0");
@@ -82,6 +86,8 @@ TEST_P(DisplayShots, MenusRaceAndResults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, DisplayShots, ::testing::ValuesIn(kShotDisplays),
-                         [](const ::testing::TestParamInfo<Display>& d) { return std::string(d.param.name); });
+                         [](const ::testing::TestParamInfo<Display>& d) {
+                             return std::string(d.param.name);
+                         });
 
 }  // namespace

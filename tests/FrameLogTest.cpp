@@ -70,7 +70,8 @@ TEST(FrameLog, HasALineForEachFrameSayingWhichSavedAndWhichMadeTextures) {
     const std::vector<Line> lines = readLog(path, heading);
     EXPECT_EQ(heading, "frame\tinterval_ms\twork_ms\tcpu_ms\tsave\ttextures_made\tuploads");
     ASSERT_EQ(lines.size(), 61u);
-    EXPECT_EQ(session.game().store().readText("car0unlocked", ""), "True") << "the car was not bought";
+    EXPECT_EQ(session.game().store().readText("car0unlocked", ""), "True")
+        << "the car was not bought";
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i + 1));
         EXPECT_EQ(lines[i].frame, static_cast<long>(i + 1));

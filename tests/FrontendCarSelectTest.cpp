@@ -13,11 +13,11 @@ using fronttest::MenuTest;
 constexpr float kCardSpacing = 280.0f;
 
 class CarSelectTest : public MenuTest {
-protected:
+  protected:
     // Opens the garage with car `index` on the centre, as if the player had left it there.
     void openOnCar(int index) {
-        store().writeText("lastcarselectposition",
-                          SaveEncoding::generalFloatText(-kCardSpacing * static_cast<float>(index)));
+        store().writeText("lastcarselectposition", SaveEncoding::generalFloatText(
+                                                       -kCardSpacing * static_cast<float>(index)));
         open("Home_Screen");
         frames(1);
         ASSERT_EQ(controller().current_car_index, index);
@@ -94,7 +94,8 @@ TEST_F(CarSelectTest, CashExactlyThePriceBuysAndOneLessDoesNot) {
         bool bought;
         const char* cashAfter;
     };
-    const Case cases[] = {{"18000", true, "0"}, {"17999", false, "17999"}, {"17999.5", false, "17999.5"}};
+    const Case cases[] = {
+        {"18000", true, "0"}, {"17999", false, "17999"}, {"17999.5", false, "17999.5"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cash);
         store().writeText("cash", c.cash);

@@ -18,7 +18,7 @@ namespace {
 
 // Keeps the entries like the memory store and lists every write as "key=kind:value".
 class RecordingStore : public engine::MemoryStore {
-public:
+  public:
     void writeInt(std::string_view key, int value) override {
         writes.push_back(std::string(key) + "=int:" + std::to_string(value));
         MemoryStore::writeInt(key, value);
@@ -64,23 +64,36 @@ TEST(SaveOrderTest, EachActionWritesItsKeysInOrder) {
         std::vector<std::string> writes;
     };
     const std::vector<Case> cases = {
-        {"buy a car", {"load Home_Screen", "frames 1"}, {"click raceButton"},
+        {"buy a car",
+         {"load Home_Screen", "frames 1"},
+         {"click raceButton"},
          {"cash=text:3000", "car0unlocked=text:True", "lastcarused=text:0"}},
         {"buy a track with cash",
-         {"set cash text 10", "load Home_Screen", "frames 1", "load Level_Select", "drag scrollpanel -330", "frames 40"},
+         {"set cash text 10", "load Home_Screen", "frames 1", "load Level_Select",
+          "drag scrollpanel -330", "frames 40"},
          {"click raceButton"},
          {"cash=text:9", "level1unlocked=text:True", "lastlevelused=text:1"}},
-        {"unlock a track with stars", {"set stars int 2", "load Level_Select", "frames 1"},
-         {"click Button_Level_2"}, {"stars=int:1", "level1unlocked=text:True"}},
+        {"unlock a track with stars",
+         {"set stars int 2", "load Level_Select", "frames 1"},
+         {"click Button_Level_2"},
+         {"stars=int:1", "level1unlocked=text:True"}},
         {"one upgrade",
          {"set cash text 5000", "set car0unlocked text True", "load Home_Screen", "frames 1",
           "click upgradeButton", "frames 1"},
          {"click upgrade_Traction"},
          {"car0tractionlevel=text:2", "car0traction=int:21", "cash=text:4500"}},
-        {"a slider click", {"load Level_Select", "frames 1"}, {"click btleft"},
+        {"a slider click",
+         {"load Level_Select", "frames 1"},
+         {"click btleft"},
          {"check=text:False", "check1=text:False", "check2=text:True", "count=int:-1"}},
-        {"settings", {"load Home_Screen", "frames 1"}, {"click Settings_Clicked"}, {"cash=text:16000"}},
-        {"a star for testing", {"load Level_Select", "frames 1"}, {"click up_stars"}, {"stars=int:1"}},
+        {"settings",
+         {"load Home_Screen", "frames 1"},
+         {"click Settings_Clicked"},
+         {"cash=text:16000"}},
+        {"a star for testing",
+         {"load Level_Select", "frames 1"},
+         {"click up_stars"},
+         {"stars=int:1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);

@@ -14,10 +14,8 @@ namespace {
 using fronttest::MenuTest;
 
 class SlideTest : public MenuTest {
-protected:
-    Level_Slide& slide() {
-        return *game.engine().find("Car_Select")->getComponent<Level_Slide>();
-    }
+  protected:
+    Level_Slide& slide() { return *game.engine().find("Car_Select")->getComponent<Level_Slide>(); }
     float canvasX(const std::string& name) {
         return game.engine().find(name)->getComponent<engine::RectTransform>()->worldPosition().x;
     }
@@ -28,7 +26,8 @@ protected:
         store().writeInt("count", count);
     }
     std::string storedState() {
-        return stored("check") + " " + stored("check1") + " " + stored("check2") + " " + stored("count");
+        return stored("check") + " " + stored("check1") + " " + stored("check2") + " " +
+               stored("count");
     }
 };
 
@@ -60,18 +59,23 @@ TEST_F(SlideTest, ClicksMoveTheCounterAndFlagsAndStoreThem) {
         {"False True False", 0, true, 1, "True False False 1"},
         {"True False False", 1, true, 1, "True False False 1"},
         {"True False False", 1, false, 0, "False True False 0"},
-        {"False True False", 7, true, 1, "False True False 1"},     // flags untouched
+        {"False True False", 7, true, 1, "False True False 1"},  // flags untouched
         {"False True False", -7, false, -1, "False True False -1"},
         {"False True False", 2147483647, true, 1, "False True False 1"},
         {"False True False", -2147483647 - 1, false, -1, "False True False -1"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.flags) + " " + std::to_string(c.before) + (c.right ? " right" : " left"));
+        SCOPED_TRACE(std::string(c.flags) + " " + std::to_string(c.before) +
+                     (c.right ? " right" : " left"));
         std::string f = c.flags;
         const auto a = f.find(' '), b = f.rfind(' ');
-        saveState(f.substr(0, a).c_str(), f.substr(a + 1, b - a - 1).c_str(), f.substr(b + 1).c_str(), c.before);
+        saveState(f.substr(0, a).c_str(), f.substr(a + 1, b - a - 1).c_str(),
+                  f.substr(b + 1).c_str(), c.before);
         open("Level_Select");
-        if (c.right) slide().right_click(); else slide().left_click();
+        if (c.right)
+            slide().right_click();
+        else
+            slide().left_click();
         EXPECT_EQ(slide().position(), c.after);
         EXPECT_EQ(storedState(), c.state);
     }
@@ -101,8 +105,8 @@ TEST_F(SlideTest, LeftPageSlidesInAndTheTabsSwap) {
 }
 
 TEST(SlideRestartTest, PositionIsShownAgainAfterTheGameRestarts) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("sideways_slide_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("sideways_slide_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     Game::Options options = fronttest::inMemory();
     options.inMemory = false;

@@ -14,7 +14,7 @@ using fronttest::MenuTest;
 constexpr float kCarSpacing = 280.0f;
 
 class StripTest : public MenuTest {
-protected:
+  protected:
     float stripX() { return controller().panel->anchoredPosition.x; }
     void putStripAt(float x) { controller().panel->anchoredPosition.x = x; }
     // A finger on the strip, moved by dx in a few steps, lifted only if `release`.
@@ -29,7 +29,8 @@ protected:
             frames(1);
         }
         if (release) {
-            game.engine().input().queue({7, engine::PointerPhase::Ended, {start.x + dx, start.y}, true});
+            game.engine().input().queue(
+                {7, engine::PointerPhase::Ended, {start.x + dx, start.y}, true});
             frames(1);
         }
     }
@@ -79,7 +80,8 @@ TEST_F(StripTest, DragEndingBetweenTwoButtonsGlidesToTheNearer) {
         float dx;
         int car;
     };
-    const Case cases[] = {{-120.0f, 0}, {-160.0f, 1}, {-3.4f * kCarSpacing, 3}, {-5000.0f, 7}, {400.0f, 0}};
+    const Case cases[] = {
+        {-120.0f, 0}, {-160.0f, 1}, {-3.4f * kCarSpacing, 3}, {-5000.0f, 7}, {400.0f, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dx);
         store().writeText("lastcarselectposition", "0");
@@ -96,10 +98,10 @@ TEST_F(StripTest, WhileDraggingNothingIsSelectedAndTheStripStaysUnderTheFinger) 
     frames(1);
     fingerDrag(-300.0f, false);
     EXPECT_TRUE(controller().isDragging());
-    EXPECT_EQ(controller().nearestButton(), 1);     // followed every frame
-    EXPECT_EQ(controller().current_car_index, 0);   // but not made current
+    EXPECT_EQ(controller().nearestButton(), 1);       // followed every frame
+    EXPECT_EQ(controller().current_car_index, 0);     // but not made current
     EXPECT_EQ(text("raceButton"), "Unlock\n$12000");  // still car 0's price
-    EXPECT_FLOAT_EQ(stripX(), -300.0f);             // the glide leaves it alone
+    EXPECT_FLOAT_EQ(stripX(), -300.0f);               // the glide leaves it alone
     game.engine().input().queue({7, engine::PointerPhase::Ended, {340.0f, 292.0f}, true});
     frames(1);
     EXPECT_FALSE(controller().isDragging());

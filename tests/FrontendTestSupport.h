@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/Game.h"
 #include "engine/Engine.h"
@@ -27,7 +26,7 @@ inline Game::Options inMemory() {
 }
 
 class MenuTest : public ::testing::Test {
-protected:
+  protected:
     MenuTest() : game(inMemory()) { passingData::resetForTests(); }
 
     nlohmann::json run(const std::string& command) { return game.runner().command(command); }
@@ -42,7 +41,8 @@ protected:
     std::string stored(const std::string& key) {
         const nlohmann::json j = run("get " + key);
         if (j.contains("absent")) return "<absent>";
-        return j["kind"] == "int" ? std::to_string(j["value"].get<int>()) : j["value"].get<std::string>();
+        return j["kind"] == "int" ? std::to_string(j["value"].get<int>())
+                                  : j["value"].get<std::string>();
     }
     void open(const std::string& screen) {
         ASSERT_EQ(run("load " + screen), (nlohmann::json{{"screen", screen}}));

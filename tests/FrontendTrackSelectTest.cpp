@@ -16,7 +16,7 @@ const engine::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 const engine::Color kYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 
 class TrackSelectTest : public MenuTest {
-protected:
+  protected:
     void SetUp() override { stubRaceScreens(); }
     // Opens the track select with track `index` on the centre.
     void openOnTrack(int index) {
@@ -29,7 +29,8 @@ protected:
         return text("Level_" + part + "_" + std::to_string(n));
     }
     engine::Color starColor(int star, int n) {
-        const auto c = show("Level_Star_" + std::to_string(star) + "_" + std::to_string(n))["color"];
+        const auto c =
+            show("Level_Star_" + std::to_string(star) + "_" + std::to_string(n))["color"];
         return {c[0], c[1], c[2], c[3]};
     }
 };
@@ -116,7 +117,10 @@ TEST_F(TrackSelectTest, LockedCardIsPressableWithAnOpenPredecessorAndEnoughStars
         int stars;
         bool track2, track3, track1;
     };
-    const Case cases[] = {{0, false, false, true}, {2, false, false, true}, {3, true, false, true}, {99, true, false, true}};
+    const Case cases[] = {{0, false, false, true},
+                          {2, false, false, true},
+                          {3, true, false, true},
+                          {99, true, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stars);
         store().writeInt("stars", c.stars);
@@ -217,7 +221,8 @@ TEST_F(TrackSelectTest, TrackCostingMoreCashThanHeldIsNotSold) {
 }
 
 TEST_F(TrackSelectTest, RacingHandsTheTrackOverAndLoadsItsScreen) {
-    for (int n = 0; n < 16; ++n) store().writeText("level" + std::to_string(n) + "unlocked", "True");
+    for (int n = 0; n < 16; ++n)
+        store().writeText("level" + std::to_string(n) + "unlocked", "True");
     store().writeText("level15best_lap_time", "00:20:05");
     store().writeText("level15best_track_time", "01:02:03");
     store().writeInt("level15best_drift_score", 4321);

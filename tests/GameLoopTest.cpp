@@ -4,9 +4,8 @@
 // touches is checked for its kind and encoding.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/Game.h"
 #include "state/TimeString.h"
@@ -17,7 +16,7 @@ namespace {
 using nlohmann::json;
 
 class GameLoopTest : public ::testing::Test {
-protected:
+  protected:
     GameLoopTest() : game(options()) { passingData::resetForTests(); }
     static Game::Options options() {
         Game::Options o;
@@ -37,7 +36,8 @@ protected:
     // Drives one lap the quick way: the car is put on each checkpoint in order, then on
     // the finish line, with a few frames on each for the zones to report.
     void lap() {
-        for (const char* zone : {"CheckPoint_1", "CheckPoint_2", "CheckPoint_3", "CheckPoint_4", "finishLine"}) {
+        for (const char* zone :
+             {"CheckPoint_1", "CheckPoint_2", "CheckPoint_3", "CheckPoint_4", "finishLine"}) {
             const json at = run(std::string("show ") + zone);
             ASSERT_TRUE(at.value("active", false)) << zone;
             run("place " + std::to_string(at["x"].get<float>()) + " " +
@@ -135,15 +135,17 @@ TEST_F(GameLoopTest, FreshInstallToRaceToUpgradeToTheNextRace) {
     EXPECT_EQ(text("car0unlocked"), "True");
     EXPECT_EQ(text("lastcarused"), "0");
     EXPECT_EQ(integer("stars"), 3);
-    for (const char* star : {"level0star1", "level0star2", "level0star3"}) EXPECT_EQ(text(star), "True");
+    for (const char* star : {"level0star1", "level0star2", "level0star3"})
+        EXPECT_EQ(text(star), "True");
     EXPECT_TRUE(TimeString::parse(text("level0best_track_time")));
     EXPECT_NE(text("level0best_track_time"), TimeString::kNoTime);
     EXPECT_TRUE(TimeString::parse(text("level0best_lap_time")));
     EXPECT_EQ(text("car0enginelevel"), "2");
     EXPECT_EQ(integer("car0speed"), 25);
-    for (const char* untouched : {"car0acceleration", "car0traction", "car0damage", "car0handlinglevel",
-                                  "car1unlocked", "lastcarselectposition", "lastlevelused",
-                                  "level1unlocked", "check", "check1", "check2", "count"})
+    for (const char* untouched :
+         {"car0acceleration", "car0traction", "car0damage", "car0handlinglevel", "car1unlocked",
+          "lastcarselectposition", "lastlevelused", "level1unlocked", "check", "check1", "check2",
+          "count"})
         EXPECT_TRUE(absent(untouched)) << untouched;
 }
 

@@ -24,8 +24,9 @@ TEST(GameStartTest, RaceScreenNamesGiveTheirLevel) {
         const char* name;
         int level;
     };
-    for (const Case& c : {Case{"Level 1", 1}, Case{"Level 16", 16}, Case{"Level 17", 0}, Case{"Level 0", 0},
-                          Case{"Level 3x", 0}, Case{"Level ", 0}, Case{"Home_Screen", 0}, Case{"level 2", 0}})
+    for (const Case& c :
+         {Case{"Level 1", 1}, Case{"Level 16", 16}, Case{"Level 17", 0}, Case{"Level 0", 0},
+          Case{"Level 3x", 0}, Case{"Level ", 0}, Case{"Home_Screen", 0}, Case{"level 2", 0}})
         EXPECT_EQ(Game::raceScreenLevel(c.name), c.level) << c.name;
 }
 
@@ -67,7 +68,8 @@ TEST(GameStartTest, EveryShortcutOntoARaceHandsOverTheSavedCashAndStars) {
         game.store().writeInt(ProgressKeys::stars(), 10);
         if (c.throughRunner) {
             game.start();
-            ASSERT_EQ(game.runner().command("load Level 2"), (nlohmann::json{{"screen", "Level 2"}}));
+            ASSERT_EQ(game.runner().command("load Level 2"),
+                      (nlohmann::json{{"screen", "Level 2"}}));
         } else {
             game.start("Level 2");
         }

@@ -50,7 +50,9 @@ Game::Options inMemory() {
 // Race time (in whole physics steps) -> where the car was then.
 using Trace = std::map<long, engine::Vec2>;
 
-long stepsOf(float seconds) { return std::lround(seconds / kStep); }
+long stepsOf(float seconds) {
+    return std::lround(seconds / kStep);
+}
 
 // Loads "Level <level>" and lets the autopilot drive it to the finish in frames of one
 // physics step; calls `each` after every running frame.
@@ -77,7 +79,7 @@ bool driveToFinish(Game& game, int level, Each each, const AutopilotCar& car = m
 }
 
 class Ghost : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { passingData::resetForTests(); }
     engine::GameObject* ghostObject() { return game.engine().activeScreen()->findAny("Ghost"); }
     GhostCar& ghost() { return *ghostObject()->getComponent<GhostCar>(); }
@@ -129,7 +131,8 @@ TEST_F(Ghost, TheNextRaceReplaysTheBestRunInStepWithTheClock) {
         const long step = stepsOf(t);
         ASSERT_LT(static_cast<std::size_t>(step), saved.run->poses().size());
         // The recorded pose at this race time, and where the car was at this time before.
-        EXPECT_NEAR((g.position() - saved.run->poses()[std::size_t(step)].position).length(), 0.0f, 1e-3f)
+        EXPECT_NEAR((g.position() - saved.run->poses()[std::size_t(step)].position).length(), 0.0f,
+                    1e-3f)
             << "at " << t << " s";
         EXPECT_NEAR((g.position() - first.at(step)).length(), 0.0f, 1e-3f) << "at " << t << " s";
         moved += (g.position() - last).length();
@@ -143,7 +146,8 @@ TEST_F(Ghost, TheNextRaceReplaysTheBestRunInStepWithTheClock) {
     // Halfway between two steps the ghost lies halfway between their poses.
     const auto& poses = saved.run->poses();
     const GhostRun::Pose half = saved.run->poseAt(100.5f * kStep);
-    EXPECT_NEAR((half.position - (poses[100].position + poses[101].position) * 0.5f).length(), 0.0f, 1e-4f);
+    EXPECT_NEAR((half.position - (poses[100].position + poses[101].position) * 0.5f).length(), 0.0f,
+                1e-4f);
 
     // Hidden from the pause panel, and still hidden in the next race.
     c.PauseClicked();
@@ -164,10 +168,12 @@ TEST_F(Ghost, ASlowerFinishKeepsTheGhostOfTheBestTime) {
     ASSERT_TRUE(kept);
     // The stock car is slower than the upgraded one.
     std::string slower;
-    ASSERT_TRUE(driveToFinish(game, 1, [&](CarController& c) { slower = c.TotalRaceTime; }, stockCar(0)));
+    ASSERT_TRUE(driveToFinish(
+        game, 1, [&](CarController& c) { slower = c.TotalRaceTime; }, stockCar(0)));
     ASSERT_NE(slower, best);
     EXPECT_EQ(game.store().readText(ProgressKeys::levelBestTrackTime(0), ""), best);
-    EXPECT_TRUE(game.store().readRecord(ProgressKeys::levelGhost(0)) == kept) << "the ghost changed";
+    EXPECT_TRUE(game.store().readRecord(ProgressKeys::levelGhost(0)) == kept)
+        << "the ghost changed";
 }
 
 // A run of `seconds` on track 0, moving steadily along x.
@@ -207,8 +213,10 @@ TEST_F(Ghost, ADamagedOrImplausibleRecordIsDroppedWithANotice) {
         EXPECT_FALSE(ghost().hasRun()) << c.what;
         EXPECT_FALSE(ghostObject()->activeInHierarchy()) << c.what;
         ASSERT_EQ(game.engine().notices().history().size(), noticesBefore + 1) << c.what;
-        EXPECT_NE(game.engine().notices().history().back().find("ghost"), std::string::npos) << c.what;
-        EXPECT_FALSE(game.store().readRecord(ProgressKeys::levelGhost(0))) << c.what << ": not dropped";
+        EXPECT_NE(game.engine().notices().history().back().find("ghost"), std::string::npos)
+            << c.what;
+        EXPECT_FALSE(game.store().readRecord(ProgressKeys::levelGhost(0)))
+            << c.what << ": not dropped";
     }
     // The good record itself is trusted, and drawn as the car it was driven with.
     game.store().writeRecord(ProgressKeys::levelGhost(0), good);
@@ -225,7 +233,8 @@ TEST(GhostSave, AKillDuringTheSaveLeavesTheTimeAndItsRunTogether) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the web build starts no child processes to kill";
 #endif
-    const fs::path dir = fs::temp_directory_path() / ("sideways-ghost-kill-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("sideways-ghost-kill-" + std::to_string(getpid()));
     std::mt19937 random(17);
     int paired = 0;
     for (int round = 0; round < 12; ++round) {
@@ -237,9 +246,11 @@ TEST(GhostSave, AKillDuringTheSaveLeavesTheTimeAndItsRunTogether) {
         if (child == 0) {
             auto store = engine::SqliteStore::open(file);
             for (int n = 20; n < 100000; ++n) {
-                store->writeText(ProgressKeys::levelBestTrackTime(0),
-                                 TimeString::rebuild(static_cast<float>(n / 60), static_cast<float>(n % 60), 0));
-                store->writeRecord(ProgressKeys::levelGhost(0), straightRun(static_cast<float>(n)).encode());
+                store->writeText(
+                    ProgressKeys::levelBestTrackTime(0),
+                    TimeString::rebuild(static_cast<float>(n / 60), static_cast<float>(n % 60), 0));
+                store->writeRecord(ProgressKeys::levelGhost(0),
+                                   straightRun(static_cast<float>(n)).encode());
                 store->commit();
             }
             _exit(0);
@@ -252,7 +263,8 @@ TEST(GhostSave, AKillDuringTheSaveLeavesTheTimeAndItsRunTogether) {
         auto store = engine::SqliteStore::open(file);
         while (store->takeNotice()) {
         }
-        const std::string best = store->readText(ProgressKeys::levelBestTrackTime(0), TimeString::kNoTime);
+        const std::string best =
+            store->readText(ProgressKeys::levelBestTrackTime(0), TimeString::kNoTime);
         const auto bytes = store->readRecord(ProgressKeys::levelGhost(0));
         if (best == TimeString::kNoTime) {
             EXPECT_FALSE(bytes) << "a run without its time";
@@ -273,19 +285,21 @@ TEST(GhostSave, AKillDuringTheSaveLeavesTheTimeAndItsRunTogether) {
 // Records in the progress file: kept across a reopen, an empty one gone, and a file saved
 // before records existed opens with its entries and takes records from then on.
 TEST(StoreRecords, SurviveReopeningAndOlderFilesTakeThem) {
-    const fs::path dir = fs::temp_directory_path() / ("sideways-records-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("sideways-records-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path file = dir / "progress.db";
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
-                               // as the game made it before it kept records
-                               "CREATE TABLE progress ( key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL,"
-                               " int_value INTEGER, text_value TEXT);"
-                               "INSERT INTO progress VALUES ('stars', 'int', 7, NULL);",
-                               nullptr, nullptr, nullptr),
+        ASSERT_EQ(sqlite3_exec(
+                      db,
+                      // as the game made it before it kept records
+                      "CREATE TABLE progress ( key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL,"
+                      " int_value INTEGER, text_value TEXT);"
+                      "INSERT INTO progress VALUES ('stars', 'int', 7, NULL);",
+                      nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
     }

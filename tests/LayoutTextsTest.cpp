@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "RaceStage.h"
 #include "app/Game.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "RaceStage.h"
 #include "screens/MenuWidgets.h"
 #include "state/passingData.h"
 
@@ -40,8 +40,12 @@ struct LayoutTexts : ::testing::Test {
     Game game;
 };
 
-float channel(float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-float luminance(engine::Color c) { return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b); }
+float channel(float c) {
+    return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+float luminance(engine::Color c) {
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
 float contrast(engine::Color a, engine::Color b) {
     const float la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
@@ -88,7 +92,8 @@ TEST_F(LayoutTexts, TrackCardTextsReadOnTheirCards) {
             c.collectInHierarchy(labels);
             for (const engine::Label* label : labels) {
                 if (label->text().empty() || !label->gameObject().activeInHierarchy()) continue;
-                EXPECT_GE(contrast(label->color, seen), 4.5f) << label->gameObject().name() << ": " << label->text();
+                EXPECT_GE(contrast(label->color, seen), 4.5f)
+                    << label->gameObject().name() << ": " << label->text();
             }
         }
     }
@@ -101,7 +106,9 @@ TEST_F(LayoutTexts, AnUnaffordablePriceLooksOutOfReachAndStillAnswers) {
     run("load Home_Screen");
     run("frames 2");
     auto tint = [&] { return run("show raceButton")["tint"]; };
-    auto bright = [](const nlohmann::json& t) { return t[0].get<float>() + t[1].get<float>() + t[2].get<float>(); };
+    auto bright = [](const nlohmann::json& t) {
+        return t[0].get<float>() + t[1].get<float>() + t[2].get<float>();
+    };
     ASSERT_EQ(run("show raceButton")["tag"], "Buy_Car");
     const float shortOfCash = bright(tint());
     EXPECT_EQ(run("show raceButton")["pressable"], true);
@@ -127,7 +134,7 @@ TEST(ResultsPanel, SaysEverythingTheRaceEarned) {
     CarController& car = stage.car();
     car.TotalRaceTime = "00:20:00";  // all three stars
     car.lapTopScore = "00:07:00";
-    car.driftTotal = 1030.0f;        // $52 of drift cash
+    car.driftTotal = 1030.0f;  // $52 of drift cash
     car.FinishRace();
     EXPECT_EQ(stage.text("earnedCash"), "Cash Earned: $4552");
     CarController::DoublePoints(stage.engine());

@@ -43,17 +43,18 @@ class FakeDisplay : public engine::Renderer {
 };
 
 const Display kDisplays[] = {
-    {"desktop_1280x720", 1280, 720, 96},   {"desktop_1024x768", 1024, 768, 96},
-    {"phone_19_5x9", 2340, 1080, 400},     {"phone_21x9", 2520, 1080, 450},
-    {"compact_phone", 1136, 640, 326},     {"tablet_4x3", 2048, 1536, 264},
+    {"desktop_1280x720", 1280, 720, 96}, {"desktop_1024x768", 1024, 768, 96},
+    {"phone_19_5x9", 2340, 1080, 400},   {"phone_21x9", 2520, 1080, 450},
+    {"compact_phone", 1136, 640, 326},   {"tablet_4x3", 2048, 1536, 264},
 };
 
 bool overlap(const engine::CanvasRect& a, const engine::CanvasRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
 }
 
 class MinimapOnRace : public ::testing::Test {
-protected:
+  protected:
     MinimapOnRace() : game_(options()) {}
     static Game::Options options() {
         Game::Options o;
@@ -67,7 +68,9 @@ protected:
         ASSERT_TRUE(engine().loadScreenNow(RaceScreen::name(level)));
     }
     engine::Engine& engine() { return game_.engine(); }
-    engine::GameObject& object(const std::string& name) { return *engine().activeScreen()->findAny(name); }
+    engine::GameObject& object(const std::string& name) {
+        return *engine().activeScreen()->findAny(name);
+    }
     engine::CanvasRect rect(const std::string& name) {
         return object(name).getComponent<engine::RectTransform>()->rect();
     }
@@ -90,8 +93,8 @@ TEST_F(MinimapOnRace, StaysClearOfTheHudAndTheControlsOnEveryDisplay) {
         EXPECT_LE(map.x + map.width, canvas.x);
         EXPECT_LE(map.y + map.height, canvas.y);
         EXPECT_NEAR(map.width, map.height, 1e-3f);
-        for (const char* other : {"hudLeft", "hudRight", "TurnLeft", "TurnRight", "BrakeDown", "AccelDown",
-                                  "PauseClicked", "wrongWay"})
+        for (const char* other : {"hudLeft", "hudRight", "TurnLeft", "TurnRight", "BrakeDown",
+                                  "AccelDown", "PauseClicked", "wrongWay"})
             EXPECT_FALSE(overlap(map, rect(other))) << other;
         engine().setRenderer(nullptr);
     }
@@ -103,7 +106,8 @@ TEST_F(MinimapOnRace, DrawsTheRacingLineAndPutsTheDotsWhereTheCarsAre) {
         load(level);
         const engine::CanvasRect map = rect("Minimap");
         const auto& line = object("minimapRoad").getComponent<engine::Polyline>()->points;
-        const auto racingLine = loadTrackMap(engine().files(), RaceScreen::trackFile(level)).racingLine;
+        const auto racingLine =
+            loadTrackMap(engine().files(), RaceScreen::trackFile(level)).racingLine;
         // The racing line, thinned to what a map this small shows.
         EXPECT_GE(line.size(), 20u);
         EXPECT_LE(line.size(), racingLine.size());

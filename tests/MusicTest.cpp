@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/Autopilot.h"
 #include "app/Game.h"
@@ -25,7 +24,7 @@
 namespace {
 
 class Music : public ::testing::Test {
-protected:
+  protected:
     Music() : game_(options()) { passingData::resetForTests(); }
     static Game::Options options() {
         Game::Options o;
@@ -57,7 +56,11 @@ TEST_F(Music, EachMenuPlaysTheMenuLoop) {
 
 TEST_F(Music, TheMenuMusicGoesOnFromMenuToMenuAndEndsWithTheRace) {
     auto voice = [this] {
-        return engine().activeScreen()->findAny("music")->getComponent<engine::SoundSource>()->voice();
+        return engine()
+            .activeScreen()
+            ->findAny("music")
+            ->getComponent<engine::SoundSource>()
+            ->voice();
     };
     ASSERT_TRUE(engine().loadScreenNow("Home_Screen"));
     const int menu = voice();
@@ -79,9 +82,11 @@ TEST_F(Music, TheRaceLoopDucksUnderTheCountdownAndTheResultsAndHoldsWithThePause
     auto music = run("show music");
     EXPECT_EQ(music["clip"], "race_music");
     EXPECT_EQ(music["playing"], true);
-    EXPECT_FLOAT_EQ(music["volume"].get<float>(), MusicPlayer::kDuckedVolume) << "under the countdown";
+    EXPECT_FLOAT_EQ(music["volume"].get<float>(), MusicPlayer::kDuckedVolume)
+        << "under the countdown";
     run("seconds 4.2");
-    EXPECT_FLOAT_EQ(run("show music")["volume"].get<float>(), MusicPlayer::kVolume) << "the race runs";
+    EXPECT_FLOAT_EQ(run("show music")["volume"].get<float>(), MusicPlayer::kVolume)
+        << "the race runs";
 
     run("click PauseClicked");
     music = run("show music");
@@ -95,7 +100,8 @@ TEST_F(Music, TheRaceLoopDucksUnderTheCountdownAndTheResultsAndHoldsWithThePause
     c.lapTopScore = "00:16:00";
     c.FinishRace();
     run("frames 1");
-    EXPECT_FLOAT_EQ(run("show music")["volume"].get<float>(), MusicPlayer::kDuckedVolume) << "under the results";
+    EXPECT_FLOAT_EQ(run("show music")["volume"].get<float>(), MusicPlayer::kDuckedVolume)
+        << "under the results";
 }
 
 TEST_F(Music, TheSoundSwitchSilencesEverythingAndIsRemembered) {

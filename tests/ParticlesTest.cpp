@@ -28,7 +28,7 @@ using engine::Vec2;
 constexpr float kFrame = 1.0f / 60.0f;
 
 class Particles : public ::testing::Test {
-protected:
+  protected:
     Particles() : game_(options()) {}
     static Game::Options options() {
         Game::Options o;
@@ -46,15 +46,16 @@ protected:
     engine::Engine& engine() { return game_.engine(); }
     CarController& controller() { return *CarController::find(engine()); }
     engine::GameObject& car() { return *engine().find("Car"); }
-    ParticlePool& pool(const char* name) { return *engine().find(name)->getComponent<ParticlePool>(); }
+    ParticlePool& pool(const char* name) {
+        return *engine().find(name)->getComponent<ParticlePool>();
+    }
     void frames(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) engine().frame(kFrame);
     }
     // The car's velocity held at `v` (in its own frame: x right, y forward) every step.
     void hold(Vec2 v) {
-        engine().setPhysicsStepHook([this, v] {
-            car().body()->setVelocity(car().right() * v.x + car().up() * v.y);
-        });
+        engine().setPhysicsStepHook(
+            [this, v] { car().body()->setVelocity(car().right() * v.x + car().up() * v.y); });
     }
     void TearDown() override { engine().setPhysicsStepHook(nullptr); }
 

@@ -12,7 +12,7 @@ namespace {
 using fronttest::MenuTest;
 
 class PurchaseAtPressTest : public MenuTest {
-protected:
+  protected:
     void SetUp() override { stubRaceScreens(); }
     // Presses and releases each named control in turn, all before the next frame.
     void pressAllInOneFrame(const std::vector<std::string>& names) {
@@ -24,7 +24,8 @@ protected:
     }
     void openGarageOnCar(int car, const std::string& cash) {
         store().writeText("cash", cash);
-        store().writeText("lastcarselectposition", SaveEncoding::generalFloatText(-280.0f * static_cast<float>(car)));
+        store().writeText("lastcarselectposition",
+                          SaveEncoding::generalFloatText(-280.0f * static_cast<float>(car)));
         open("Home_Screen");
         frames(1);
         ASSERT_EQ(controller().current_car_index, car);

@@ -2,11 +2,10 @@
 // wrecks, sand, and the race's calls when the car or the advert object is missing.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "RaceStage.h"
 #include "engine/store/KeyValueStore.h"
@@ -20,7 +19,7 @@ constexpr engine::Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 constexpr engine::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 
 class RaceFinish : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         chooseCarAndTrack();
         ASSERT_TRUE(stage.load());
@@ -28,8 +27,12 @@ protected:
     }
     CarController& car() { return stage.car(); }
     engine::Bar& bar() { return *stage.object("damageSlider")->getComponent<engine::Bar>(); }
-    engine::Color color(const std::string& image) { return stage.object(image)->getComponent<engine::Image>()->color; }
-    std::string stored(const std::string& key) { return stage.game().store().readText(key, "absent"); }
+    engine::Color color(const std::string& image) {
+        return stage.object(image)->getComponent<engine::Image>()->color;
+    }
+    std::string stored(const std::string& key) {
+        return stage.game().store().readText(key, "absent");
+    }
     void finishIn(const std::string& time, float drift) {
         car().TotalRaceTime = time;
         car().lapTopScore = "00:12:34";
@@ -71,16 +74,20 @@ TEST_F(RaceFinish, StarsAgainstTheTargets) {
         EXPECT_EQ(one.text("earnedStars"), "Stars Earned: " + std::to_string(c.earned)) << c.time;
         EXPECT_EQ(passingData::Stars, 5 + c.earned) << c.time;
         EXPECT_EQ(one.game().store().readInt("stars", -1), 5 + c.earned) << c.time;
-        std::string summary = std::string("Race Completed in: ") + c.time + "\nFastest Lap: 00:13:00\nDrift Score: 0";
+        std::string summary =
+            std::string("Race Completed in: ") + c.time + "\nFastest Lap: 00:13:00\nDrift Score: 0";
         if (c.earned > 0) summary += "\nStar Bonus: $" + std::to_string(1500 * c.earned);
         EXPECT_EQ(one.text("raceSummary"), summary);
-        EXPECT_FLOAT_EQ(passingData::Cash, 15000.0f + 1500.0f * static_cast<float>(c.earned)) << c.time;
+        EXPECT_FLOAT_EQ(passingData::Cash, 15000.0f + 1500.0f * static_cast<float>(c.earned))
+            << c.time;
         for (int k = 0; k < 3; ++k) {
             const std::string star = "star" + std::to_string(k + 1);
-            EXPECT_EQ(one.object(star)->getComponent<engine::Image>()->color, c.yellow[k] ? kYellow : kBlack)
+            EXPECT_EQ(one.object(star)->getComponent<engine::Image>()->color,
+                      c.yellow[k] ? kYellow : kBlack)
                 << c.time << " " << star;
             const bool wonNow = c.yellow[k] && !c.held[k];
-            EXPECT_EQ(one.game().store().readText("level0" + star, "absent"), wonNow ? "True" : "absent")
+            EXPECT_EQ(one.game().store().readText("level0" + star, "absent"),
+                      wonNow ? "True" : "absent")
                 << c.time << " " << star;
         }
     }
@@ -98,9 +105,11 @@ TEST_F(RaceFinish, PanelStopsTheRaceAndAsksForABanner) {
 }
 
 TEST_F(RaceFinish, DriftCashRoundsHalvesToEven) {
-    for (auto [drift, cash] : {std::pair{1030.0f, 52}, {1010.0f, 50}, {1070.0f, 54}, {0.0f, 0}, {77.5f, 4}}) {
+    for (auto [drift, cash] :
+         {std::pair{1030.0f, 52}, {1010.0f, 50}, {1070.0f, 54}, {0.0f, 0}, {77.5f, 4}}) {
         chooseCarAndTrack();
-        passingData::currentlevelstar1 = passingData::currentlevelstar2 = passingData::currentlevelstar3 = true;
+        passingData::currentlevelstar1 = passingData::currentlevelstar2 =
+            passingData::currentlevelstar3 = true;
         Stage one;
         ASSERT_TRUE(one.load());
         one.car().TotalRaceTime = "01:30:00";
@@ -108,7 +117,8 @@ TEST_F(RaceFinish, DriftCashRoundsHalvesToEven) {
         one.car().FinishRace();
         EXPECT_EQ(one.text("earnedCash"), "Cash Earned: $" + std::to_string(cash)) << drift;
         EXPECT_FLOAT_EQ(passingData::Cash, 15000.0f + static_cast<float>(cash)) << drift;
-        EXPECT_EQ(one.game().store().readText("cash", "absent"), std::to_string(15000 + cash)) << drift;
+        EXPECT_EQ(one.game().store().readText("cash", "absent"), std::to_string(15000 + cash))
+            << drift;
         EXPECT_FLOAT_EQ(one.car().totalscore, drift / 20.0f) << drift;
     }
 }
@@ -132,7 +142,8 @@ TEST_F(RaceFinish, BestTrackTimeFirstAlwaysThenOnlyLower) {
         car().TotalRaceTime = c.time;
         car().check_final_time();
         EXPECT_EQ(passingData::best_track_time, c.after) << c.best << " " << c.time;
-        EXPECT_EQ(stored("level" + std::to_string(level - 1) + "best_track_time"), c.written ? c.after : "absent")
+        EXPECT_EQ(stored("level" + std::to_string(level - 1) + "best_track_time"),
+                  c.written ? c.after : "absent")
             << c.best << " " << c.time;
     }
 }
@@ -151,8 +162,8 @@ TEST_F(RaceFinish, CountingRoutineAndItsTapSkip) {
         stage.engine().input().queue(touch);
     };
     for (int step = 0; step < 80; ++step) {
-        if (step == 20) stage.tap();                              // 20 counted: too soon
-        if (step == 40) finger(engine::PointerPhase::Began);      // held on past 50: not new
+        if (step == 20) stage.tap();                          // 20 counted: too soon
+        if (step == 40) finger(engine::PointerPhase::Began);  // held on past 50: not new
         stage.frames(1);
         EXPECT_EQ(stage.text("totalCash"), "$" + std::to_string(15000 + step)) << step;
     }
@@ -165,7 +176,8 @@ TEST_F(RaceFinish, CountingRoutineAndItsTapSkip) {
 
     // A small amount ends on the total by itself; 0 never touches the label.
     car().startRoutine(car().updateTotalCash(3));
-    const char* expected[] = {"$16500", "$16501", "$16503", "$16503"};  // the last step ends on the total
+    const char* expected[] = {"$16500", "$16501", "$16503",
+                              "$16503"};  // the last step ends on the total
     for (const char* text : expected) {
         stage.frames(1);
         EXPECT_EQ(stage.text("totalCash"), text);
@@ -218,8 +230,14 @@ TEST_F(RaceFinish, AnyPressSkipsTheCashCount) {
         void (*make)(engine::Input&);
     };
     const Case cases[] = {
-        {"mouse", [](engine::Input& in) { in.queue({7, engine::PointerPhase::Began, {10, 10}, false}); }},
-        {"touch", [](engine::Input& in) { in.queue({8, engine::PointerPhase::Began, {10, 10}, true}); }},
+        {"mouse",
+         [](engine::Input& in) {
+             in.queue({7, engine::PointerPhase::Began, {10, 10}, false});
+         }},
+        {"touch",
+         [](engine::Input& in) {
+             in.queue({8, engine::PointerPhase::Began, {10, 10}, true});
+         }},
         {"key", [](engine::Input& in) { in.notePress(); }},
     };
     for (const Case& c : cases) {
@@ -232,14 +250,17 @@ TEST_F(RaceFinish, AnyPressSkipsTheCashCount) {
         stage.frames(1);
         EXPECT_EQ(stage.text("totalCash"), "$" + std::to_string(before + 4500));
         stage.frames(2);
-        EXPECT_EQ(stage.text("totalCash"), "$" + std::to_string(before + 4500)) << "the count has ended";
-        for (int id : {7, 8}) stage.engine().input().queue({id, engine::PointerPhase::Ended, {10, 10}, id == 8});
+        EXPECT_EQ(stage.text("totalCash"), "$" + std::to_string(before + 4500))
+            << "the count has ended";
+        for (int id : {7, 8})
+            stage.engine().input().queue({id, engine::PointerPhase::Ended, {10, 10}, id == 8});
         stage.frames(1);
     }
 }
 
 TEST_F(RaceFinish, DoublingPaysTheDriftCashOnce) {
-    passingData::currentlevelstar1 = passingData::currentlevelstar2 = passingData::currentlevelstar3 = true;
+    passingData::currentlevelstar1 = passingData::currentlevelstar2 =
+        passingData::currentlevelstar3 = true;
     finishIn("00:50:00", 1030.0f);
     ASSERT_FLOAT_EQ(passingData::Cash, 15052.0f);
     car().DoublePointsClicked();
@@ -349,8 +370,8 @@ TEST_F(RaceFinish, SandFlagWithOverlappingZones) {
         float x;
         bool inSand;
     };
-    for (const Move& m : {Move{156, true}, Move{160, true}, Move{164, false}, Move{160, true}, Move{156, false},
-                          Move{0, false}}) {
+    for (const Move& m : {Move{156, true}, Move{160, true}, Move{164, false}, Move{160, true},
+                          Move{156, false}, Move{0, false}}) {
         stage.placeAt(m.x == 0 ? kHome : engine::Vec2{m.x, 0.0f});
         EXPECT_EQ(car().CarInSand, m.inSand) << m.x;
     }
@@ -412,8 +433,8 @@ TEST(RaceWithoutItsObjects, NoCarMakesEveryClassLevelCallAndZoneANoOp) {
         visitor.setTag("Car");  // tagged like a car, but there is no "Car" object
         visitor.setPosition({0, 10});
         visitor.addComponent<engine::RigidBody>();
-        visitor.addComponent<engine::PolygonCollider>(
-            std::vector<std::vector<engine::Vec2>>{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}});
+        visitor.addComponent<engine::PolygonCollider>(std::vector<std::vector<engine::Vec2>>{
+            {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}});
     });
     ASSERT_TRUE(engine.loadScreenNow("Level 1"));
     CarController::DoublePoints(engine);
@@ -442,8 +463,8 @@ TEST_F(RaceFinish, AFinishLandsInOneCommit) {
     stage.driveInto("finishLine");
     EXPECT_EQ(memory.commitCount(), before + 1);
     EXPECT_FALSE(memory.hasUncommittedWrites());
-    for (const char* key : {"level0best_track_time", "level0star1", "level0star2", "level0star3", "stars", "cash",
-                            "level0best_lap_time"})
+    for (const char* key : {"level0best_track_time", "level0star1", "level0star2", "level0star3",
+                            "stars", "cash", "level0best_lap_time"})
         EXPECT_TRUE(memory.find(key).has_value()) << key;
     stage.frames(10);
     EXPECT_EQ(memory.commitCount(), before + 1) << "counting the label up writes nothing more";

@@ -8,7 +8,7 @@ namespace racetest {
 namespace {
 
 class RaceHandling : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         chooseCarAndTrack();
         ASSERT_TRUE(stage.load());
@@ -25,7 +25,8 @@ TEST_F(RaceHandling, ForceFactorsFollowTheFiguresAndTheSand) {
         bool sand;
         float topSpeed, handling, speedForce, torqueForce;
     };
-    for (const Case& c : {Case{false, 16, 20, 8, 100}, Case{true, 16, 20, 4, 50}, Case{false, 30, 7, 15, 35}}) {
+    for (const Case& c :
+         {Case{false, 16, 20, 8, 100}, Case{true, 16, 20, 4, 50}, Case{false, 30, 7, 15, 35}}) {
         passingData::currentcarTopSpeed = c.topSpeed;
         passingData::currentcarHandling = c.handling;
         car().CarInSand = c.sand;
@@ -44,14 +45,14 @@ TEST_F(RaceHandling, PedalForcesAlongTheNose) {
         float force;
     };
     const Case cases[] = {
-        {0.0f, true, false, 8.0f / 3.0f},             // from rest: P / 3
-        {7.9f, true, false, 7.9f + 8.0f / 3.0f},      // just under 4/3 P
-        {8.0f, true, false, 8.0f},                    // at P: exactly P
-        {12.0f, true, false, 8.0f},                   // above P
-        {0.0f, false, true, -4.0f},                   // brake at rest reverses: P / 2
+        {0.0f, true, false, 8.0f / 3.0f},         // from rest: P / 3
+        {7.9f, true, false, 7.9f + 8.0f / 3.0f},  // just under 4/3 P
+        {8.0f, true, false, 8.0f},                // at P: exactly P
+        {12.0f, true, false, 8.0f},               // above P
+        {0.0f, false, true, -4.0f},               // brake at rest reverses: P / 2
         {6.0f, false, true, -4.0f},
-        {-3.0f, false, true, -4.0f},                  // also while backing up
-        {4.0f, true, true, 4.0f + 8.0f / 3.0f - 4.0f}, // both pedals: both forces
+        {-3.0f, false, true, -4.0f},                    // also while backing up
+        {4.0f, true, true, 4.0f + 8.0f / 3.0f - 4.0f},  // both pedals: both forces
         {5.0f, false, false, 0.0f},
     };
     for (const Case& c : cases) {
@@ -60,7 +61,8 @@ TEST_F(RaceHandling, PedalForcesAlongTheNose) {
         body().setVelocity({0.0f, c.speed});
         stage.physicsStep();
         const float force = (body().velocity().y - c.speed) / engine::Engine::kPhysicsStep;
-        EXPECT_NEAR(force, c.force, 2e-3f) << "speed " << c.speed << " accel " << c.accel << " brake " << c.brake;
+        EXPECT_NEAR(force, c.force, 2e-3f)
+            << "speed " << c.speed << " accel " << c.accel << " brake " << c.brake;
         EXPECT_NEAR(body().velocity().x, 0.0f, 1e-6f);
     }
 }
@@ -72,8 +74,8 @@ TEST_F(RaceHandling, TurningRateGrowsWithSpeedAndLeftWins) {
         float degreesPerSecond;
     };
     const Case cases[] = {
-        {0.0f, true, false, 0.0f},   {0.0f, false, true, 0.0f},  {1.0f, true, false, 50.0f},
-        {2.0f, true, false, 100.0f}, {9.0f, false, true, -100.0f}, {9.0f, true, true, 100.0f},
+        {0.0f, true, false, 0.0f},    {0.0f, false, true, 0.0f},    {1.0f, true, false, 50.0f},
+        {2.0f, true, false, 100.0f},  {9.0f, false, true, -100.0f}, {9.0f, true, true, 100.0f},
         {-3.0f, true, false, 100.0f},  // backing up: left still turns counter-clockwise
         {9.0f, false, false, 0.0f},
     };
@@ -127,8 +129,8 @@ TEST_F(RaceHandling, LabelsOfTheRunningStep) {
         engine::Vec2 velocity;
         const char* speed;
     };
-    const Case cases[] = {{{0.0f, 0.5f}, "Speed: 2km/h"},   // 2.5 goes to the even 2
-                          {{0.0f, 1.5f}, "Speed: 8km/h"},   // 7.5 goes to the even 8
+    const Case cases[] = {{{0.0f, 0.5f}, "Speed: 2km/h"},  // 2.5 goes to the even 2
+                          {{0.0f, 1.5f}, "Speed: 8km/h"},  // 7.5 goes to the even 8
                           {{0.0f, 17.0f}, "Speed: 85km/h"},
                           {{0.0f, -3.0f}, "Speed: 15km/h"}};  // reversing shows no sign
     for (const Case& c : cases) {
@@ -164,11 +166,12 @@ TEST_F(RaceHandling, EngineSoundBands) {
         float speed;
         bool idle, low, high;
     };
-    const Step steps[] = {{0.5f, true, false, false},  {1.0f, true, false, false},  {10.0f, true, false, false},
-                          {2.0f, false, true, false},  {1.5f, false, true, false},  {1.0f, false, true, false},
-                          {2.99f, false, true, false}, {3.0f, false, false, true},  {10.0f, false, false, true},
-                          {25.0f, false, false, true}, {9.99f, false, false, true}, {0.99f, true, false, false},
-                          {12.0f, true, false, false}};
+    const Step steps[] = {
+        {0.5f, true, false, false},  {1.0f, true, false, false},  {10.0f, true, false, false},
+        {2.0f, false, true, false},  {1.5f, false, true, false},  {1.0f, false, true, false},
+        {2.99f, false, true, false}, {3.0f, false, false, true},  {10.0f, false, false, true},
+        {25.0f, false, false, true}, {9.99f, false, false, true}, {0.99f, true, false, false},
+        {12.0f, true, false, false}};
     for (const Step& s : steps) {
         body().setVelocity({0.0f, s.speed});
         car().SortSounds();
@@ -188,7 +191,8 @@ TEST_F(RaceHandling, EngineSoundBands) {
 
 TEST_F(RaceHandling, SkidSoundSwitchesWithTheTrailsStrictlyAboveTheThreshold) {
     auto& trail = *stage.object("leftWheel")->getComponent<engine::Trail>();
-    for (auto [sideways, skidding] : {std::pair{2.5f, false}, {2.51f, true}, {7.0f, true}, {2.5f, false}}) {
+    for (auto [sideways, skidding] :
+         {std::pair{2.5f, false}, {2.51f, true}, {7.0f, true}, {2.5f, false}}) {
         body().setVelocity({sideways, 0.0f});
         stage.physicsStep();
         EXPECT_EQ(stage.sound("Skid").isPlaying(), skidding) << sideways;

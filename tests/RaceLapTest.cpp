@@ -11,13 +11,15 @@ namespace racetest {
 namespace {
 
 class RaceLaps : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         chooseCarAndTrack();
         ASSERT_TRUE(stage.load());
     }
     CarController& car() { return stage.car(); }
-    std::string stored(const std::string& key) { return stage.game().store().readText(key, "absent"); }
+    std::string stored(const std::string& key) {
+        return stage.game().store().readText(key, "absent");
+    }
     int storedInt(const std::string& key) { return stage.game().store().readInt(key, -1); }
 
     Stage stage;
@@ -33,12 +35,9 @@ TEST_F(RaceLaps, ClockTicks) {
         float mAfter, sAfter, hAfter;
     };
     const Case cases[] = {
-        {0.995, 0.02f, "00:01:01", 0, 1, 1},
-        {59.99, 0.02f, "01:00:01", 1, 0, 1},
-        {0, 1.5f, "00:01:50", 0, 1, 50},
-        {599.99, 0.05f, "10:00:04", 10, 0, 4},
-        {5999.99, 0.02f, "100:00:01", 100, 0, 1},
-        {7.099, 0.0f, "00:07:09", 0, 7, 9},
+        {0.995, 0.02f, "00:01:01", 0, 1, 1},      {59.99, 0.02f, "01:00:01", 1, 0, 1},
+        {0, 1.5f, "00:01:50", 0, 1, 50},          {599.99, 0.05f, "10:00:04", 10, 0, 4},
+        {5999.99, 0.02f, "100:00:01", 100, 0, 1}, {7.099, 0.0f, "00:07:09", 0, 7, 9},
         {0.005, 0.0f, "00:00:00", 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -69,7 +68,9 @@ TEST_F(RaceLaps, ClockShowsRealTimeAtEveryFrameRate) {
 }
 
 TEST_F(RaceLaps, DriftLabelRoundsHalvesToEven) {
-    for (auto [total, shown] : {std::pair{12.5f, "Drift Score: 12"}, {13.5f, "Drift Score: 14"}, {0.4f, "Drift Score: 0"}}) {
+    for (auto [total, shown] : {std::pair{12.5f, "Drift Score: 12"},
+                                {13.5f, "Drift Score: 14"},
+                                {0.4f, "Drift Score: 0"}}) {
         car().driftTotal = total;
         car().Timer(0.02f);
         EXPECT_EQ(stage.text("driftText"), shown);
@@ -97,9 +98,11 @@ TEST_F(RaceLaps, CheckpointChainOrders) {
         bool completed;
     };
     const Case cases[] = {
-        {{1, 2, 3, 4}, true},      {{1, 2, 4}, false},          {{1, 2, 4, 3, 4}, true},
-        {{1, 2, 3, 2, 4}, false},  {{1, 2, 3, 1, 2, 3, 4}, true}, {{2, 3, 4}, false},
-        {{1, 2, 3, 4, 1}, false},  {{1, 2, 3, 4, 0, 5}, true},  {{1, 3, 2, 4}, false},
+        {{1, 2, 3, 4}, true},          {{1, 2, 4}, false},
+        {{1, 2, 4, 3, 4}, true},       {{1, 2, 3, 2, 4}, false},
+        {{1, 2, 3, 1, 2, 3, 4}, true}, {{2, 3, 4}, false},
+        {{1, 2, 3, 4, 1}, false},      {{1, 2, 3, 4, 0, 5}, true},
+        {{1, 3, 2, 4}, false},
     };
     for (const Case& c : cases) {
         car().lapcount = 0;
@@ -124,7 +127,8 @@ TEST_F(RaceLaps, ThreeLapsThroughTheZonesFinishTheRace) {
         // The lap clock restarted at the crossing; the frames of the crossing and of the
         // move home have ticked it since, 2 hundredths each.
         EXPECT_EQ(car().lapminutes + car().lapseconds, 0.0f) << lap;
-        EXPECT_FLOAT_EQ(car().lapmilliseconds, lap < 3 ? 4.0f : 0.0f) << lap;  // the finish stops it
+        EXPECT_FLOAT_EQ(car().lapmilliseconds, lap < 3 ? 4.0f : 0.0f)
+            << lap;  // the finish stops it
     }
     EXPECT_EQ(stage.text("laps"), "Lap 3/3");
     EXPECT_FALSE(car().Game_Playing);
@@ -198,7 +202,8 @@ TEST_F(RaceLaps, BestLapOfTheRace) {
         car().lapsecondsS = c.s;
         car().lapmillisecondsS = c.h;
         car().check_lap_time();
-        EXPECT_EQ(car().lapTopScore, c.after) << c.best << " vs " << c.m << ":" << c.s << ":" << c.h;
+        EXPECT_EQ(car().lapTopScore, c.after)
+            << c.best << " vs " << c.m << ":" << c.s << ":" << c.h;
     }
 }
 
@@ -212,7 +217,7 @@ TEST_F(RaceLaps, RecordsAreSavedOnlyWhenTheLapBeatsTheTrack) {
         int driftAfter;        // the stored key; -1 when not written
     };
     const Case cases[] = {
-        {"00:00:00", 0, "00:50:00", 130.5f, "00:50:00", 130},  // first lap of the track
+        {"00:00:00", 0, "00:50:00", 130.5f, "00:50:00", 130},   // first lap of the track
         {"00:00:00", 500, "00:50:00", 130.5f, "00:50:00", -1},  // lap saved, drift below the best
         {"00:45:00", 0, "00:45:00", 999.0f, "absent", -1},      // equal lap: nothing saved
         {"00:45:00", 0, "00:46:00", 999.0f, "absent", -1},      // record drift, slower lap
@@ -233,10 +238,12 @@ TEST_F(RaceLaps, RecordsAreSavedOnlyWhenTheLapBeatsTheTrack) {
         const int track = level - 1;
         const std::string label = std::string(c.savedLap) + " / " + c.raceBest;
         EXPECT_EQ(stored("level" + std::to_string(track) + "best_lap_time"), c.lapAfter) << label;
-        EXPECT_EQ(storedInt("level" + std::to_string(track) + "best_drift_score"), c.driftAfter) << label;
+        EXPECT_EQ(storedInt("level" + std::to_string(track) + "best_drift_score"), c.driftAfter)
+            << label;
         if (c.driftAfter >= 0) {
             EXPECT_EQ(passingData::best_drift_score, c.driftAfter) << label;
-            EXPECT_EQ(stage.text("driftTopScoreText"), "Best Drift Score: " + std::to_string(c.driftAfter));
+            EXPECT_EQ(stage.text("driftTopScoreText"),
+                      "Best Drift Score: " + std::to_string(c.driftAfter));
         }
         if (std::string(c.lapAfter) != "absent") {
             EXPECT_EQ(passingData::best_lap_time, c.lapAfter) << label;

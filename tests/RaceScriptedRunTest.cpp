@@ -12,7 +12,7 @@
 namespace {
 
 class RaceScriptedRun : public ::testing::Test {
-protected:
+  protected:
     RaceScriptedRun() : game_(options()) {
         passingData::resetForTests();
         passingData::currentcarTopSpeed = 16;
@@ -33,7 +33,8 @@ protected:
     }
     nlohmann::json run(const std::string& line) {
         nlohmann::json answer = game_.runner().command(line);
-        EXPECT_FALSE(answer.is_object() && answer.contains("error")) << line << ": " << answer.dump();
+        EXPECT_FALSE(answer.is_object() && answer.contains("error"))
+            << line << ": " << answer.dump();
         return answer;
     }
     // Puts the car at rest in the middle of a zone and lets the physics notice it.
@@ -55,7 +56,8 @@ TEST_F(RaceScriptedRun, ThreeLapsFinishAndSave) {
     ASSERT_TRUE(field("Game_Playing").get<bool>());
 
     for (int lap = 1; lap <= 3; ++lap) {
-        for (const char* zone : {"CheckPoint_1", "CheckPoint_2", "CheckPoint_3", "CheckPoint_4", "finishLine"})
+        for (const char* zone :
+             {"CheckPoint_1", "CheckPoint_2", "CheckPoint_3", "CheckPoint_4", "finishLine"})
             visit(zone);
         EXPECT_EQ(field("lapcount"), lap);
     }
@@ -66,10 +68,12 @@ TEST_F(RaceScriptedRun, ThreeLapsFinishAndSave) {
     const std::string time = run("get level0best_track_time")["value"];
     EXPECT_EQ(time.substr(0, 3), "00:") << time;
     EXPECT_EQ(run("show raceSummary")["text"],
-              "Race Completed in: " + time + "\nFastest Lap: " + run("get level0best_lap_time")["value"].get<std::string>() +
+              "Race Completed in: " + time +
+                  "\nFastest Lap: " + run("get level0best_lap_time")["value"].get<std::string>() +
                   "\nDrift Score: 0\nStar Bonus: $4500");
     EXPECT_EQ(run("show earnedStars")["text"], "Stars Earned: 3");
-    EXPECT_EQ(run("show earnedCash")["text"], "Cash Earned: $4500");  // no drift; three stars' bonus
+    EXPECT_EQ(run("show earnedCash")["text"],
+              "Cash Earned: $4500");  // no drift; three stars' bonus
     for (const char* star : {"level0star1", "level0star2", "level0star3"})
         EXPECT_EQ(run(std::string("get ") + star)["value"], "True");
     EXPECT_EQ(run("get stars")["value"], 3);

@@ -13,7 +13,7 @@ namespace racetest {
 namespace {
 
 class RaceSetup : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { chooseCarAndTrack(); }
 };
 
@@ -43,7 +43,8 @@ TEST_F(RaceSetup, LabelsBarAndFiguresAfterSetUp) {
     EXPECT_EQ(car.MaxStickyVelocity, 2.5f);
     EXPECT_EQ(car.lapTopScore, "00:00:00");
     EXPECT_FALSE(car.Game_Playing);
-    for (const char* hidden : {"crashPanel", "start2", "start1", "startGO", "fire", "finishPanel", "Pause_Menu"})
+    for (const char* hidden :
+         {"crashPanel", "start2", "start1", "startGO", "fire", "finishPanel", "Pause_Menu"})
         EXPECT_FALSE(stage.shown(hidden)) << hidden;
     EXPECT_TRUE(stage.shown("startpanel"));
     EXPECT_TRUE(stage.shown("start3"));
@@ -84,15 +85,17 @@ TEST_F(RaceSetup, CountdownTimeline) {
         const char* caption;
         bool playing;
     };
-    const Moment timeline[] = {{0, "start3", false},  {59, "start3", false}, {60, "start2", false},
-                               {119, "start2", false}, {120, "start1", false}, {180, "startGO", false},
+    const Moment timeline[] = {{0, "start3", false},    {59, "start3", false},
+                               {60, "start2", false},   {119, "start2", false},
+                               {120, "start1", false},  {180, "startGO", false},
                                {239, "startGO", false}, {240, nullptr, true}};
     int done = 0;
     for (const Moment& m : timeline) {
         stage.frames(m.frames - done);
         done = m.frames;
         for (const char* caption : {"start3", "start2", "start1", "startGO"})
-            EXPECT_EQ(stage.shown(caption), m.caption != nullptr && std::string(caption) == m.caption)
+            EXPECT_EQ(stage.shown(caption),
+                      m.caption != nullptr && std::string(caption) == m.caption)
                 << caption << " at frame " << m.frames;
         EXPECT_EQ(stage.shown("startpanel"), m.caption != nullptr) << m.frames;
         EXPECT_EQ(stage.car().Game_Playing, m.playing) << m.frames;
@@ -124,13 +127,15 @@ TEST_F(RaceSetup, EachPedalSetsAndClearsItsOwnFlag) {
     Stage stage;
     ASSERT_TRUE(stage.load());
     CarController& car = stage.car();
-    const std::pair<const char*, bool CarController::*> pedals[] = {{"AccelDown", &CarController::accelDown},
-                                                                     {"BrakeDown", &CarController::brakeDown},
-                                                                     {"TurnLeft", &CarController::leftDown},
-                                                                     {"TurnRight", &CarController::rightDown}};
+    const std::pair<const char*, bool CarController::*> pedals[] = {
+        {"AccelDown", &CarController::accelDown},
+        {"BrakeDown", &CarController::brakeDown},
+        {"TurnLeft", &CarController::leftDown},
+        {"TurnRight", &CarController::rightDown}};
     for (auto [name, flag] : pedals) {
         stage.press(name);
-        for (auto [other, otherFlag] : pedals) EXPECT_EQ(car.*otherFlag, other == std::string(name)) << name;
+        for (auto [other, otherFlag] : pedals)
+            EXPECT_EQ(car.*otherFlag, other == std::string(name)) << name;
         stage.release(name);
         EXPECT_FALSE(car.*flag) << name;
     }

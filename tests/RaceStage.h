@@ -19,11 +19,11 @@
 #include "engine/media/Trail.h"
 #include "engine/physics/PolygonCollider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/Bar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiSystem.h"
 #include "race/AccelDown.h"
 #include "race/AdvertHooks.h"
 #include "race/AudioScript.h"
@@ -41,7 +41,7 @@ namespace racetest {
 
 // Counts what the race asks of the advert component.
 class FakeAdverts : public engine::Component, public RaceAdverts {
-public:
+  public:
     int banners = 0;
     int rewardShows = 0;
     void requestBanner() override { ++banners; }
@@ -75,9 +75,8 @@ inline void chooseCarAndTrack() {
 }
 
 class Stage {
-public:
-    explicit Stage(StageOptions options = {})
-        : options_(options), game_(gameOptions(options)) {
+  public:
+    explicit Stage(StageOptions options = {}) : options_(options), game_(gameOptions(options)) {
         engine::Engine& e = engine();
         for (const char* other : {"Home_Screen", "upgrade_car", "Level_Select"})
             e.registerScreen(other, [](engine::Screen&) {});
@@ -90,9 +89,13 @@ public:
 
     CarController& car() { return *CarController::find(engine()); }
     engine::RigidBody& body() { return *engine().find("Car")->body(); }
-    engine::GameObject* object(const std::string& name) { return engine().activeScreen()->findAny(name); }
+    engine::GameObject* object(const std::string& name) {
+        return engine().activeScreen()->findAny(name);
+    }
     bool shown(const std::string& name) { return object(name)->activeInHierarchy(); }
-    std::string text(const std::string& name) { return object(name)->getComponent<engine::Label>()->text(); }
+    std::string text(const std::string& name) {
+        return object(name)->getComponent<engine::Label>()->text();
+    }
     engine::SoundSource& sound(const std::string& name) {
         return *object(name)->getComponent<engine::SoundSource>();
     }
@@ -118,14 +121,19 @@ public:
     }
     // Runs the zones of one lap in order and crosses the finish line.
     void lap() {
-        for (const char* zone : {"CheckPoint_1", "CheckPoint_2", "CheckPoint_3", "CheckPoint_4", "finishLine"}) {
+        for (const char* zone :
+             {"CheckPoint_1", "CheckPoint_2", "CheckPoint_3", "CheckPoint_4", "finishLine"}) {
             driveInto(zone);
             placeAt(kHome);
         }
     }
 
-    void press(const std::string& control) { engine().ui().pressObject(*object(control), pointerFor(control)); }
-    void release(const std::string& control) { engine().ui().releasePointer(pointerFor(control), false); }
+    void press(const std::string& control) {
+        engine().ui().pressObject(*object(control), pointerFor(control));
+    }
+    void release(const std::string& control) {
+        engine().ui().releasePointer(pointerFor(control), false);
+    }
     // One touch beginning in the next frame, on no control.
     void tap() {
         engine::PointerInput touch;
@@ -135,7 +143,7 @@ public:
         engine().input().queue(touch);
     }
 
-private:
+  private:
     static Game::Options gameOptions(const StageOptions& stage) {
         Game::Options o;
         o.dataDir = stage.dataDir;
@@ -145,18 +153,23 @@ private:
         return o;
     }
 
-    int pointerFor(const std::string& control) { return 100 + static_cast<int>(std::hash<std::string>{}(control) % 50); }
+    int pointerFor(const std::string& control) {
+        return 100 + static_cast<int>(std::hash<std::string>{}(control) % 50);
+    }
 
     template <class T>
     T& ui(engine::Screen& s, const std::string& name, engine::GameObject* parent = nullptr) {
         return s.createObject(name, parent).addComponent<T>();
     }
 
-    engine::PolygonCollider& zone(engine::Screen& s, const std::string& name, engine::Vec2 at, float half = 1.5f) {
+    engine::PolygonCollider& zone(engine::Screen& s, const std::string& name, engine::Vec2 at,
+                                  float half = 1.5f) {
         engine::GameObject& z = s.createObject(name);
         z.setPosition(at);
         return z.addComponent<engine::PolygonCollider>(
-            std::vector<std::vector<engine::Vec2>>{{{-half, -half}, {half, -half}, {half, half}, {-half, half}}}, true);
+            std::vector<std::vector<engine::Vec2>>{
+                {{-half, -half}, {half, -half}, {half, half}, {-half, half}}},
+            true);
     }
 
     void build(engine::Screen& s) {
@@ -236,7 +249,8 @@ private:
 
         if (options_.withAdverts) s.createObject("adObject").addComponent<FakeAdverts>();
 
-        const char* named[] = {"finishLine", "CheckPoint_1", "CheckPoint_2", "CheckPoint_3", "CheckPoint_4", "pitstop"};
+        const char* named[] = {"finishLine",   "CheckPoint_1", "CheckPoint_2",
+                               "CheckPoint_3", "CheckPoint_4", "pitstop"};
         for (int i = 0; i < 6; ++i) {
             zone(s, named[i], {20.0f * static_cast<float>(i), 0.0f});
             s.findAny(named[i])->addComponent<finsh_line>();
@@ -253,8 +267,8 @@ private:
         crate.setTag("Untagged");
         crate.setPosition({0.0f, 30.0f});
         crate.addComponent<engine::RigidBody>();
-        crate.addComponent<engine::PolygonCollider>(
-            std::vector<std::vector<engine::Vec2>>{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}});
+        crate.addComponent<engine::PolygonCollider>(std::vector<std::vector<engine::Vec2>>{
+            {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}});
     }
 
     StageOptions options_;

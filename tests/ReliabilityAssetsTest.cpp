@@ -7,11 +7,10 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Game.h"
 #include "engine/Engine.h"
@@ -34,7 +33,8 @@ std::string readFile(const fs::path& file) {
 // Objects drawn inside a group layer once kept pointers into a copy of the group that was
 // gone before their properties were read.
 TEST(ReliabilityAssetsTest, ObjectsInAGroupLayerKeepTheirProperties) {
-    const std::string text = readFile(fs::path(SIDEWAYS_FUZZ_CORPUS) / "track_map" / "regress-group-layer-properties");
+    const std::string text =
+        readFile(fs::path(SIDEWAYS_FUZZ_CORPUS) / "track_map" / "regress-group-layer-properties");
     ASSERT_FALSE(text.empty());
     const TrackMap map = parseTrackMap(text, "tracks/square.json");
     EXPECT_EQ(map.title, "Square");
@@ -47,7 +47,7 @@ TEST(ReliabilityAssetsTest, ObjectsInAGroupLayerKeepTheirProperties) {
 
 // The game's own assets, with some files replaced or taken away.
 class DamagedAssets : public engine::FileSystem {
-public:
+  public:
     std::optional<std::string> readFile(std::string_view path, std::string& error) override {
         if (auto it = replaced.find(std::string(path)); it != replaced.end()) {
             if (!it->second) error = "no such file";
@@ -61,7 +61,7 @@ public:
     }
     std::map<std::string, std::optional<std::string>> replaced;
 
-private:
+  private:
     engine::DirectoryFileSystem assets_{Game::defaultAssetDir()};
 };
 
@@ -88,7 +88,12 @@ std::string withPiledWalls(const std::string& mapText) {
     for (int w = 0; w < 40; ++w) {
         nlohmann::json line = nlohmann::json::array();
         for (int i = 0; i < 300; ++i) line.push_back({{"x", i * 20}, {"y", 0}});
-        objects.push_back({{"id", 90000 + w}, {"name", "pile"}, {"type", "wall"}, {"x", 100}, {"y", 100}, {"polyline", line}});
+        objects.push_back({{"id", 90000 + w},
+                           {"name", "pile"},
+                           {"type", "wall"},
+                           {"x", 100},
+                           {"y", 100},
+                           {"polyline", line}});
     }
     map["layers"].push_back({{"type", "objectgroup"}, {"name", "piles"}, {"objects", objects}});
     return map.dump();
@@ -101,32 +106,70 @@ TEST(ReliabilityAssetsTest, ABrokenAssetIsNamedAndTheGamePlaysOn) {
         const char* what;
         std::function<void(DamagedAssets&)> damage;
         std::set<std::string> missingClips;
-        std::string track;        // the race screen tried
-        bool raceLoads;           // whether that race still starts
-        std::string notice;       // the file and the problem, as the player is told
+        std::string track;   // the race screen tried
+        bool raceLoads;      // whether that race still starts
+        std::string notice;  // the file and the problem, as the player is told
     };
     const std::vector<Case> cases = {
-        {"broken track JSON", [](DamagedAssets& a) { a.replaced["tracks/level3.json"] = "{ \"type\": \"map\", "; },
-         {}, "3", false, "tracks/level3.json: is not valid JSON"},
+        {"broken track JSON",
+         [](DamagedAssets& a) { a.replaced["tracks/level3.json"] = "{ \"type\": \"map\", "; },
+         {},
+         "3",
+         false,
+         "tracks/level3.json: is not valid JSON"},
         {"a track without its pit stop",
-         [](DamagedAssets& a) { a.replaced["tracks/level3.json"] = withoutZone(*a.original("tracks/level3.json"), "pitstop"); },
-         {}, "3", false, "tracks/level3.json: has no zone named \"pitstop\""},
-        {"a missing track file", [](DamagedAssets& a) { a.replaced["tracks/level3.json"] = std::nullopt; },
-         {}, "3", false, "tracks/level3.json: cannot be read"},
+         [](DamagedAssets& a) {
+             a.replaced["tracks/level3.json"] =
+                 withoutZone(*a.original("tracks/level3.json"), "pitstop");
+         },
+         {},
+         "3",
+         false,
+         "tracks/level3.json: has no zone named \"pitstop\""},
+        {"a missing track file",
+         [](DamagedAssets& a) { a.replaced["tracks/level3.json"] = std::nullopt; },
+         {},
+         "3",
+         false,
+         "tracks/level3.json: cannot be read"},
         {"a huge track file",
-         [](DamagedAssets& a) { a.replaced["tracks/level3.json"] = std::string(TrackMapLimits::kMaxFileBytes + 1, ' '); },
-         {}, "3", false, "tracks/level3.json: is too large"},
+         [](DamagedAssets& a) {
+             a.replaced["tracks/level3.json"] = std::string(TrackMapLimits::kMaxFileBytes + 1, ' ');
+         },
+         {},
+         "3",
+         false,
+         "tracks/level3.json: is too large"},
         {"a track too costly for the physics",
-         [](DamagedAssets& a) { a.replaced["tracks/level3.json"] = withPiledWalls(*a.original("tracks/level3.json")); },
-         {}, "3", false, "tracks/level3.json: its walls and zones lie over each other too much"},
-        {"a missing car sprite", [](DamagedAssets& a) { a.replaced["sprites/car_0.json"] = std::nullopt; },
-         {}, "1", true, "sprites/car_0.json: no such file"},
-        {"a broken prop sprite", [](DamagedAssets& a) { a.replaced["sprites/tree.json"] = "not json at all"; },
-         {}, "1", true, "sprites/tree.json: not valid JSON"},
-        {"a missing engine sound", [](DamagedAssets&) {}, {"idle"}, "1", true, "Sound \"idle\" could not be loaded"},
+         [](DamagedAssets& a) {
+             a.replaced["tracks/level3.json"] = withPiledWalls(*a.original("tracks/level3.json"));
+         },
+         {},
+         "3",
+         false,
+         "tracks/level3.json: its walls and zones lie over each other too much"},
+        {"a missing car sprite",
+         [](DamagedAssets& a) { a.replaced["sprites/car_0.json"] = std::nullopt; },
+         {},
+         "1",
+         true,
+         "sprites/car_0.json: no such file"},
+        {"a broken prop sprite",
+         [](DamagedAssets& a) { a.replaced["sprites/tree.json"] = "not json at all"; },
+         {},
+         "1",
+         true,
+         "sprites/tree.json: not valid JSON"},
+        {"a missing engine sound",
+         [](DamagedAssets&) {},
+         {"idle"},
+         "1",
+         true,
+         "Sound \"idle\" could not be loaded"},
     };
-    const std::set<std::string> everyClip = {"startup", "idle", "low_revs", "high_revs", "skid", "accel",
-                                             "crash",   "beep", "go",       "cash",      "click"};
+    const std::set<std::string> everyClip = {"startup", "idle",  "low_revs", "high_revs",
+                                             "skid",    "accel", "crash",    "beep",
+                                             "go",      "cash",  "click"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         passingData::resetForTests();
@@ -155,10 +198,12 @@ TEST(ReliabilityAssetsTest, ABrokenAssetIsNamedAndTheGamePlaysOn) {
 
         const std::vector<std::string>& notices = game.engine().notices().history();
         int naming = 0;
-        for (const std::string& notice : notices) naming += notice.find(c.notice) != std::string::npos;
+        for (const std::string& notice : notices)
+            naming += notice.find(c.notice) != std::string::npos;
         EXPECT_EQ(naming, 1) << testing::PrintToString(notices);
         EXPECT_EQ(game.engine().notices().pending(), notices) << "not shown on screen";
-        EXPECT_EQ(game.engine().activeScreenName(), c.raceLoads ? "Level " + c.track : "Level_Select");
+        EXPECT_EQ(game.engine().activeScreenName(),
+                  c.raceLoads ? "Level " + c.track : "Level_Select");
 
         // Whatever was broken, the rest of the game goes on: the first track races.
         if (!c.raceLoads) {
@@ -167,7 +212,8 @@ TEST(ReliabilityAssetsTest, ABrokenAssetIsNamedAndTheGamePlaysOn) {
         }
         ASSERT_TRUE(game.engine().activeScreenName().starts_with("Level "));
         runner.runFrames(300, 1.0f / 60.0f);
-        EXPECT_TRUE(runner.command("car")["fields"].value("Game_Playing", false)) << "the race did not start";
+        EXPECT_TRUE(runner.command("car")["fields"].value("Game_Playing", false))
+            << "the race did not start";
     }
 }
 

@@ -12,7 +12,9 @@ namespace fs = std::filesystem;
 
 namespace fuzzing {
 // How test listings name a target.
-void PrintTo(const NamedTarget& target, std::ostream* out) { *out << target.name; }
+void PrintTo(const NamedTarget& target, std::ostream* out) {
+    *out << target.name;
+}
 }  // namespace fuzzing
 
 namespace {
@@ -28,7 +30,8 @@ TEST_P(ReliabilityCorpusTest, EveryKeptInputHolds) {
     for (const auto& entry : fs::directory_iterator(folder)) {
         if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path(), std::ios::binary);
-        const std::string input{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string input{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
         EXPECT_EQ(GetParam().run(input), "") << entry.path();
         ++inputs;
     }

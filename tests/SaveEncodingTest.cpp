@@ -7,15 +7,17 @@
 #include <limits>
 #include <string>
 
-#include "state/ProgressKeys.h"
 #include "state/CashAmount.h"
+#include "state/ProgressKeys.h"
 #include "state/SaveEncoding.h"
 #include "state/TimeString.h"
 #include "state/passingData.h"
 
 namespace {
 
-bool sameFloat(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameFloat(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
 
 TEST(SaveEncodingTest, RoundTripFloatTextIsShortAndReadsBackExactly) {
     const std::pair<float, const char*> cases[] = {
@@ -46,9 +48,14 @@ TEST(SaveEncodingTest, EveryFiniteFloatRoundTrips) {
 
 TEST(SaveEncodingTest, GeneralFloatTextHasUpToSevenDigits) {
     const std::pair<float, const char*> cases[] = {
-        {0.0f, "0"},           {7.0f, "7"},         {100.0f, "100"},
-        {3000.0f, "3000"},     {12.5f, "12.5"},     {-2.5f, "-2.5"},
-        {0.1f, "0.1"},         {1234567.0f, "1234567"},
+        {0.0f, "0"},
+        {7.0f, "7"},
+        {100.0f, "100"},
+        {3000.0f, "3000"},
+        {12.5f, "12.5"},
+        {-2.5f, "-2.5"},
+        {0.1f, "0.1"},
+        {1234567.0f, "1234567"},
         {12345678.0f, "1.234568e+07"},
         {1.00000012f, "1"},  // lossy by design: the strip position needs no more
     };
@@ -57,9 +64,9 @@ TEST(SaveEncodingTest, GeneralFloatTextHasUpToSevenDigits) {
 
 TEST(SaveEncodingTest, FloatTextOfAnotherFormReadsAsTheFallback) {
     const std::pair<const char*, float> cases[] = {
-        {"3000", 3000.0f}, {"2.5", 2.5f},  {"-0.5", -0.5f}, {"1e3", 1000.0f}, {"007", 7.0f},
+        {"3000", 3000.0f}, {"2.5", 2.5f},  {"-0.5", -0.5f},  {"1e3", 1000.0f}, {"007", 7.0f},
         {"", -1.0f},       {"abc", -1.0f}, {"3000x", -1.0f}, {" 3000", -1.0f}, {"1,5", -1.0f},
-        {"nan", -1.0f},    {"inf", -1.0f}, {"-inf", -1.0f}, {"1e39", -1.0f},
+        {"nan", -1.0f},    {"inf", -1.0f}, {"-inf", -1.0f},  {"1e39", -1.0f},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_TRUE(sameFloat(SaveEncoding::parseFloat(text, -1.0f), value)) << '"' << text << '"';
@@ -91,9 +98,9 @@ TEST(SaveEncodingTest, DecimalTextIsAThirtyTwoBitInteger) {
     EXPECT_EQ(SaveEncoding::decimalText(2), "2");
     EXPECT_EQ(SaveEncoding::decimalText(-15), "-15");
     const std::pair<const char*, int32_t> cases[] = {
-        {"007", 7},          {"-0", 0},           {"2147483648", 99}, {"-2147483649", 99},
-        {"99999999999", 99}, {"", 99},            {"12abc", 99},      {"1.5", 99},
-        {"1e3", 99},         {"0x10", 99},        {"abc", 99},        {"-", 99},
+        {"007", 7},          {"-0", 0},    {"2147483648", 99}, {"-2147483649", 99},
+        {"99999999999", 99}, {"", 99},     {"12abc", 99},      {"1.5", 99},
+        {"1e3", 99},         {"0x10", 99}, {"abc", 99},        {"-", 99},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(SaveEncoding::parseDecimal(text, 99), value) << '"' << text << '"';
@@ -102,11 +109,8 @@ TEST(SaveEncodingTest, DecimalTextIsAThirtyTwoBitInteger) {
 
 TEST(SaveEncodingTest, StoredTimeStringOfAnotherFormReadsAsTheFallback) {
     const std::pair<const char*, const char*> cases[] = {
-        {"01:42:07", "01:42:07"},
-        {"0:50:00", "0:50:00"},  // kept as written
-        {"", "00:00:00"},
-        {"fast", "00:00:00"},
-        {"01:42", "00:00:00"},
+        {"01:42:07", "01:42:07"}, {"0:50:00", "0:50:00"},  // kept as written
+        {"", "00:00:00"},         {"fast", "00:00:00"},   {"01:42", "00:00:00"},
     };
     for (const auto& [stored, read] : cases) {
         EXPECT_EQ(SaveEncoding::parseTimeString(stored, TimeString::kNoTime), read);
@@ -116,11 +120,24 @@ TEST(SaveEncodingTest, StoredTimeStringOfAnotherFormReadsAsTheFallback) {
 TEST(SaveEncodingTest, RoundingSendsHalvesToTheEvenNeighbour) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::pair<double, int> cases[] = {
-        {2.5, 2},           {3.5, 4},           {0.5, 0},          {1.5, 2},
-        {12.5, 12},         {13.5, 14},         {-2.5, -2},        {-3.5, -4},
-        {2.4999, 2},        {2.5001, 3},        {-0.4, 0},         {1e20, INT_MAX},
-        {-1e20, INT_MIN},   {2147483647.5, INT_MAX},               {-2147483648.5, INT_MIN},
-        {inf, INT_MAX},     {-inf, INT_MIN},    {std::nan(""), 0},
+        {2.5, 2},
+        {3.5, 4},
+        {0.5, 0},
+        {1.5, 2},
+        {12.5, 12},
+        {13.5, 14},
+        {-2.5, -2},
+        {-3.5, -4},
+        {2.4999, 2},
+        {2.5001, 3},
+        {-0.4, 0},
+        {1e20, INT_MAX},
+        {-1e20, INT_MIN},
+        {2147483647.5, INT_MAX},
+        {-2147483648.5, INT_MIN},
+        {inf, INT_MAX},
+        {-inf, INT_MIN},
+        {std::nan(""), 0},
     };
     for (const auto& [value, rounded] : cases) {
         EXPECT_EQ(SaveEncoding::roundHalfEven(value), rounded) << value;
@@ -188,9 +205,9 @@ TEST(PassingDataTest, ARunStartsWithTrackOneAndNoTimes) {
     }
     EXPECT_EQ(passingData::currentLevel, 1);
     EXPECT_EQ(passingData::lapstodo, 3);
-    for (const std::string& time : {passingData::best_lap_time, passingData::best_track_time,
-                                    passingData::scoretobeat1, passingData::scoretobeat2,
-                                    passingData::scoretobeat3}) {
+    for (const std::string& time :
+         {passingData::best_lap_time, passingData::best_track_time, passingData::scoretobeat1,
+          passingData::scoretobeat2, passingData::scoretobeat3}) {
         EXPECT_EQ(time, "00:00:00");
     }
     EXPECT_FALSE(passingData::currentlevelstar1);
@@ -206,14 +223,25 @@ TEST(CashAmountTest, ReadsEveryStoredFormIntoWholeDollars) {
         int64_t dollars;
     };
     const Case cases[] = {
-        {"15000", 15000},   {"3000", 3000},         {"1e+07", 10000000}, {"1.677722e+07", 16777220},
-        {"268436448", 268436448}, {"2.5", 2},       {"-2000", -2000},    {"9007199254740993", 9007199254740993},
-        {"", 77},           {"cash", 77},           {"inf", 77},         {"nan", 77},
-        {"1e300", 77},      {"12 ", 77},
+        {"15000", 15000},
+        {"3000", 3000},
+        {"1e+07", 10000000},
+        {"1.677722e+07", 16777220},
+        {"268436448", 268436448},
+        {"2.5", 2},
+        {"-2000", -2000},
+        {"9007199254740993", 9007199254740993},
+        {"", 77},
+        {"cash", 77},
+        {"inf", 77},
+        {"nan", 77},
+        {"1e300", 77},
+        {"12 ", 77},
     };
     for (const Case& c : cases) EXPECT_EQ(CashAmount::parse(c.text, 77), c.dollars) << c.text;
     EXPECT_EQ(CashAmount::text(268436456), "268436456");
-    EXPECT_EQ(SaveEncoding::parseFloat(CashAmount::text(24000), 0), 24000.0f) << "older readers read it too";
+    EXPECT_EQ(SaveEncoding::parseFloat(CashAmount::text(24000), 0), 24000.0f)
+        << "older readers read it too";
 }
 
 TEST(CashAmountTest, SumsStopAtTheEndsOfTheRange) {

@@ -23,7 +23,8 @@ void expectKey(const SavedKey<T>& key, const T& expectedDefault, const T& other)
     EXPECT_EQ(key.read(store), other) << key.name;
     const auto kept = store.find(key.name);
     ASSERT_TRUE(kept) << key.name;
-    EXPECT_EQ(std::holds_alternative<int>(*kept), key.isInteger()) << key.name << " is kept as the wrong kind";
+    EXPECT_EQ(std::holds_alternative<int>(*kept), key.isInteger())
+        << key.name << " is kept as the wrong kind";
 }
 
 TEST(SavedKeys, EachReadsItsDefaultAndBackWhatItWroteInItsKind) {
@@ -56,7 +57,8 @@ TEST(SavedKeys, EachReadsItsDefaultAndBackWhatItWroteInItsKind) {
         expectKey(ProgressKeys::levelBestTrackTime(n), none, std::string("01:02:03"));
         expectKey(ProgressKeys::levelUnlocked(n), n == 0, n != 0);
         expectKey(ProgressKeys::levelBestDriftScore(n), 0, 4321);
-        for (int star = 1; star <= 3; ++star) expectKey(ProgressKeys::levelStar(n, star), false, true);
+        for (int star = 1; star <= 3; ++star)
+            expectKey(ProgressKeys::levelStar(n, star), false, true);
     }
     EXPECT_EQ(ProgressKeys::levelStar(12, 2).name, "level12star2");
     EXPECT_EQ(ProgressKeys::carAcceleration(3).name, "car3acceleration");
@@ -79,13 +81,15 @@ TEST(SavedKeys, AStoredTextThatDoesNotParseReadsAsTheDefault) {
 TEST(SavedKeys, TheGameReachesTheStoreThroughItsKeysOnly) {
     const std::regex raw(R"(\.(readInt|readText|writeInt|writeText)\()");
     for (const char* folder : {"state", "race", "frontend", "upgrade", "ads", "screens"}) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(SIDEWAYS_SOURCE_DIR) / "src" / folder)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(
+                 std::filesystem::path(SIDEWAYS_SOURCE_DIR) / "src" / folder)) {
             if (entry.path().filename() == "SavedKey.cpp") continue;
             std::ifstream in(entry.path());
             int number = 0;
             for (std::string line; std::getline(in, line);) {
                 ++number;
-                EXPECT_FALSE(std::regex_search(line, raw)) << entry.path().string() << ":" << number << ": " << line;
+                EXPECT_FALSE(std::regex_search(line, raw))
+                    << entry.path().string() << ":" << number << ": " << line;
             }
         }
     }

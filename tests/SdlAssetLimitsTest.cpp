@@ -3,14 +3,13 @@
 // and the game draws on.
 
 #include <gtest/gtest.h>
-
-#include "SdlTestStage.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "SdlTestStage.h"
 #include "engine/Notices.h"
 #include "engine/media/ImageHeader.h"
 #include "platform/sdl/SdlFonts.h"
@@ -29,7 +28,8 @@ std::string pngHeader(std::uint32_t width, std::uint32_t height) {
     std::string bytes = "\x89PNG\r\n\x1a\n";
     bytes += std::string("\0\0\0\x0d", 4) + "IHDR";
     for (std::uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xFF);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += static_cast<char>((v >> shift) & 0xFF);
     bytes += std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');  // 8-bit RGBA; a wrong CRC
     return bytes + std::string(64, '\0');
 }
@@ -40,7 +40,8 @@ TEST(ImageHeader, ReadsTheSizeOfEachFormatWithoutDecoding) {
     bmp[18] = '\x40';
     bmp[22] = '\xf0';  // -16 as a little-endian int32: stored top row first
     bmp[23] = bmp[24] = bmp[25] = '\xff';
-    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0\x00\x04xx\xFF\xC0\x00\x11\x08\x75\x30\x00\x20", 17);
+    const std::string jpeg =
+        std::string("\xFF\xD8\xFF\xE0\x00\x04xx\xFF\xC0\x00\x11\x08\x75\x30\x00\x20", 17);
     const struct {
         const char* what;
         std::string bytes;
@@ -78,15 +79,18 @@ TEST(SdlAssetLimits, AHugePictureAndAPipeAreNamedAndSkipped) {
     alarm(0);
     EXPECT_EQ(textures.decodeCount(), 1) << "only the sound picture reached the decoder";
     const auto& notices = stage.engine->notices().history();
-    EXPECT_TRUE(saidOnce(notices, "sprites/huge.png could not be loaded: it claims to be 30000 by 30000 pixels"))
+    EXPECT_TRUE(saidOnce(
+        notices, "sprites/huge.png could not be loaded: it claims to be 30000 by 30000 pixels"))
         << testing::PrintToString(notices);
-    EXPECT_TRUE(saidOnce(notices, "sprites/pipe.png could not be loaded: not a file")) << testing::PrintToString(notices);
+    EXPECT_TRUE(saidOnce(notices, "sprites/pipe.png could not be loaded: not a file"))
+        << testing::PrintToString(notices);
 }
 
 // A damaged font is said on screen, in the system's copy of the font, and the game's text is
 // drawn in that copy.
 TEST(SdlAssetLimits, ADamagedFontIsSaidAndTheSystemCopyDrawsTheText) {
-    if (!std::filesystem::exists(std::string(engine::SdlFonts::kSystemFolder) + engine::SdlFonts::kRegular))
+    if (!std::filesystem::exists(std::string(engine::SdlFonts::kSystemFolder) +
+                                 engine::SdlFonts::kRegular))
         GTEST_SKIP() << "no system copy of the font to fall back on";
     sdltest::prepareEnvironment();
     engine::SdlLibraries libraries;
@@ -97,7 +101,8 @@ TEST(SdlAssetLimits, ADamagedFontIsSaidAndTheSystemCopyDrawsTheText) {
     engine::SdlFonts fonts(files);
     EXPECT_TRUE(fonts.ok());
     ASSERT_EQ(fonts.warnings().size(), 1u) << testing::PrintToString(fonts.warnings());
-    EXPECT_NE(fonts.warnings()[0].find("The font fonts/DejaVuSans.ttf could not be opened (it is damaged"),
+    EXPECT_NE(fonts.warnings()[0].find(
+                  "The font fonts/DejaVuSans.ttf could not be opened (it is damaged"),
               std::string::npos)
         << fonts.warnings()[0];
     EXPECT_NE(fonts.get(false, 20), nullptr);
@@ -112,11 +117,13 @@ TEST(SdlAssetLimits, ADamagedFontIsSaidAndTheSystemCopyDrawsTheText) {
     engine::Notices notices;
     testing::internal::CaptureStderr();
     {
-        engine::SdlRenderer renderer(window, files, notices, engine::SdlRenderer::Options{.vsync = false, .software = true});
+        engine::SdlRenderer renderer(
+            window, files, notices, engine::SdlRenderer::Options{.vsync = false, .software = true});
     }
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(notices.pending().size(), 1u) << testing::PrintToString(notices.pending());
-    EXPECT_NE(notices.pending()[0].find("fonts/DejaVuSans.ttf could not be opened"), std::string::npos);
+    EXPECT_NE(notices.pending()[0].find("fonts/DejaVuSans.ttf could not be opened"),
+              std::string::npos);
     EXPECT_NE(said.find(notices.pending()[0]), std::string::npos) << said;
 }
 

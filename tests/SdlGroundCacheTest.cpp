@@ -40,8 +40,10 @@ int unlikeNearby(const SDL_Surface& a, const SDL_Surface& b, int tolerance, int 
             bool alike = false;
             for (int dy = -reach; dy <= reach && !alike; ++dy)
                 for (int dx = -reach; dx <= reach && !alike; ++dx) {
-                    const int bx = std::clamp(x + dx, 0, b.w - 1), by = std::clamp(y + dy, 0, b.h - 1);
-                    alike = sdltest::near(sdltest::pixel(a, x, y), sdltest::pixel(b, bx, by), tolerance);
+                    const int bx = std::clamp(x + dx, 0, b.w - 1),
+                              by = std::clamp(y + dy, 0, b.h - 1);
+                    alike = sdltest::near(sdltest::pixel(a, x, y), sdltest::pixel(b, bx, by),
+                                          tolerance);
                 }
             if (!alike) ++count;
         }
@@ -127,9 +129,9 @@ class GroundCacheStage : public ::testing::Test {
 TEST_F(GroundCacheStage, CachedGroundMatchesDrawingItDirectly) {
     // Whole pixels (36 a unit) or between them, the chunks give the same picture, also where
     // a shape crosses from one chunk into the next.
-    for (engine::Vec2 center : {engine::Vec2{0.0f, 0.0f}, engine::Vec2{2.5f, -1.0f},
-                                engine::Vec2{-7.0f, 3.5f}, engine::Vec2{0.37f, 0.21f},
-                                engine::Vec2{-4.11f, 1.93f}, engine::Vec2{-8.3f, -1.2f}})
+    for (engine::Vec2 center :
+         {engine::Vec2{0.0f, 0.0f}, engine::Vec2{2.5f, -1.0f}, engine::Vec2{-7.0f, 3.5f},
+          engine::Vec2{0.37f, 0.21f}, engine::Vec2{-4.11f, 1.93f}, engine::Vec2{-8.3f, -1.2f}})
         EXPECT_LE(differingFromDirect(center, 2), kHairlines) << center.x << ", " << center.y;
 }
 
@@ -242,7 +244,8 @@ TEST_F(GroundCacheStage, AChangedPropShowsInTheNextFrame) {
     const auto upright = sdltest::find(stage.frame(), kYellow, 12);
     EXPECT_NEAR(upright.height(), 1.5 * kHeight / 10.0, 2.0) << "turned back";
     sprite->setSize({1.0f, 1.0f});
-    EXPECT_NEAR(sdltest::find(stage.frame(), kYellow, 12).height(), kHeight / 10.0, 2.0) << "smaller";
+    EXPECT_NEAR(sdltest::find(stage.frame(), kYellow, 12).height(), kHeight / 10.0, 2.0)
+        << "smaller";
     sprite->setSprite("lid");
     EXPECT_EQ(sdltest::find(stage.frame(), kYellow, 12).count, 0) << "another picture";
     EXPECT_GT(sdltest::find(stage.frame(), kCyan, 12).count, 500);
@@ -253,8 +256,10 @@ TEST_F(GroundCacheStage, AChangedPropShowsInTheNextFrame) {
     sprite->setSize({2.0f, 1.5f});
     sprite->setSprite("nowhere");
     EXPECT_LE(differingFromDirect({-8.0f, -1.5f}, 2), kHairlines);
-    const Rgb box = sdltest::pixel(stage.frame(), kWidth / 2 + 2 * kHeight / 10, kHeight / 2);  // moved 2 on
-    EXPECT_TRUE(box.r > 190 && box.g < 70 && box.b > 140) << int(box.r) << " " << int(box.g) << " " << int(box.b);
+    const Rgb box =
+        sdltest::pixel(stage.frame(), kWidth / 2 + 2 * kHeight / 10, kHeight / 2);  // moved 2 on
+    EXPECT_TRUE(box.r > 190 && box.g < 70 && box.b > 140)
+        << int(box.r) << " " << int(box.g) << " " << int(box.b);
 }
 
 TEST_F(GroundCacheStage, WhatIsDrawnAboveAMovingSpriteStaysAboveIt) {

@@ -25,9 +25,15 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr std::uint32_t kBlue = 0xFF0000FFu;
 
-int red(std::uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
-int green(std::uint32_t p) { return static_cast<int>((p >> 8) & 0xFF); }
-int blue(std::uint32_t p) { return static_cast<int>(p & 0xFF); }
+int red(std::uint32_t p) {
+    return static_cast<int>((p >> 16) & 0xFF);
+}
+int green(std::uint32_t p) {
+    return static_cast<int>((p >> 8) & 0xFF);
+}
+int blue(std::uint32_t p) {
+    return static_cast<int>(p & 0xFF);
+}
 
 // A picture `size` pixels a side showing world x 0..size and y 0..size at one pixel a unit
 // (plus `offset` pixels across), on black.
@@ -74,7 +80,8 @@ TEST(GroundPainter, APixelIsInWhenItsCentreIs) {
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 12; ++x) {
                 const bool inside = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
-                ASSERT_EQ(painter.at(x, y), inside ? kWhite : kBlack) << c.what << " at " << x << ", " << y;
+                ASSERT_EQ(painter.at(x, y), inside ? kWhite : kBlack)
+                    << c.what << " at " << x << ", " << y;
             }
     }
 }
@@ -120,7 +127,8 @@ TEST(GroundPainter, TheImagesTopLiesTowardsTheShapesUp) {
 int expectedTexel(double wx, double wy, Vec2 at, float turn, float tile, int size) {
     const double r = turn * 3.14159265358979 / 180.0;
     const double dx = wx - at.x, dy = wy - at.y;
-    const double lx = std::cos(r) * dx + std::sin(r) * dy, ly = -std::sin(r) * dx + std::cos(r) * dy;
+    const double lx = std::cos(r) * dx + std::sin(r) * dy,
+                 ly = -std::sin(r) * dx + std::cos(r) * dy;
     const double u = lx / tile * size, v = -ly / tile * size;
     const auto near = [](double t) { return std::abs(t - std::round(t)) < 0.01; };
     if (near(u) || near(v)) return -1;
@@ -134,8 +142,9 @@ int expectedTexel(double wx, double wy, Vec2 at, float turn, float tile, int siz
 TEST(GroundPainter, ARepeatingTextureRunsOnAcrossChunkEdges) {
     // Every texel its own colour, so any texel out of place shows.
     constexpr int kTexels = 4;
-    const Pixels texture =
-        image(kTexels, kTexels, [](int x, int y) { return 0xFF000000u | (x * 60 + 10) << 16 | (y * 60 + 10) << 8; });
+    const Pixels texture = image(kTexels, kTexels, [](int x, int y) {
+        return 0xFF000000u | (x * 60 + 10) << 16 | (y * 60 + 10) << 8;
+    });
     struct Case {
         float turn, tile;
         Vec2 at;
@@ -155,8 +164,8 @@ TEST(GroundPainter, ARepeatingTextureRunsOnAcrossChunkEdges) {
             painter.polygon(ground, c.at, c.turn, &texture);
             for (int y = 0; y < kSize; ++y)
                 for (int x = 0; x < kSize; ++x) {
-                    const int texel = expectedTexel((left + x + 0.5) / kUnit, -(y + 0.5) / kUnit, c.at,
-                                                    c.turn, c.tile, kTexels);
+                    const int texel = expectedTexel((left + x + 0.5) / kUnit, -(y + 0.5) / kUnit,
+                                                    c.at, c.turn, c.tile, kTexels);
                     if (texel < 0) continue;
                     ++checked;
                     ASSERT_EQ(painter.at(x, y), texture.argb[static_cast<std::size_t>(texel)])
@@ -240,7 +249,8 @@ TEST(GroundPainter, AShadowDarkensOnlyUnderThePicture) {
     painter.begin(0, -16, 1.0f, {1, 1, 1, 1});
     painter.image(ring, {8, 8}, 30.0f, {8, 8}, {0, 0, 0, 0.35f});
     EXPECT_NEAR(red(painter.at(8, 8)), 166, 2);
-    EXPECT_EQ(painter.at(8, 8) & 0xFFFFFFu, static_cast<std::uint32_t>(red(painter.at(8, 8)) * 0x010101));
+    EXPECT_EQ(painter.at(8, 8) & 0xFFFFFFu,
+              static_cast<std::uint32_t>(red(painter.at(8, 8)) * 0x010101));
     EXPECT_EQ(painter.at(1, 1), kWhite) << "beyond the picture";
     EXPECT_EQ(painter.at(4, 5), kWhite) << "under its clear texels";
     for (int y = 0; y < 16; ++y)

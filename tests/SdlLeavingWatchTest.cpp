@@ -21,7 +21,8 @@ TEST(SdlLeavingWatch, CallsBeforeTheBackgroundAndTheEndOnlyWhileItLives) {
     {
         std::optional<engine::SdlLeavingWatch> watch;
         watch.emplace([&] { ++calls; });
-        for (Uint32 other : {SDL_USEREVENT, SDL_APP_DIDENTERBACKGROUND, SDL_APP_WILLENTERFOREGROUND})
+        for (Uint32 other :
+             {SDL_USEREVENT, SDL_APP_DIDENTERBACKGROUND, SDL_APP_WILLENTERFOREGROUND})
             push(other);
         EXPECT_EQ(calls, 0);
         push(SDL_APP_WILLENTERBACKGROUND);

@@ -203,7 +203,7 @@ TEST(SdlRenderer, LabelTexturesAreRemadeOnlyWhenTheTextChanges) {
 
     for (int i = 0; i < 5; ++i) stage.frame();
     EXPECT_EQ(cache.picturesComposed(), 3) << "a label that keeps its look is not composed again";
-    label->setText("Speed: 0km/h");  // the same text: no new revision
+    label->setText("Speed: 0km/h");      // the same text: no new revision
     constexpr Rgb kCyan{100, 230, 240};  // light as the yellow: the same shadow
     label->color = color(kCyan);         // a new look, but the same text
     const SDL_Surface& tinted = stage.frame();

@@ -2,7 +2,8 @@
 // with the heap in use the same at the end as after the first lap of the tracks.
 //
 // CI runs a short one; the full soak is
-//   SIDEWAYS_SOAK_RACES=200 SIDEWAYS_SOAK_SCREENS=1000 build/dev/tests/sideways_tests --gtest_filter='Soak*'
+//   SIDEWAYS_SOAK_RACES=200 SIDEWAYS_SOAK_SCREENS=1000 build/dev/tests/sideways_tests
+//   --gtest_filter='Soak*'
 
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -22,7 +23,8 @@ namespace {
 
 // Bytes the program holds on the heap now (the sanitizer's count when it owns the heap).
 std::size_t heapInUse() {
-    if (__sanitizer_get_current_allocated_bytes != nullptr) return __sanitizer_get_current_allocated_bytes();
+    if (__sanitizer_get_current_allocated_bytes != nullptr)
+        return __sanitizer_get_current_allocated_bytes();
 #ifdef __EMSCRIPTEN__
     // Its malloc (dlmalloc) knows only the older mallinfo.
     const struct mallinfo info = mallinfo();
@@ -39,7 +41,7 @@ int fromEnvironment(const char* name, int fallback) {
 }
 
 class Session {
-public:
+  public:
     Session() {
         passingData::resetForTests();
         Game::Options options;
@@ -48,7 +50,8 @@ public:
         game_ = std::make_unique<Game>(options);
         // A player who owns the first car and has opened every track.
         game_->store().writeText(ProgressKeys::carUnlocked(0), "True");
-        for (int n = 0; n < 16; ++n) game_->store().writeText(ProgressKeys::levelUnlocked(n), "True");
+        for (int n = 0; n < 16; ++n)
+            game_->store().writeText(ProgressKeys::levelUnlocked(n), "True");
         game_->start();
         game_->runner().runFrames(5, 1.0f / 60.0f);
         last_ = screen();
@@ -57,7 +60,8 @@ public:
 
     nlohmann::json run(const std::string& line) {
         nlohmann::json answer = game_->runner().command(line);
-        EXPECT_FALSE(answer.is_object() && answer.contains("error")) << line << ": " << answer.dump();
+        EXPECT_FALSE(answer.is_object() && answer.contains("error"))
+            << line << ": " << answer.dump();
         const std::string now = screen();
         if (now != last_) ++screenChanges_;
         last_ = now;
@@ -77,13 +81,15 @@ public:
         ASSERT_EQ(screen(), "Level " + std::to_string(track));
         run("frames 250");
         for (int lap = 0; lap < 6 && !run("show finishPanel").value("active", false); ++lap) {
-            for (const char* zone : {"CheckPoint_1", "CheckPoint_2", "CheckPoint_3", "CheckPoint_4", "finishLine"}) {
+            for (const char* zone :
+                 {"CheckPoint_1", "CheckPoint_2", "CheckPoint_3", "CheckPoint_4", "finishLine"}) {
                 const nlohmann::json where = run(std::string("show ") + zone);
                 run("place " + where["x"].dump() + " " + where["y"].dump() + " 0");
                 run("frames 3");
             }
         }
-        ASSERT_TRUE(run("show finishPanel").value("active", false)) << "track " << track << " did not finish";
+        ASSERT_TRUE(run("show finishPanel").value("active", false))
+            << "track " << track << " did not finish";
         run("frames 240");
         run("click CarSelectScreen");
         run("frames 2");
@@ -102,7 +108,7 @@ public:
         run("frames 3");
     }
 
-private:
+  private:
     std::unique_ptr<Game> game_;
     std::string last_;
     int screenChanges_ = 0;
@@ -112,7 +118,8 @@ TEST(SoakTest, RacesAndScreenChangesLeaveTheHeapWhereItWas) {
     const int races = fromEnvironment("SIDEWAYS_SOAK_RACES", 32);
     const int screens = fromEnvironment("SIDEWAYS_SOAK_SCREENS", 160);
     constexpr int kTracks = 16;
-    ASSERT_GE(races, 2 * kTracks) << "the first lap of the tracks warms the caches; measure at least one more";
+    ASSERT_GE(races, 2 * kTracks)
+        << "the first lap of the tracks warms the caches; measure at least one more";
 
     Session session;
     std::size_t afterWarmUp = 0, highest = 0;
@@ -128,9 +135,10 @@ TEST(SoakTest, RacesAndScreenChangesLeaveTheHeapWhereItWas) {
     }
     const std::size_t atTheEnd = heapInUse();
     const long growth = static_cast<long>(atTheEnd) - static_cast<long>(afterWarmUp);
-    std::printf("soak: %d races and %d screen changes; heap in use %zu bytes after the first %d races, "
-                "%zu at the end (%+ld), at most %zu\n",
-                races, session.screenChanges(), afterWarmUp, kTracks, atTheEnd, growth, highest);
+    std::printf(
+        "soak: %d races and %d screen changes; heap in use %zu bytes after the first %d races, "
+        "%zu at the end (%+ld), at most %zu\n",
+        races, session.screenChanges(), afterWarmUp, kTracks, atTheEnd, growth, highest);
     // Flat: a leak of one screen's objects, a body or a texture a race would pass this at once.
     EXPECT_LT(growth, 64 * 1024);
     EXPECT_LT(highest, afterWarmUp + 256 * 1024);

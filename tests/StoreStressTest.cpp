@@ -1,11 +1,8 @@
 // The saved progress under stress: a nearly full disk, a second copy of the game on the same
 // folder, databases of another form, read-only journal files, pipes in place of files.
 
-#include <gtest/gtest.h>
-
-#include "OwnTmpfs.h"
-#include "TestFiles.h"
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "OwnTmpfs.h"
+#include "TestFiles.h"
 #include "engine/store/SqliteStore.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +40,9 @@ std::vector<std::string> allNotices(SqliteStore& store) {
     return notices;
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 int exec(const fs::path& file, const std::string& sql) {
     sqlite3* db = nullptr;
@@ -86,7 +87,8 @@ TEST(StoreStressTest, ANearlyFullDiskKeepsSavingWithABoundedJournal) {
         for (int race = 0; race < 3000; ++race) {
             store->writeText("cash", std::to_string(3000 + race));
             store->writeInt("level" + std::to_string(race % 16) + "laps", race);
-            store->writeText("level" + std::to_string(race % 16) + "best_lap_time", "00:41:" + std::to_string(race % 60));
+            store->writeText("level" + std::to_string(race % 16) + "best_lap_time",
+                             "00:41:" + std::to_string(race % 60));
             store->commit();
             largestJournal = std::max(largestJournal, sizeOr0(folder.path() / "progress.db-wal"));
         }
@@ -114,9 +116,12 @@ TEST(StoreStressTest, ACommitThatFailsForLackOfRoomMakesRoomAndLands) {
             ASSERT_EQ(sqlite3_open(file.c_str(), &outsider), SQLITE_OK);
             sqlite3_exec(outsider, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
             for (int i = 0; i < 200; ++i)
-                ASSERT_EQ(sqlite3_exec(outsider, ("UPDATE progress SET text_value = '" + std::to_string(i) + "'").c_str(),
-                                       nullptr, nullptr, nullptr),
-                          SQLITE_OK);
+                ASSERT_EQ(
+                    sqlite3_exec(
+                        outsider,
+                        ("UPDATE progress SET text_value = '" + std::to_string(i) + "'").c_str(),
+                        nullptr, nullptr, nullptr),
+                    SQLITE_OK);
             sqlite3_close_v2(outsider);
         }
         ASSERT_GT(sizeOr0(folder.path() / "progress.db-wal"), 500u * 1024);
@@ -190,17 +195,19 @@ TEST(StoreStressTest, ASecondCopyOfTheGameIsToldAndSavesNothing) {
         dup2(::open(script.c_str(), O_RDONLY), 0);
         dup2(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
         dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        execl(SIDEWAYS_BINARY, SIDEWAYS_BINARY, "--headless", "--data", folder.path().c_str(), "--script", "-",
-              nullptr);
+        execl(SIDEWAYS_BINARY, SIDEWAYS_BINARY, "--headless", "--data", folder.path().c_str(),
+              "--script", "-", nullptr);
         _exit(127);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(errors);
     const std::string said = readFile(errors);
-    EXPECT_TRUE(contains(said, "already running on the data folder " + folder.path().string())) << said;
+    EXPECT_TRUE(contains(said, "already running on the data folder " + folder.path().string()))
+        << said;
     EXPECT_TRUE(contains(said, "nothing will be kept")) << said;
-    EXPECT_TRUE(contains(readFile(output), "50000")) << "the second copy does not show the saved progress";
+    EXPECT_TRUE(contains(readFile(output), "50000"))
+        << "the second copy does not show the saved progress";
 
     first->writeInt("stars", 1);
     first->commit();
@@ -231,7 +238,10 @@ TEST(StoreStressTest, AKilledGameLeavesTheFolderFree) {
     close(ready[1]);
     struct KillAtEnd {
         pid_t pid;
-        ~KillAtEnd() { kill(pid, SIGKILL); waitpid(pid, nullptr, 0); }
+        ~KillAtEnd() {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
     } holder{pid};
     char answer = 0;
     ASSERT_EQ(read(ready[0], &answer, 1), 1);
@@ -289,24 +299,40 @@ TEST(StoreStressTest, AMomentaryLockIsWaitedForAndALastingOneIsNamed) {
 // A database the game could read but not keep saving to as it is: moved aside whole, what
 // the game can read of it carried into a fresh file, and said once.
 TEST(StoreStressTest, ADatabaseOfAnotherFormIsMovedAsideWithItsProgressCarried) {
-    const std::string columns = "key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, int_value INTEGER, text_value TEXT";
+    const std::string columns =
+        "key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, int_value INTEGER, text_value TEXT";
     const std::string rows = " VALUES ('cash', 'text', NULL, '50000'), ('stars', 'int', 7, NULL)";
     const struct {
         const char* what;
         std::string sql;
         bool carried;
     } forms[] = {
-        {"a name in other letter case", "CREATE TABLE Progress (" + columns + "); INSERT INTO Progress" + rows, true},
-        {"a CHECK", "CREATE TABLE progress (" + columns + ", CHECK (length(key) < 6)); INSERT INTO progress" + rows, true},
-        {"a trigger", "CREATE TABLE progress (" + columns + "); INSERT INTO progress" + rows +
-                          "; CREATE TRIGGER no BEFORE INSERT ON progress BEGIN SELECT RAISE(ABORT, 'no'); END", true},
+        {"a name in other letter case",
+         "CREATE TABLE Progress (" + columns + "); INSERT INTO Progress" + rows, true},
+        {"a CHECK",
+         "CREATE TABLE progress (" + columns + ", CHECK (length(key) < 6)); INSERT INTO progress" +
+             rows,
+         true},
+        {"a trigger",
+         "CREATE TABLE progress (" + columns + "); INSERT INTO progress" + rows +
+             "; CREATE TRIGGER no BEFORE INSERT ON progress BEGIN SELECT RAISE(ABORT, 'no'); END",
+         true},
         {"an extra NOT NULL column",
-         "CREATE TABLE progress (" + columns + ", owner TEXT NOT NULL DEFAULT 'x'); INSERT INTO progress (key, kind, "
-         "int_value, text_value)" + rows, true},
-        {"a STRICT table", "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, int_value INTEGER, "
-                           "text_value TEXT) STRICT; INSERT INTO progress" + rows, true},
-        {"a view named like the table", "CREATE TABLE saved (" + columns + "); INSERT INTO saved" + rows +
-                                            "; CREATE VIEW progress AS SELECT * FROM saved", true},
+         "CREATE TABLE progress (" + columns +
+             ", owner TEXT NOT NULL DEFAULT 'x'); INSERT INTO progress (key, kind, "
+             "int_value, text_value)" +
+             rows,
+         true},
+        {"a STRICT table",
+         "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, int_value "
+         "INTEGER, "
+         "text_value TEXT) STRICT; INSERT INTO progress" +
+             rows,
+         true},
+        {"a view named like the table",
+         "CREATE TABLE saved (" + columns + "); INSERT INTO saved" + rows +
+             "; CREATE VIEW progress AS SELECT * FROM saved",
+         true},
         {"a table of another shape", "CREATE TABLE PROGRESS (level INTEGER, stars INTEGER)", false},
     };
     for (const auto& form : forms) {
@@ -321,7 +347,8 @@ TEST(StoreStressTest, ADatabaseOfAnotherFormIsMovedAsideWithItsProgressCarried) 
             ASSERT_EQ(notices.size(), 1u);
             std::vector<fs::path> kept;
             for (const auto& entry : fs::directory_iterator(folder.path()))
-                if (entry.path().filename().string().starts_with("progress.db.corrupt-")) kept.push_back(entry.path());
+                if (entry.path().filename().string().starts_with("progress.db.corrupt-"))
+                    kept.push_back(entry.path());
             ASSERT_EQ(kept.size(), 1u);
             EXPECT_TRUE(readFile(kept[0]) == original) << "the kept file was changed";
             EXPECT_TRUE(contains(notices[0], kept[0].string())) << notices[0];
@@ -342,7 +369,8 @@ TEST(StoreStressTest, ADatabaseOfAnotherFormIsMovedAsideWithItsProgressCarried) 
 
 // Hands a folder and all in it to the user "nobody".
 void handToNobody(const fs::path& folder) {
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) (void)!chown(entry.path().c_str(), 65534, 65534);
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        (void)!chown(entry.path().c_str(), 65534, 65534);
     (void)!chown(folder.c_str(), 65534, 65534);
 }
 
@@ -374,15 +402,16 @@ TEST(StoreStressTest, AReadOnlySaveNeverLeavesTheFolderUnableToSave) {
         store->writeText("cash", "3000");
     }
     fs::permissions(file, fs::perms(0444));
-    EXPECT_EQ(asNobody(folder.path(), [&] {
-                  auto store = SqliteStore::open(file);
-                  const std::vector<std::string> notices = allNotices(*store);
-                  ASSERT_EQ(notices.size(), 1u);
-                  EXPECT_TRUE(contains(notices[0], "is read-only")) << notices[0];
-                  EXPECT_EQ(store->readText("cash", ""), "3000");
-                  store->writeText("cash", "1000");
-                  store->commit();
-              }),
+    EXPECT_EQ(asNobody(folder.path(),
+                       [&] {
+                           auto store = SqliteStore::open(file);
+                           const std::vector<std::string> notices = allNotices(*store);
+                           ASSERT_EQ(notices.size(), 1u);
+                           EXPECT_TRUE(contains(notices[0], "is read-only")) << notices[0];
+                           EXPECT_EQ(store->readText("cash", ""), "3000");
+                           store->writeText("cash", "1000");
+                           store->commit();
+                       }),
               0);
     EXPECT_FALSE(fs::exists(folder.path() / "progress.db-wal"));
     EXPECT_FALSE(fs::exists(folder.path() / "progress.db-shm"));
@@ -393,14 +422,15 @@ TEST(StoreStressTest, AReadOnlySaveNeverLeavesTheFolderUnableToSave) {
     writeFile(folder.path() / "progress.db-wal", "");
     fs::permissions(folder.path() / "progress.db-shm", fs::perms(0444));
     fs::permissions(folder.path() / "progress.db-wal", fs::perms(0444));
-    EXPECT_EQ(asNobody(folder.path(), [&] {
-                  auto store = SqliteStore::open(file);
-                  EXPECT_EQ(allNotices(*store), std::vector<std::string>{});
-                  EXPECT_EQ(store->readText("cash", ""), "3000");
-                  store->writeText("cash", "2000");
-                  store->commit();
-                  EXPECT_EQ(allNotices(*store), std::vector<std::string>{});
-              }),
+    EXPECT_EQ(asNobody(folder.path(),
+                       [&] {
+                           auto store = SqliteStore::open(file);
+                           EXPECT_EQ(allNotices(*store), std::vector<std::string>{});
+                           EXPECT_EQ(store->readText("cash", ""), "3000");
+                           store->writeText("cash", "2000");
+                           store->commit();
+                           EXPECT_EQ(allNotices(*store), std::vector<std::string>{});
+                       }),
               0);
     EXPECT_EQ(SqliteStore::open(file)->readText("cash", ""), "2000");
 }
@@ -416,15 +446,17 @@ TEST(StoreStressTest, EachCauseIsSaidInItsOwnWords) {
     }
     const std::string saved = readFile(file);
     fs::permissions(file, fs::perms(0000));
-    EXPECT_EQ(asNobody(folder.path(), [&] {
-                  auto store = SqliteStore::open(file);
-                  const std::vector<std::string> notices = allNotices(*store);
-                  ASSERT_EQ(notices.size(), 1u);
-                  EXPECT_TRUE(contains(notices[0], "not allowed to read " + file.string())) << notices[0];
-                  EXPECT_FALSE(store->savesToDisk());
-                  store->writeText("cash", "1");
-                  store->commit();
-              }),
+    EXPECT_EQ(asNobody(folder.path(),
+                       [&] {
+                           auto store = SqliteStore::open(file);
+                           const std::vector<std::string> notices = allNotices(*store);
+                           ASSERT_EQ(notices.size(), 1u);
+                           EXPECT_TRUE(contains(notices[0], "not allowed to read " + file.string()))
+                               << notices[0];
+                           EXPECT_FALSE(store->savesToDisk());
+                           store->writeText("cash", "1");
+                           store->commit();
+                       }),
               0);
     fs::permissions(file, fs::perms(0644));
     EXPECT_TRUE(readFile(file) == saved) << "an unreadable save was replaced";
@@ -432,24 +464,24 @@ TEST(StoreStressTest, EachCauseIsSaidInItsOwnWords) {
     // A journal file another user left read-only, which this player may not change: only
     // root can hand files to other users to make the case.
     if (geteuid() != 0) return;
-    {
-        auto store = SqliteStore::open(file);
-    }
+    { auto store = SqliteStore::open(file); }
     handToNobody(folder.path());
     const fs::path shm = folder.path() / "progress.db-shm";
     writeFile(shm, "");
     fs::permissions(shm, fs::perms(0444));
-    EXPECT_EQ(asNobody(
-                  folder.path(),
-                  [&] {
-                      auto store = SqliteStore::open(file);
-                      const std::vector<std::string> notices = allNotices(*store);
-                      ASSERT_EQ(notices.size(), 1u);
-                      EXPECT_TRUE(contains(notices[0], "journal file " + shm.string() + " is read-only")) << notices[0];
-                      EXPECT_EQ(store->readText("cash", ""), "3000");
-                  },
-                  false),
-              0);
+    EXPECT_EQ(
+        asNobody(
+            folder.path(),
+            [&] {
+                auto store = SqliteStore::open(file);
+                const std::vector<std::string> notices = allNotices(*store);
+                ASSERT_EQ(notices.size(), 1u);
+                EXPECT_TRUE(contains(notices[0], "journal file " + shm.string() + " is read-only"))
+                    << notices[0];
+                EXPECT_EQ(store->readText("cash", ""), "3000");
+            },
+            false),
+        0);
 }
 
 // ---- Saves off the frame --------------------------------------------------------------------
@@ -474,7 +506,8 @@ TEST(StoreStressTest, AWriterThreadSavesFramesInOrderWithoutHoldingThemUp) {
     sqlite3_exec(outsider, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(outsider);
     store->waitForWrites();
-    EXPECT_EQ(allNotices(*store), std::vector<std::string>{}) << "a lock of well under a second was not waited for";
+    EXPECT_EQ(allNotices(*store), std::vector<std::string>{})
+        << "a lock of well under a second was not waited for";
     store->writeInt("stars", 6);
     store->commit();
     store.reset();  // closing saves every frame handed over
@@ -499,7 +532,8 @@ TEST(StoreStressTest, AWriterThreadCommitsAFramesRecordsWithItsEntries) {
     auto countOf = [&](const char* sql) {
         sqlite3_stmt* query = nullptr;
         int count = -1;
-        if (sqlite3_prepare_v2(outsider, sql, -1, &query, nullptr) == SQLITE_OK && sqlite3_step(query) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(outsider, sql, -1, &query, nullptr) == SQLITE_OK &&
+            sqlite3_step(query) == SQLITE_ROW)
             count = sqlite3_column_int(query, 0);
         sqlite3_finalize(query);
         return count;
@@ -545,7 +579,8 @@ TEST(StoreStressTest, APipeInPlaceOfTheSaveIsNamedAndLeftAlone) {
                 auto store = SqliteStore::open(file);
                 const std::vector<std::string> notices = allNotices(*store);
                 const bool ok = notices.size() == 1 &&
-                                contains(notices[0], (folder.path() / name).string() + " is not a regular file") &&
+                                contains(notices[0], (folder.path() / name).string() +
+                                                         " is not a regular file") &&
                                 !store->savesToDisk();
                 store->writeText("cash", "1");
                 store->commit();

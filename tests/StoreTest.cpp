@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-
-#include "TestFiles.h"
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,9 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/headless/DataFolder.h"
+#include "TestFiles.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
+#include "platform/headless/DataFolder.h"
 #include "state/ProgressKeys.h"
 #include "state/SaveEncoding.h"
 
@@ -51,10 +50,12 @@ std::unique_ptr<SqliteStore> openQuietly(const fs::path& file) {
 
 // A second connection to the file, as another program would see it.
 class Outsider {
-public:
+  public:
     explicit Outsider(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
     ~Outsider() { sqlite3_close(db_); }
-    int exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+    int exec(const std::string& sql) {
+        return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    }
     int rows() {
         sqlite3_stmt* count = nullptr;
         sqlite3_prepare_v2(db_, "SELECT count(*) FROM progress", -1, &count, nullptr);
@@ -63,7 +64,7 @@ public:
         return n;
     }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 
@@ -75,10 +76,12 @@ struct Backend {
 };
 
 // Keeps ctest's listing readable: the backend's name, not its bytes.
-void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
+void PrintTo(const Backend& backend, std::ostream* out) {
+    *out << backend.name;
+}
 
 class EveryStoreTest : public testing::TestWithParam<Backend> {
-protected:
+  protected:
     TempFolder folder_;
     std::unique_ptr<KeyValueStore> store_ = GetParam().make(folder_.path());
 };
@@ -112,10 +115,12 @@ TEST_P(EveryStoreTest, ReadsSeeWritesAtOnceBeforeAnyCommit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Backends, EveryStoreTest,
-    testing::Values(Backend{"Memory", [](const fs::path&) -> std::unique_ptr<KeyValueStore> {
+    testing::Values(Backend{"Memory",
+                            [](const fs::path&) -> std::unique_ptr<KeyValueStore> {
                                 return std::make_unique<MemoryStore>();
                             }},
-                    Backend{"Sqlite", [](const fs::path& folder) -> std::unique_ptr<KeyValueStore> {
+                    Backend{"Sqlite",
+                            [](const fs::path& folder) -> std::unique_ptr<KeyValueStore> {
                                 return SqliteStore::open(folder / "progress.db");
                             }}),
     [](const testing::TestParamInfo<Backend>& param) { return std::string(param.param.name); });
@@ -135,7 +140,7 @@ TEST(MemoryStoreTest, CountsOnlyCommitsThatCarryWrites) {
 // ---- The SQLite file ---------------------------------------------------------------------
 
 class SqliteStoreTest : public testing::Test {
-protected:
+  protected:
     TempFolder folder_;
     fs::path file_ = folder_.path() / "progress.db";
 };
@@ -160,8 +165,10 @@ TEST_F(SqliteStoreTest, EveryEncodingSurvivesClosingAndReopening) {
     EXPECT_EQ(SaveEncoding::parseFloat(store->readText("cash", "15000"), 15000.0f), 3000.0f);
     EXPECT_EQ(SaveEncoding::parseFloat(store->readText("tenth", ""), 0.0f), 0.1f);
     EXPECT_TRUE(SaveEncoding::parseTruth(store->readText("car0unlocked", "false"), false));
-    EXPECT_EQ(SaveEncoding::parseDecimal(store->readText("car0enginelevel", "1"), 1), -2147483647 - 1);
-    EXPECT_EQ(SaveEncoding::parseFloat(store->readText("lastcarselectposition", "0"), 0.0f), -312.5f);
+    EXPECT_EQ(SaveEncoding::parseDecimal(store->readText("car0enginelevel", "1"), 1),
+              -2147483647 - 1);
+    EXPECT_EQ(SaveEncoding::parseFloat(store->readText("lastcarselectposition", "0"), 0.0f),
+              -312.5f);
     EXPECT_EQ(store->readText("level10best_lap_time", "00:00:00"), "01:42:07");
     EXPECT_EQ(store->readInt("stars", 0), 2147483647);
     EXPECT_EQ(store->readInt("count", 0), -2147483647 - 1);
@@ -388,7 +395,7 @@ TEST_F(SqliteStoreTest, AKilledGameLeavesWholeFramesOnly) {
 // ---- Where the file lives ----------------------------------------------------------------
 
 class DataFolderTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
             const char* value = std::getenv(name);
@@ -397,7 +404,10 @@ protected:
     }
     void TearDown() override {
         for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1); else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
     }
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
@@ -418,7 +428,10 @@ TEST_F(DataFolderTest, OverrideThenXdgThenHome) {
     };
     setenv("HOME", "/home/player", 1);
     for (const Case& c : cases) {
-        if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1); else unsetenv("XDG_DATA_HOME");
+        if (c.xdg)
+            setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
         EXPECT_EQ(engine::dataFolder("sideways", c.overrideDir), fs::path(c.expected))
             << "override '" << c.overrideDir << "', XDG " << (c.xdg ? c.xdg : "unset");
     }

@@ -18,7 +18,8 @@ struct FakeFolder {
 struct SyncedStoreTest : ::testing::Test {
     engine::MemoryStore inner;
     FakeFolder folder;
-    engine::SyncedStore store{inner, [this] { ++folder.flushes; }, [this] { return folder.trouble; }};
+    engine::SyncedStore store{inner, [this] { ++folder.flushes; },
+                              [this] { return folder.trouble; }};
 
     std::vector<std::string> notices() {
         std::vector<std::string> said;

@@ -17,9 +17,10 @@ namespace testfiles {
 // may look at it without the rights of root; removed with everything in it, even where a
 // test took its rights away.
 class TempFolder {
-public:
+  public:
     explicit TempFolder(const std::string& prefix = "sideways-test") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
         std::filesystem::permissions(path_, std::filesystem::perms(0755));
@@ -42,7 +43,7 @@ public:
         std::ofstream(full, std::ios::binary) << bytes;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

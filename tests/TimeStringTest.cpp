@@ -58,18 +58,21 @@ TEST(CompareTimeTest, ClockTextsOrderAsTheirTimes) {
     auto text = [](int hundredthsTotal) {
         int minutes = hundredthsTotal / 6000;
         int seconds = hundredthsTotal / 100 % 60;
-        return TimeString::join(TimeString::wholeField(static_cast<float>(minutes)),
-                                TimeString::wholeField(static_cast<float>(seconds)),
-                                TimeString::hundredthsField(static_cast<float>(hundredthsTotal % 100)));
+        return TimeString::join(
+            TimeString::wholeField(static_cast<float>(minutes)),
+            TimeString::wholeField(static_cast<float>(seconds)),
+            TimeString::hundredthsField(static_cast<float>(hundredthsTotal % 100)));
     };
     auto checkAround = [&](int from, int to) {
         for (int t = from; t < to; ++t) {
             std::string earlier = text(t), later = text(t + 1);
-            ASSERT_TRUE(compareTime::Check_Time_is_Lower(later, earlier)) << earlier << " < " << later;
-            ASSERT_FALSE(compareTime::Check_Time_is_Lower(earlier, later)) << earlier << " < " << later;
+            ASSERT_TRUE(compareTime::Check_Time_is_Lower(later, earlier))
+                << earlier << " < " << later;
+            ASSERT_FALSE(compareTime::Check_Time_is_Lower(earlier, later))
+                << earlier << " < " << later;
         }
     };
-    checkAround(1, 12000);               // the first two minutes, every hundredth
+    checkAround(1, 12000);                           // the first two minutes, every hundredth
     checkAround(99 * 6000 - 200, 100 * 6000 + 200);  // minutes gaining a third digit
 }
 
@@ -118,13 +121,14 @@ TEST(TimeStringTest, RebuildingGivesBackTheClocksTexts) {
     for (int minutes : {0, 1, 9, 10, 59, 99, 100, 123}) {
         for (int seconds = 0; seconds < 60; ++seconds) {
             for (int hundredths = 0; hundredths < 100; ++hundredths) {
-                std::string text = TimeString::join(
-                    TimeString::wholeField(static_cast<float>(minutes)),
-                    TimeString::wholeField(static_cast<float>(seconds)),
-                    TimeString::hundredthsField(static_cast<float>(hundredths)));
+                std::string text =
+                    TimeString::join(TimeString::wholeField(static_cast<float>(minutes)),
+                                     TimeString::wholeField(static_cast<float>(seconds)),
+                                     TimeString::hundredthsField(static_cast<float>(hundredths)));
                 auto parts = TimeString::parse(text);
                 ASSERT_TRUE(parts) << text;
-                ASSERT_EQ(TimeString::rebuild(parts->minutes, parts->seconds, parts->hundredths), text);
+                ASSERT_EQ(TimeString::rebuild(parts->minutes, parts->seconds, parts->hundredths),
+                          text);
             }
         }
     }
@@ -145,8 +149,7 @@ TEST(TimeStringTest, RebuildingEvensOutOtherForms) {
 
 TEST(TimeStringTest, MalformedTextsDoNotParse) {
     for (const char* text : {"", ":", "::", "00:00", "00:00:", ":00:00", "a:b:c", "00:0x:00",
-                             "nan:00:00", "00:inf:00", "1e50:00:00",
-                             "00.00.00", "00;42;00"}) {
+                             "nan:00:00", "00:inf:00", "1e50:00:00", "00.00.00", "00;42;00"}) {
         EXPECT_FALSE(TimeString::parse(text)) << '"' << text << '"';
     }
 }

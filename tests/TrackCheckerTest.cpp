@@ -5,10 +5,9 @@
 
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/headless/DirectoryFileSystem.h"
 #include "screens/TrackChecker.h"
@@ -57,8 +56,10 @@ void erase(json& map, const std::string& name) {
 TEST(TrackChecker, EveryShippedTrackIsSound) {
     engine::DirectoryFileSystem files(kAssets);
     for (int level = 1; level <= 16; ++level) {
-        const TrackCheck result = TrackChecker::checkFile(files, "tracks/level" + std::to_string(level) + ".json");
-        EXPECT_TRUE(result.ok()) << result.file << ":\n" << ::testing::PrintToString(result.problems);
+        const TrackCheck result =
+            TrackChecker::checkFile(files, "tracks/level" + std::to_string(level) + ".json");
+        EXPECT_TRUE(result.ok()) << result.file << ":\n"
+                                 << ::testing::PrintToString(result.problems);
     }
 }
 
@@ -69,8 +70,10 @@ TEST(TrackChecker, FindsTheFaultsThatSpoilARace) {
         const char* problem;
     };
     const std::vector<Case> cases = {
-        {"outer barrier gone", [](json& m) { erase(m, "right barrier"); }, "the walls: are not closed"},
-        {"inner barrier gone", [](json& m) { erase(m, "left barrier"); }, "that passes no gate: a car can cut the lap"},
+        {"outer barrier gone", [](json& m) { erase(m, "right barrier"); },
+         "the walls: are not closed"},
+        {"inner barrier gone", [](json& m) { erase(m, "left barrier"); },
+         "that passes no gate: a car can cut the lap"},
         {"gap in a barrier",
          [](json& m) {
              json& wall = *named(m, "right barrier");
@@ -86,7 +89,8 @@ TEST(TrackChecker, FindsTheFaultsThatSpoilARace) {
              (*named(m, "CheckPoint_3"))["name"] = "CheckPoint_2";
              (*named(m, "swap"))["name"] = "CheckPoint_3";
          },
-         "meets the gates in the order finishLine, CheckPoint_1, CheckPoint_3, CheckPoint_2, CheckPoint_4"},
+         "meets the gates in the order finishLine, CheckPoint_1, CheckPoint_3, CheckPoint_2, "
+         "CheckPoint_4"},
         {"checkpoint across half the road",
          [](json& m) {
              json& cp = *named(m, "CheckPoint_2");
@@ -115,10 +119,12 @@ TEST(TrackChecker, FindsTheFaultsThatSpoilARace) {
              json& line = *named(m, "racing line");
              json& s = *named(m, "start");
              const json p = line["polygon"][8], q = line["polygon"][9];
-             const double x = line["x"].get<double>() + p["x"].get<double>(), y = line["y"].get<double>() + p["y"].get<double>();
+             const double x = line["x"].get<double>() + p["x"].get<double>(),
+                          y = line["y"].get<double>() + p["y"].get<double>();
              s["x"] = x;
              s["y"] = y;
-             s["polyline"][1] = {{"x", q["x"].get<double>() - p["x"].get<double>()}, {"y", q["y"].get<double>() - p["y"].get<double>()}};
+             s["polyline"][1] = {{"x", q["x"].get<double>() - p["x"].get<double>()},
+                                 {"y", q["y"].get<double>() - p["y"].get<double>()}};
          },
          "the start: is not behind the finish line"},
         {"damage zone out in the grass",
@@ -131,17 +137,21 @@ TEST(TrackChecker, FindsTheFaultsThatSpoilARace) {
     };
     const json original = loadJson("tracks/level1.json");
     {
-        const TrackCheck sound = TrackChecker::check(parseTrackMap(original.dump(), "tracks/level1.json"));
+        const TrackCheck sound =
+            TrackChecker::check(parseTrackMap(original.dump(), "tracks/level1.json"));
         ASSERT_TRUE(sound.ok()) << ::testing::PrintToString(sound.problems);
     }
     for (const Case& c : cases) {
         json map = original;
         c.breakIt(map);
-        const TrackCheck result = TrackChecker::check(parseTrackMap(map.dump(), "tracks/level1.json"));
+        const TrackCheck result =
+            TrackChecker::check(parseTrackMap(map.dump(), "tracks/level1.json"));
         bool found = false;
-        for (const auto& p : result.problems) found = found || p.find(c.problem) != std::string::npos;
+        for (const auto& p : result.problems)
+            found = found || p.find(c.problem) != std::string::npos;
         EXPECT_TRUE(found) << c.what << ": " << ::testing::PrintToString(result.problems);
-        for (const auto& p : result.problems) EXPECT_EQ(p.rfind("tracks/level1.json: ", 0), 0u) << p;
+        for (const auto& p : result.problems)
+            EXPECT_EQ(p.rfind("tracks/level1.json: ", 0), 0u) << p;
     }
 }
 
@@ -163,13 +173,15 @@ TEST(TrackChecker, AWallWhosePointsCollapseIsNamed) {
     EXPECT_NE(error.find("closer together than 0.005 world units"), std::string::npos) << error;
 
     TrackMap built = parseTrackMap(loadJson("tracks/level1.json").dump(), "tracks/level1.json");
-    built.walls[0].points = {built.walls[0].points[0], built.walls[0].points[0] + engine::Vec2{0.001f, 0}};
+    built.walls[0].points = {built.walls[0].points[0],
+                             built.walls[0].points[0] + engine::Vec2{0.001f, 0}};
     built.walls[0].loop = false;
     const TrackCheck result = TrackChecker::check(built);
     ASSERT_FALSE(result.problems.empty());
-    EXPECT_EQ(result.problems[0], "tracks/level1.json: " + built.walls[0].label +
-                                      ": the wall's points lie closer together than 0.005 world units, so fewer than "
-                                      "two distinct points are left and the wall would not stop a car");
+    EXPECT_EQ(result.problems[0],
+              "tracks/level1.json: " + built.walls[0].label +
+                  ": the wall's points lie closer together than 0.005 world units, so fewer than "
+                  "two distinct points are left and the wall would not stop a car");
 }
 
 TEST(TrackChecker, AFileThatDoesNotReadIsOneProblem) {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/media/FilledPolygon.h"
@@ -15,21 +15,20 @@
 #include "engine/physics/PolygonCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ZoneEvent.h"
+#include "platform/headless/DirectoryFileSystem.h"
 #include "platform/headless/SilentAudio.h"
 #include "race/IncurrDamage.h"
 #include "race/finsh_line.h"
 #include "race/in_sand.h"
 #include "screens/TrackBuilder.h"
 #include "screens/TrackMap.h"
-#include "platform/headless/DirectoryFileSystem.h"
-#include <cstdio>
 
 namespace {
 
 using nlohmann::json;
 
 class MemoryFiles : public engine::FileSystem {
-public:
+  public:
     std::map<std::string, std::string, std::less<>> files;
     std::optional<std::string> readFile(std::string_view path, std::string& error) override {
         auto it = files.find(path);
@@ -42,12 +41,14 @@ public:
 };
 
 // Tiles of 10 pixels; the map is 100 tiles high, so world y = 100 - pixel y / 10.
-json rect(int id, const std::string& name, const std::string& type, double x, double y, double w, double h) {
-    return {{"id", id}, {"name", name}, {"type", type}, {"x", x}, {"y", y}, {"width", w}, {"height", h}};
+json rect(int id, const std::string& name, const std::string& type, double x, double y, double w,
+          double h) {
+    return {{"id", id}, {"name", name}, {"type", type}, {"x", x},
+            {"y", y},   {"width", w},   {"height", h}};
 }
 
-json polygon(int id, const std::string& name, const std::string& type, const std::vector<std::pair<double, double>>& pts,
-             const char* key = "polygon") {
+json polygon(int id, const std::string& name, const std::string& type,
+             const std::vector<std::pair<double, double>>& pts, const char* key = "polygon") {
     json list = json::array();
     for (auto [x, y] : pts) list.push_back({{"x", x}, {"y", y}});
     return {{"id", id}, {"name", name}, {"type", type}, {"x", 0}, {"y", 0}, {key, list}};
@@ -71,13 +72,21 @@ json minimalMap() {
         polygon(12, "", "start", {{50, 500}, {50, 470}}, "polyline"),
         polygon(13, "", "racingline", {{50, 500}, {500, 500}, {500, 900}}),
     });
-    return {{"type", "map"},        {"orientation", "orthogonal"}, {"tilewidth", 10}, {"tileheight", 10},
-            {"width", 100},         {"height", 100},
-            {"properties", json::array({{{"name", "cameraZoom"}, {"type", "float"}, {"value", 2}}})},
-            {"layers", json::array({{{"type", "objectgroup"}, {"name", "all"}, {"objects", objects}}})}};
+    return {
+        {"type", "map"},
+        {"orientation", "orthogonal"},
+        {"tilewidth", 10},
+        {"tileheight", 10},
+        {"width", 100},
+        {"height", 100},
+        {"properties", json::array({{{"name", "cameraZoom"}, {"type", "float"}, {"value", 2}}})},
+        {"layers",
+         json::array({{{"type", "objectgroup"}, {"name", "all"}, {"objects", objects}}})}};
 }
 
-json& objectsOf(json& map) { return map["layers"][0]["objects"]; }
+json& objectsOf(json& map) {
+    return map["layers"][0]["objects"];
+}
 
 std::string errorOf(const std::function<void()>& action) {
     try {
@@ -130,44 +139,75 @@ TEST(TrackMap, BrokenMapsAreRefusedNamingFileObjectAndProblem) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"unknown type", [](json& m) { objectsOf(m)[10]["type"] = "volcano"; }, "object 11 in layer \"all\": unknown type \"volcano\""},
-        {"two-point polygon", [](json& m) { objectsOf(m)[1] = polygon(2, "w", "asphalt", {{0, 0}, {10, 0}}); },
+        {"unknown type", [](json& m) { objectsOf(m)[10]["type"] = "volcano"; },
+         "object 11 in layer \"all\": unknown type \"volcano\""},
+        {"two-point polygon",
+         [](json& m) {
+             objectsOf(m)[1] = polygon(2, "w", "asphalt", {{0, 0}, {10, 0}});
+         },
          "object 2 \"w\" in layer \"all\": a polygon needs at least 3 points, this one has 2"},
-        {"missing zone", [](json& m) { objectsOf(m).erase(5); }, "has no zone named \"CheckPoint_3\""},
+        {"missing zone", [](json& m) { objectsOf(m).erase(5); },
+         "has no zone named \"CheckPoint_3\""},
         {"duplicate zone", [](json& m) { objectsOf(m)[8]["name"] = "pitstop"; },
          "object 9 \"pitstop\" in layer \"all\": there is a second zone named \"pitstop\""},
-        {"unknown zone name", [](json& m) { objectsOf(m)[8]["name"] = "CheckPoint_5"; }, "a zone must be named"},
+        {"unknown zone name", [](json& m) { objectsOf(m)[8]["name"] = "CheckPoint_5"; },
+         "a zone must be named"},
         {"self-crossing zone",
-         [](json& m) { objectsOf(m)[9] = polygon(10, "sand_1", "zone", {{0, 0}, {100, 100}, {100, 0}, {0, 30}}); },
+         [](json& m) {
+             objectsOf(m)[9] =
+                 polygon(10, "sand_1", "zone", {{0, 0}, {100, 100}, {100, 0}, {0, 30}});
+         },
          "the polygon crosses itself"},
         {"zone centre outside",
          [](json& m) {
-             objectsOf(m)[9] = polygon(10, "sand_1", "zone",
-                                       {{0, 0}, {100, 0}, {100, 100}, {90, 100}, {90, 10}, {0, 10}});
+             objectsOf(m)[9] =
+                 polygon(10, "sand_1", "zone",
+                         {{0, 0}, {100, 0}, {100, 100}, {90, 100}, {90, 10}, {0, 10}});
          },
          "the zone's centre lies outside its shape"},
         {"no start", [](json& m) { objectsOf(m).erase(11); }, "has no start"},
         {"start of one point",
-         [](json& m) { objectsOf(m)[11] = polygon(12, "", "start", {{50, 500}}, "polyline"); }, "the start is a polyline of two points"},
+         [](json& m) {
+             objectsOf(m)[11] = polygon(12, "", "start", {{50, 500}}, "polyline");
+         },
+         "the start is a polyline of two points"},
         {"wall of one point",
-         [](json& m) { objectsOf(m)[1] = polygon(2, "outer", "wall", {{0, 0}}, "polyline"); }, "a wall needs at least 2 points"},
+         [](json& m) {
+             objectsOf(m)[1] = polygon(2, "outer", "wall", {{0, 0}}, "polyline");
+         },
+         "a wall needs at least 2 points"},
         {"wall of two equal points",
-         [](json& m) { objectsOf(m)[1] = polygon(2, "outer", "wall", {{0, 0}, {0, 0}}, "polyline"); },
-         "object 2 \"outer\" in layer \"all\": the wall's points lie closer together than 0.005 world units"},
+         [](json& m) {
+             objectsOf(m)[1] = polygon(2, "outer", "wall", {{0, 0}, {0, 0}}, "polyline");
+         },
+         "object 2 \"outer\" in layer \"all\": the wall's points lie closer together than 0.005 "
+         "world units"},
         {"wall loop with points closer than the physics tolerance",
-         [](json& m) { objectsOf(m)[1] = polygon(2, "outer", "wall", {{0, 0}, {0.02, 0}, {0.02, 0.02}}); },
-         "object 2 \"outer\" in layer \"all\": the wall's points lie closer together than 0.005 world units"},
-        {"tile layer", [](json& m) { m["layers"].push_back({{"type", "tilelayer"}, {"name", "tiles"}}); },
+         [](json& m) {
+             objectsOf(m)[1] = polygon(2, "outer", "wall", {{0, 0}, {0.02, 0}, {0.02, 0.02}});
+         },
+         "object 2 \"outer\" in layer \"all\": the wall's points lie closer together than 0.005 "
+         "world units"},
+        {"tile layer",
+         [](json& m) {
+             m["layers"].push_back({{"type", "tilelayer"}, {"name", "tiles"}});
+         },
          "layer \"tiles\" is a \"tilelayer\" layer"},
         {"no type", [](json& m) { objectsOf(m)[10]["type"] = ""; }, "has no type"},
         {"not a map", [](json& m) { m["type"] = "tileset"; }, "is not a Tiled map"},
-        {"coordinate not a number", [](json& m) { objectsOf(m)[2]["x"] = "left"; }, "\"x\" must be a number"},
+        {"coordinate not a number", [](json& m) { objectsOf(m)[2]["x"] = "left"; },
+         "\"x\" must be a number"},
         {"far away", [](json& m) { objectsOf(m)[2]["x"] = 1e12; }, "lies too far out"},
         {"bad tint",
-         [](json& m) { objectsOf(m)[0]["properties"] = json::array({{{"name", "tint"}, {"value", "blue"}}}); },
+         [](json& m) {
+             objectsOf(m)[0]["properties"] = json::array({{{"name", "tint"}, {"value", "blue"}}});
+         },
          "property \"tint\" must be a colour"},
         {"point in wrong kind",
-         [](json& m) { objectsOf(m)[3] = {{"id", 4}, {"name", "CheckPoint_1"}, {"type", "zone"}, {"x", 1}, {"y", 1}, {"point", true}}; },
+         [](json& m) {
+             objectsOf(m)[3] = {{"id", 4}, {"name", "CheckPoint_1"}, {"type", "zone"}, {"x", 1},
+                                {"y", 1},  {"point", true}};
+         },
          "a \"zone\" must be a polygon or a rectangle, not a point"},
     };
     for (const Case& c : cases) {
@@ -210,7 +250,9 @@ struct Stage {
         engine.notices().setEcho(false);
         files.files["tracks/test.json"] = minimalMap().dump();
         engine.registerScreen("before", [](engine::Screen&) {});
-        engine.registerScreen("track", [this](engine::Screen& s) { layout = buildTrack(s, files, "tracks/test.json"); });
+        engine.registerScreen("track", [this](engine::Screen& s) {
+            layout = buildTrack(s, files, "tracks/test.json");
+        });
     }
 };
 
@@ -253,7 +295,8 @@ TEST(TrackBuilder, ABodyPutAtAZoneCentreIsInsideIt) {
     auto& probe = stage.engine.activeScreen()->createObject("probe");
     probe.setPosition(stage.engine.find("CheckPoint_2")->position());
     probe.addComponent<engine::RigidBody>();
-    probe.addComponent<engine::PolygonCollider>(std::vector<std::vector<engine::Vec2>>{{{-0.2f, -0.2f}, {0.2f, -0.2f}, {0.2f, 0.2f}, {-0.2f, 0.2f}}});
+    probe.addComponent<engine::PolygonCollider>(std::vector<std::vector<engine::Vec2>>{
+        {{-0.2f, -0.2f}, {0.2f, -0.2f}, {0.2f, 0.2f}, {-0.2f, 0.2f}}});
     auto& seen = probe.addComponent<Probe>();
     stage.engine.frame(0.02f);
     ASSERT_EQ(seen.entered.size(), 1u);
@@ -267,7 +310,9 @@ TEST(TrackBuilder, ABrokenTrackKeepsThePlayerWhereTheyWere) {
     EXPECT_FALSE(stage.engine.loadScreenNow("track"));
     EXPECT_EQ(stage.engine.activeScreenName(), "before");
     ASSERT_FALSE(stage.engine.notices().history().empty());
-    EXPECT_EQ(stage.engine.notices().history().back().rfind("tracks/test.json: is not valid JSON", 0), 0u);
+    EXPECT_EQ(
+        stage.engine.notices().history().back().rfind("tracks/test.json: is not valid JSON", 0),
+        0u);
 }
 
 }  // namespace
@@ -282,24 +327,29 @@ TEST(TrackMapCost, ATrackTooCostlyForThePhysicsIsRefusedBeforeItIsBuilt) {
         json map = minimalMap();
         for (int w = 0; w < walls; ++w) {
             std::vector<std::pair<double, double>> line;
-            for (int i = 0; i < points; ++i) line.emplace_back(10 + i * 20, stacked ? 500 : 10 + w * 20);
+            for (int i = 0; i < points; ++i)
+                line.emplace_back(10 + i * 20, stacked ? 500 : 10 + w * 20);
             objectsOf(map).push_back(polygon(100 + w, "maze", "wall", line, "polyline"));
         }
         return map.dump();
     };
-    EXPECT_NE(errorOf([&] { parseTrackMap(wallsOf(32, 1001, false), "tracks/heavy.json"); })
-                  .find("tracks/heavy.json: its walls have more than 32000 segments in all"),
+    EXPECT_NE(errorOf([&] {
+                  parseTrackMap(wallsOf(32, 1001, false), "tracks/heavy.json");
+              }).find("tracks/heavy.json: its walls have more than 32000 segments in all"),
               std::string::npos);
-    EXPECT_NE(errorOf([&] { parseTrackMap(wallsOf(40, 300, true), "tracks/piled.json"); })
-                  .find("tracks/piled.json: its walls and zones lie over each other too much"),
+    EXPECT_NE(errorOf([&] {
+                  parseTrackMap(wallsOf(40, 300, true), "tracks/piled.json");
+              }).find("tracks/piled.json: its walls and zones lie over each other too much"),
               std::string::npos);
     // Just inside both limits: it reads.
-    EXPECT_EQ(errorOf([&] { parseTrackMap(wallsOf(30, 1001, false), "tracks/fine.json"); }), "(no error)");
+    EXPECT_EQ(errorOf([&] { parseTrackMap(wallsOf(30, 1001, false), "tracks/fine.json"); }),
+              "(no error)");
 
     engine::DirectoryFileSystem files(SIDEWAYS_ASSET_DIR);
     for (int level = 1; level <= 16; ++level) {
         const TrackMap map = loadTrackMap(files, "tracks/level" + std::to_string(level) + ".json");
-        const trackgeom::PhysicsCost cost = trackgeom::physicsCost(map, TrackMapLimits::kMaxOverlappingPairs);
+        const trackgeom::PhysicsCost cost =
+            trackgeom::physicsCost(map, TrackMapLimits::kMaxOverlappingPairs);
         EXPECT_LT(cost.wallSegments * 8, TrackMapLimits::kMaxWallSegments) << level;
         EXPECT_LT(cost.overlappingPairs * 8, TrackMapLimits::kMaxOverlappingPairs) << level;
     }
@@ -349,8 +399,11 @@ TEST(TrackMap, ABrokenCompactShapeIsRefusedByName) {
         json map = minimalMap();
         objectsOf(map)[1]["polygon"] = c.first;
         const std::string error = errorOf([&] { parseTrackMap(map.dump(), "tracks/level2.json"); });
-        EXPECT_NE(error.find("tracks/level2.json: object 2 \"outer\" in layer \"all\": its \"hundredths\" " + c.second),
-                  std::string::npos)
+        EXPECT_NE(
+            error.find(
+                "tracks/level2.json: object 2 \"outer\" in layer \"all\": its \"hundredths\" " +
+                c.second),
+            std::string::npos)
             << error;
     }
 }

@@ -27,12 +27,13 @@ const Figure kFigures[] = {
 };
 
 class UpgradeTest : public MenuTest {
-protected:
+  protected:
     // Goes to the shop the player's way: garage, car centred, upgrade button.
     void openShopFor(int car, const std::string& cash = "100000") {
         store().writeText("car" + std::to_string(car) + "unlocked", "True");
         store().writeText("cash", cash);
-        store().writeText("lastcarselectposition", SaveEncoding::generalFloatText(-280.0f * static_cast<float>(car)));
+        store().writeText("lastcarselectposition",
+                          SaveEncoding::generalFloatText(-280.0f * static_cast<float>(car)));
         open("Home_Screen");
         frames(1);
         click("upgradeButton");
@@ -87,12 +88,9 @@ TEST_F(UpgradeTest, ButtonIsOfferedWithExactlyTheCostAndNotOneLess) {
         bool speed, handling, traction, damage;
     };
     const Case cases[] = {
-        {"1000", true, true, true, true},
-        {"999", false, false, true, true},
-        {"500", false, false, true, true},
-        {"499.5", false, false, false, true},
-        {"200", false, false, false, true},
-        {"199", false, false, false, false},
+        {"1000", true, true, true, true},   {"999", false, false, true, true},
+        {"500", false, false, true, true},  {"499.5", false, false, false, true},
+        {"200", false, false, false, true}, {"199", false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cash);

@@ -26,7 +26,7 @@ using engine::Vec2;
 constexpr float kFrame = 1.0f / 60.0f;
 
 class WrongWay : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     WrongWay() : game_(options()) {}
     static Game::Options options() {
         Game::Options o;
@@ -50,7 +50,8 @@ protected:
         });
     }
     void frames(float seconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) engine().frame(kFrame);
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i)
+            engine().frame(kFrame);
     }
 
     Game game_;
@@ -61,7 +62,8 @@ TEST_P(WrongWay, ShowsAfterASecondBackwardsAndGoesWhenTheCarTurnsRound) {
     passingData::resetForTests();
     handOverRace(level, stockCar(0));
     ASSERT_TRUE(engine().loadScreenNow(RaceScreen::name(level)));
-    const std::vector<Vec2> line = loadTrackMap(engine().files(), RaceScreen::trackFile(level)).racingLine;
+    const std::vector<Vec2> line =
+        loadTrackMap(engine().files(), RaceScreen::trackFile(level)).racingLine;
     EXPECT_EQ(game_.runner().command("show wrongWay")["text"], "Wrong way!");
     frames(4.1f);  // the countdown
     ASSERT_TRUE(CarController::find(engine())->Game_Playing);

@@ -8,6 +8,8 @@
 //                                                 every track: car 0 stock, car 3 stock,
 //                                                 car 7 at its maxima, and the best stock car
 
+#include "app/Autopilot.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,13 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Autopilot.h"
+#include "ToolUsage.h"
 #include "app/Game.h"
 #include "frontend/CarRoster.h"
 #include "frontend/TrackRoster.h"
 #include "state/TimeString.h"
 #include "state/compareTime.h"
-#include "ToolUsage.h"
 
 namespace {
 
@@ -39,14 +40,17 @@ AutopilotResult drive(int level, const AutopilotCar& car, const std::string& dat
     return driveRace(game.engine(), level, car);
 }
 
-std::string timeOf(const AutopilotResult& r) { return r.finished ? r.raceTime : "(" + r.problem + ")"; }
+std::string timeOf(const AutopilotResult& r) {
+    return r.finished ? r.raceTime : "(" + r.problem + ")";
+}
 
 // Stars a race time earns against the track's three targets, as the finish judges them.
 int starsFor(int level, const AutopilotResult& r) {
     if (!r.finished) return 0;
     const auto& t = TrackRoster::table().at(std::size_t(level - 1));
     int stars = 0;
-    for (const char* target : {t.time_to_beat_track_b, t.time_to_beat_track_s, t.time_to_beat_track_g})
+    for (const char* target :
+         {t.time_to_beat_track_b, t.time_to_beat_track_s, t.time_to_beat_track_g})
         stars += compareTime::Check_Time_is_Lower(target, r.raceTime) ? 1 : 0;
     return stars;
 }
@@ -64,8 +68,10 @@ int writeBalance(const std::string& path) {
     }
     out << "# Track balance\n\n"
            "Race times of the autopilot (`build/<dir>/tools/autopilot --balance docs/balance.md`), "
-           "headless, from the end of the countdown to the last finish-line crossing. Stars: how many of "
-           "the track's three targets the time beats. *Best stock* is the fastest of the eight cars "
+           "headless, from the end of the countdown to the last finish-line crossing. Stars: how "
+           "many of "
+           "the track's three targets the time beats. *Best stock* is the fastest of the eight "
+           "cars "
            "with their starting figures.\n\n"
            "| track | laps | targets | car 0 stock | car 3 stock | car 7 maxed | best stock |\n"
            "|---|---|---|---|---|---|---|\n";
@@ -88,11 +94,13 @@ int writeBalance(const std::string& path) {
             return timeOf(r) + " " + std::string(std::size_t(starsFor(level, r)), '*');
         };
         out << "| Level " << level << " | " << t.laps << " | " << t.time_to_beat_track_b << ", "
-            << t.time_to_beat_track_s << ", " << t.time_to_beat_track_g << " | " << cell(car0) << " | " << cell(car3)
-            << " | " << cell(car7) << " | " << (bestIndex < 0 ? "-" : cell(best) + " (car " + std::to_string(bestIndex) + ")")
+            << t.time_to_beat_track_s << ", " << t.time_to_beat_track_g << " | " << cell(car0)
+            << " | " << cell(car3) << " | " << cell(car7) << " | "
+            << (bestIndex < 0 ? "-" : cell(best) + " (car " + std::to_string(bestIndex) + ")")
             << " |\n";
-        std::printf("Level %d: car0 %s, car3 %s, car7 max %s, best stock %s (car %d)\n", level, timeOf(car0).c_str(),
-                    timeOf(car3).c_str(), timeOf(car7).c_str(), timeOf(best).c_str(), bestIndex);
+        std::printf("Level %d: car0 %s, car3 %s, car7 max %s, best stock %s (car %d)\n", level,
+                    timeOf(car0).c_str(), timeOf(car3).c_str(), timeOf(car7).c_str(),
+                    timeOf(best).c_str(), bestIndex);
         std::fflush(stdout);
         problems += car7.finished ? 0 : 1;
         // The balance the tracks are sized for, and where a track falls short of it.
@@ -100,30 +108,40 @@ int writeBalance(const std::string& path) {
         const std::string bestCar = "car " + std::to_string(bestIndex) + " " + timeOf(best);
         if (level <= 4 && starsFor(level, car0) < 1)
             misses += "- " + name + ": car 0 stock misses the first star (" + timeOf(car0) + ").\n";
-        if (starsFor(level, best) < 2) misses += "- " + name + ": no stock car reaches the second star (best " + bestCar + ").\n";
+        if (starsFor(level, best) < 2)
+            misses +=
+                "- " + name + ": no stock car reaches the second star (best " + bestCar + ").\n";
         if (starsFor(level, best) >= 3) {
             misses += "- " + name + ": a stock car reaches the third star (" + bestCar + ").";
             // Where the first star must stay in the starting car's reach, say how far apart
             // the two cars are against what the targets leave room for.
             if (level <= 4 && car0.finished && best.seconds > 0) {
                 char ratio[160];
-                std::snprintf(ratio, sizeof ratio,
-                              " Car 0 takes %.2f times as long as %s; the first and third targets allow %.2f.",
-                              double(car0.seconds / best.seconds), ("car " + std::to_string(bestIndex)).c_str(),
-                              double(seconds(t.time_to_beat_track_b) / seconds(t.time_to_beat_track_g)));
+                std::snprintf(
+                    ratio, sizeof ratio,
+                    " Car 0 takes %.2f times as long as %s; the first and third targets allow "
+                    "%.2f.",
+                    double(car0.seconds / best.seconds),
+                    ("car " + std::to_string(bestIndex)).c_str(),
+                    double(seconds(t.time_to_beat_track_b) / seconds(t.time_to_beat_track_g)));
                 misses += ratio;
             }
             misses += "\n";
         }
-        if (starsFor(level, car7) < 3) misses += "- " + name + ": car 7 at its maxima misses the third star (" + timeOf(car7) + ").\n";
+        if (starsFor(level, car7) < 3)
+            misses += "- " + name + ": car 7 at its maxima misses the third star (" + timeOf(car7) +
+                      ").\n";
     }
-    out << "\nSized for: the first star of Levels 1 to 4 with car 0 stock; every second star with some stock "
+    out << "\nSized for: the first star of Levels 1 to 4 with car 0 stock; every second star with "
+           "some stock "
            "car; every third star only with an upgraded car, and with car 7 at its maxima.\n\n"
-        << (misses.empty() ? std::string("Every track meets it.\n") : "Where the tracks fall short:\n\n" + misses);
+        << (misses.empty() ? std::string("Every track meets it.\n")
+                           : "Where the tracks fall short:\n\n" + misses);
     return problems == 0 ? 0 : 1;
 }
 
-constexpr const char* kUsage = "usage: autopilot [LEVEL...] [--car I] [--maxed] [--data DIR] | --balance FILE\n";
+constexpr const char* kUsage =
+    "usage: autopilot [LEVEL...] [--car I] [--maxed] [--data DIR] | --balance FILE\n";
 
 }  // namespace
 
@@ -146,7 +164,8 @@ int main(int argc, char** argv) {
             dataDir = argv[++i];
         } else if (arg == "--maxed") {
             maxed = true;
-        } else if (const int level = std::atoi(arg.c_str()); level >= 1 && level <= TrackRoster::kCount) {
+        } else if (const int level = std::atoi(arg.c_str());
+                   level >= 1 && level <= TrackRoster::kCount) {
             levels.push_back(level);
         } else {
             std::fputs(kUsage, stderr);
@@ -158,8 +177,8 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (int level : levels) {
         const AutopilotResult r = drive(level, maxed ? maxedCar(car) : stockCar(car), dataDir);
-        std::printf("Level %d, car %d %s: %s, %d stars\n", level, car, maxed ? "maxed" : "stock", timeOf(r).c_str(),
-                    starsFor(level, r));
+        std::printf("Level %d, car %d %s: %s, %d stars\n", level, car, maxed ? "maxed" : "stock",
+                    timeOf(r).c_str(), starsFor(level, r));
         failures += r.finished ? 0 : 1;
     }
     return failures == 0 ? 0 : 1;

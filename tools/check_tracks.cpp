@@ -9,25 +9,29 @@
 #include <string>
 #include <vector>
 
+#include "ToolUsage.h"
 #include "app/Game.h"
 #include "platform/headless/DirectoryFileSystem.h"
 #include "screens/TrackChecker.h"
-#include "ToolUsage.h"
 
 int main(int argc, char** argv) {
     if (answeredHelp(argc, argv,
                      "usage: check_tracks [ASSET_DIR] [tracks/levelN.json ...]\n"
-                     "Checks track maps (level1 to level16 when none is named); exit status 0 when all are sound.\n"))
+                     "Checks track maps (level1 to level16 when none is named); exit status 0 when "
+                     "all are sound.\n"))
         return 0;
     std::string root = Game::defaultAssetDir().string();
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg.size() > 5 && arg.substr(arg.size() - 5) == ".json") files.push_back(arg);
-        else root = arg;
+        if (arg.size() > 5 && arg.substr(arg.size() - 5) == ".json")
+            files.push_back(arg);
+        else
+            root = arg;
     }
     if (files.empty())
-        for (int level = 1; level <= 16; ++level) files.push_back("tracks/level" + std::to_string(level) + ".json");
+        for (int level = 1; level <= 16; ++level)
+            files.push_back("tracks/level" + std::to_string(level) + ".json");
     engine::DirectoryFileSystem fs(root);
     int bad = 0;
     for (const auto& file : files) {

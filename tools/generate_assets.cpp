@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "ToolUsage.h"
 #include "assetgen/AssetGenerator.h"
 #include "assetgen/IconArt.h"
 #include "assetgen/Preview.h"
-#include "ToolUsage.h"
 
 int main(int argc, char** argv) {
     if (answeredHelp(argc, argv,
@@ -49,10 +49,12 @@ int main(int argc, char** argv) {
         std::string error;
         for (const int size : assetgen::kIconSizes) {
             const std::string edge = std::to_string(size);
-            const auto folder = std::filesystem::path(argv[2]) / "hicolor" / (edge + "x" + edge) / "apps";
+            const auto folder =
+                std::filesystem::path(argv[2]) / "hicolor" / (edge + "x" + edge) / "apps";
             std::error_code ec;
             std::filesystem::create_directories(folder, ec);
-            if (!assetgen::drawIcon(size).savePng(folder / (std::string(argv[3]) + ".png"), error)) {
+            if (!assetgen::drawIcon(size).savePng(folder / (std::string(argv[3]) + ".png"),
+                                                  error)) {
                 std::fprintf(stderr, "generate_assets: %s\n", error.c_str());
                 return 1;
             }
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc > 2) {
-        std::fprintf(stderr, "usage: %s [DIR]   (DIR defaults to %s)\n", argv[0], SIDEWAYS_ASSET_DIR);
+        std::fprintf(stderr, "usage: %s [DIR]   (DIR defaults to %s)\n", argv[0],
+                     SIDEWAYS_ASSET_DIR);
         return 2;
     }
     const std::filesystem::path root = argc == 2 ? argv[1] : SIDEWAYS_ASSET_DIR;

@@ -13,26 +13,25 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/Vec2.h"
-#include "engine/Engine.h"
-#include "screens/TrackMap.h"
 #include "ToolUsage.h"
+#include "engine/Engine.h"
+#include "engine/Vec2.h"
+#include "screens/TrackMap.h"
 
 using engine::Vec2;
 using nlohmann::json;
 
 namespace {
 
-constexpr float kTile = 16;     // pixels per world unit in the map
-constexpr float kSpacing = 1;   // world units between centre-line samples
-constexpr float kMargin = 24;   // world units of grass round the outer walls
+constexpr float kTile = 16;            // pixels per world unit in the map
+constexpr float kSpacing = 1;          // world units between centre-line samples
+constexpr float kMargin = 24;          // world units of grass round the outer walls
 constexpr float kGrassBeyondMap = 40;  // and more grass drawn past the map's edges
 
 struct Range {
@@ -59,13 +58,15 @@ struct Design {
     bool pit = true;
     float pitLength = 0.16f;  // share of the lap, centred on the finish line
     int pitSide = -1;         // -1: right of the direction of travel, +1: left
-    float finishAt = -1;      // share of the loop where the finish line lies; < 0: the straightest stretch
+    float finishAt =
+        -1;  // share of the loop where the finish line lies; < 0: the straightest stretch
     float zoom = 1;
     // How far the inside wall may stand from the centre line, as a share of the bend's
     // radius: at the full radius the wall would fold back on itself.
     float wallReach = 0.6f;
-    float lastCheckpoint = 0.8f;  // share of the lap where CheckPoint_4 lies; the others spread evenly before it
-    int startBack = 6;            // samples from the start to the finish line
+    float lastCheckpoint =
+        0.8f;  // share of the lap where CheckPoint_4 lies; the others spread evenly before it
+    int startBack = 6;  // samples from the start to the finish line
     Theme theme;
 };
 
@@ -91,7 +92,8 @@ std::vector<Vec2> sampleLoop(const std::vector<Vec2>& controls) {
         }
     }
     double total = 0;
-    for (std::size_t i = 0; i < dense.size(); ++i) total += (dense[(i + 1) % dense.size()] - dense[i]).length();
+    for (std::size_t i = 0; i < dense.size(); ++i)
+        total += (dense[(i + 1) % dense.size()] - dense[i]).length();
     const int count = std::max(16, int(std::lround(total / kSpacing)));
     const double step = total / count;
     std::vector<Vec2> out;
@@ -112,7 +114,8 @@ std::vector<Vec2> sampleLoop(const std::vector<Vec2>& controls) {
 std::vector<Vec2> resample(const std::vector<Vec2>& loop) {
     std::vector<Vec2> dense = loop;
     double total = 0;
-    for (std::size_t i = 0; i < dense.size(); ++i) total += (dense[(i + 1) % dense.size()] - dense[i]).length();
+    for (std::size_t i = 0; i < dense.size(); ++i)
+        total += (dense[(i + 1) % dense.size()] - dense[i]).length();
     const int count = std::max(16, int(std::lround(total / kSpacing)));
     const double step = total / count;
     std::vector<Vec2> out;
@@ -137,9 +140,11 @@ std::vector<Vec2> roundCorners(std::vector<Vec2> c, float maxCurvature) {
         std::vector<float> k(std::size_t(n), 0.0f);
         bool tight = false;
         for (int i = 0; i < n; ++i) {
-            const Vec2 a = c[std::size_t((i + n - 2) % n)], b = c[std::size_t(i)], d = c[std::size_t((i + 2) % n)];
+            const Vec2 a = c[std::size_t((i + n - 2) % n)], b = c[std::size_t(i)],
+                       d = c[std::size_t((i + 2) % n)];
             const Vec2 u = b - a, v = d - b;
-            k[std::size_t(i)] = std::abs(std::atan2(u.x * v.y - u.y * v.x, u.dot(v))) / (0.5f * (u.length() + v.length()));
+            k[std::size_t(i)] = std::abs(std::atan2(u.x * v.y - u.y * v.x, u.dot(v))) /
+                                (0.5f * (u.length() + v.length()));
             tight = tight || k[std::size_t(i)] > maxCurvature;
         }
         if (!tight) return c;
@@ -148,7 +153,9 @@ std::vector<Vec2> roundCorners(std::vector<Vec2> c, float maxCurvature) {
             float worst = 0;
             for (int j = -3; j <= 3; ++j) worst = std::max(worst, k[std::size_t((i + j + n) % n)]);
             if (worst <= maxCurvature) continue;
-            next[std::size_t(i)] = c[std::size_t(i)] * 0.5f + (c[std::size_t((i + n - 1) % n)] + c[std::size_t((i + 1) % n)]) * 0.25f;
+            next[std::size_t(i)] =
+                c[std::size_t(i)] * 0.5f +
+                (c[std::size_t((i + n - 1) % n)] + c[std::size_t((i + 1) % n)]) * 0.25f;
         }
         c = round % 50 == 49 ? resample(next) : next;
     }
@@ -158,19 +165,21 @@ std::vector<Vec2> roundCorners(std::vector<Vec2> c, float maxCurvature) {
 struct Track {
     const Design& design;
     int n = 0;
-    std::vector<Vec2> c, normal;      // centre line and its left normals
-    std::vector<float> curvature;     // signed: > 0 turning left
-    std::vector<float> half;          // road half width
-    std::vector<float> wall[2];       // wall offsets: [0] right, [1] left
+    std::vector<Vec2> c, normal;   // centre line and its left normals
+    std::vector<float> curvature;  // signed: > 0 turning left
+    std::vector<float> half;       // road half width
+    std::vector<float> wall[2];    // wall offsets: [0] right, [1] left
     std::vector<bool> narrow, sandSide[2], hairpinSide[2];
-    int pitFrom = 0, pitTo = 0;       // sample range of the pit lane
+    int pitFrom = 0, pitTo = 0;  // sample range of the pit lane
     int finish = 0;
     bool pit = false;
     float pitGap = 1.6f, pitWidth = 4.2f;
 
     explicit Track(const Design& d) : design(d) {}
     int at(int i) const { return ((i % n) + n) % n; }
-    Vec2 side(int i, int s, float offset) const { return c[at(i)] + normal[at(i)] * (s == 1 ? offset : -offset); }
+    Vec2 side(int i, int s, float offset) const {
+        return c[at(i)] + normal[at(i)] * (s == 1 ? offset : -offset);
+    }
     float lap() const { return float(n) * kSpacing; }
 };
 
@@ -194,7 +203,9 @@ bool inRange(const Track& t, int i, Range r) {
 void shape(Track& t) {
     std::vector<Vec2> controls;
     for (Vec2 p : t.design.controls) controls.push_back(p * t.design.scale);
-    t.c = roundCorners(sampleLoop(controls), t.design.wallReach / (std::max(t.design.halfWidth, t.design.narrowHalfWidth) + 0.8f));
+    t.c = roundCorners(
+        sampleLoop(controls),
+        t.design.wallReach / (std::max(t.design.halfWidth, t.design.narrowHalfWidth) + 0.8f));
     t.n = int(t.c.size());
     // The finish line lies at a chosen share of the loop; rotate the samples so it is 0.
     t.finish = int(std::lround(t.design.finishAt * float(t.n))) % t.n;
@@ -227,8 +238,9 @@ void checkBends(const Track& t) {
     for (int i = 0; i < t.n; ++i) {
         const float radius = 1 / std::max(std::abs(t.curvature[i]), 1e-6f);
         if (radius * t.design.wallReach < t.half[i] + 0.6f) {
-            std::fprintf(stderr, "level %d: the bend at sample %d (%.1f, %.1f) is too tight: radius %.1f\n", t.design.level, i,
-                         t.c[i].x, t.c[i].y, radius);
+            std::fprintf(stderr,
+                         "level %d: the bend at sample %d (%.1f, %.1f) is too tight: radius %.1f\n",
+                         t.design.level, i, t.c[i].x, t.c[i].y, radius);
             std::exit(1);
         }
     }
@@ -259,8 +271,10 @@ void widths(Track& t) {
         const float radius = std::abs(k) > 1e-4f ? 1 / std::abs(k) : 1e4f;
         const int outer = k > 0 ? 0 : 1;  // turning left: the outside is on the right
         if (t.narrow[i]) continue;
-        if (radius < 16) t.hairpinSide[outer][i] = true;
-        else if (radius < 70) t.sandSide[outer][i] = true;
+        if (radius < 16)
+            t.hairpinSide[outer][i] = true;
+        else if (radius < 70)
+            t.sandSide[outer][i] = true;
     }
     // Sand only where a corner lasts, and a little past its exit where cars run wide.
     for (int s = 0; s < 2; ++s) {
@@ -297,7 +311,8 @@ void widths(Track& t) {
         // On the inside of a bend a wall further out than the bend's radius would fold.
         for (int pass = 0; pass < 3; ++pass) {
             for (int i = 0; i < t.n; ++i) {
-                const float k = t.curvature[i] * (s == 1 ? 1.0f : -1.0f);  // > 0: bend towards side s
+                const float k =
+                    t.curvature[i] * (s == 1 ? 1.0f : -1.0f);  // > 0: bend towards side s
                 if (k > 1e-4f) t.wall[s][i] = std::min(t.wall[s][i], d.wallReach / k);
                 t.wall[s][i] = std::max(t.wall[s][i], t.half[i] + 0.6f);
             }
@@ -308,7 +323,9 @@ void widths(Track& t) {
                 const int j = t.at(i);
                 t.wall[s][j] = std::max(t.wall[s][j], d.halfWidth + t.pitGap + t.pitWidth + 0.3f);
                 const float k = t.curvature[j] * (s == 1 ? 1.0f : -1.0f);
-                if (k > 1e-4f) t.wall[s][j] = std::max(t.half[j] + 0.6f, std::min(t.wall[s][j], d.wallReach / k));
+                if (k > 1e-4f)
+                    t.wall[s][j] =
+                        std::max(t.half[j] + 0.6f, std::min(t.wall[s][j], d.wallReach / k));
             }
     }
 }
@@ -317,7 +334,7 @@ void widths(Track& t) {
 
 struct MapWriter {
     const Track& t;
-    Vec2 origin;     // world point at the map's bottom-left
+    Vec2 origin;       // world point at the map's bottom-left
     float height = 0;  // map height in world units
     int nextId = 1;
     json layers = json::array();
@@ -325,8 +342,14 @@ struct MapWriter {
     json& layer(const std::string& name) {
         for (auto& l : layers)
             if (l["name"] == name) return l["objects"];
-        layers.push_back({{"id", int(layers.size()) + 1}, {"name", name}, {"type", "objectgroup"},
-                          {"visible", true}, {"opacity", 1}, {"x", 0}, {"y", 0}, {"draworder", "index"},
+        layers.push_back({{"id", int(layers.size()) + 1},
+                          {"name", name},
+                          {"type", "objectgroup"},
+                          {"visible", true},
+                          {"opacity", 1},
+                          {"x", 0},
+                          {"y", 0},
+                          {"draworder", "index"},
                           {"objects", json::array()}});
         return layers.back()["objects"];
     }
@@ -336,7 +359,8 @@ struct MapWriter {
         return {r((p.x - origin.x) * kTile), r((height - (p.y - origin.y)) * kTile)};
     }
     json object(const std::string& name, const std::string& type) {
-        return {{"id", nextId++}, {"name", name}, {"type", type}, {"rotation", 0}, {"visible", true}};
+        return {
+            {"id", nextId++}, {"name", name}, {"type", type}, {"rotation", 0}, {"visible", true}};
     }
     void points(json& o, const char* key, const std::vector<Vec2>& pts) {
         auto [ox, oy] = px(pts[0]);
@@ -345,7 +369,8 @@ struct MapWriter {
         json list = json::array();
         for (Vec2 p : pts) {
             auto [x, y] = px(p);
-            list.push_back({{"x", std::round((x - ox) * 100) / 100}, {"y", std::round((y - oy) * 100) / 100}});
+            list.push_back(
+                {{"x", std::round((x - ox) * 100) / 100}, {"y", std::round((y - oy) * 100) / 100}});
         }
         o[key] = list;
         o["width"] = 0;
@@ -364,7 +389,8 @@ struct MapWriter {
         points(o, "polyline", pts);
         layer(layerName).push_back(o);
     }
-    void point(const std::string& layerName, const std::string& type, Vec2 p, float degrees, float size) {
+    void point(const std::string& layerName, const std::string& type, Vec2 p, float degrees,
+               float size) {
         json o = object("", type);
         auto [x, y] = px(p);
         o["x"] = x;
@@ -373,7 +399,8 @@ struct MapWriter {
         o["width"] = 0;
         o["height"] = 0;
         o["rotation"] = std::round(-degrees * 10) / 10;
-        if (size > 0) o["properties"] = json::array({{{"name", "size"}, {"type", "float"}, {"value", size}}});
+        if (size > 0)
+            o["properties"] = json::array({{{"name", "size"}, {"type", "float"}, {"value", size}}});
         layer(layerName).push_back(o);
     }
 };
@@ -384,7 +411,8 @@ json tint(const std::string& colour) {
 
 // A band between two offsets on one side over samples [from, to], as one polygon.
 std::vector<Vec2> band(const Track& t, int from, int to, int s, float inner, float outer,
-                       const std::vector<float>* innerFrom = nullptr, const std::vector<float>* outerFrom = nullptr) {
+                       const std::vector<float>* innerFrom = nullptr,
+                       const std::vector<float>* outerFrom = nullptr) {
     std::vector<Vec2> pts;
     for (int i = from; i <= to; ++i)
         pts.push_back(t.side(i, s, inner + (innerFrom ? (*innerFrom)[t.at(i)] : 0.0f)));
@@ -448,8 +476,10 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
     // phone (21:9 shows 33 units either side) a car against an outer wall would otherwise
     // see past the end of the world.
     const Vec2 grassLo = lo - Vec2{kGrassBeyondMap, kGrassBeyondMap};
-    const Vec2 grassHi = Vec2{lo.x + float(widthTiles), lo.y + float(heightTiles)} + Vec2{kGrassBeyondMap, kGrassBeyondMap};
-    w.polygon("ground", "grass", "grass", {grassLo, {grassHi.x, grassLo.y}, grassHi, {grassLo.x, grassHi.y}},
+    const Vec2 grassHi = Vec2{lo.x + float(widthTiles), lo.y + float(heightTiles)} +
+                         Vec2{kGrassBeyondMap, kGrassBeyondMap};
+    w.polygon("ground", "grass", "grass",
+              {grassLo, {grassHi.x, grassLo.y}, grassHi, {grassLo.x, grassHi.y}},
               tint(d.theme.grass));
     int sandCount = 0;
     std::vector<std::vector<Vec2>> sandZones;
@@ -463,13 +493,15 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
             for (int p = 0; p < pieces; ++p) {
                 const int a = from + p * each, b = (p + 1 == pieces ? to : a + each - 4);
                 if (b - a < 4) continue;
-                w.polygon("ground", "sand", "sand", band(t, a, b, s, 0.0f, -0.05f, &t.half, &t.wall[s]));
+                w.polygon("ground", "sand", "sand",
+                          band(t, a, b, s, 0.0f, -0.05f, &t.half, &t.wall[s]));
                 sandZones.push_back(band(t, a, b, s, 0.3f, -0.4f, &t.half, &t.wall[s]));
             }
             ++sandCount;
         }
     if (t.pit) {
-        w.polygon("ground", "pit lane", "pit", band(t, t.pitFrom, t.pitTo, pitSide, 0.0f, -0.05f, &t.half, &t.wall[pitSide]),
+        w.polygon("ground", "pit lane", "pit",
+                  band(t, t.pitFrom, t.pitTo, pitSide, 0.0f, -0.05f, &t.half, &t.wall[pitSide]),
                   tint("#ffb8b8c0"));
     }
     // The road in pieces short enough to stay simple polygons.
@@ -487,13 +519,15 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
         for (auto [from, to] : runs(t, inside)) {
             if (to - from < 4) continue;
             for (int a = from; a < to; a += 12)
-                w.polygon("ground", "kerb", "kerb", band(t, a, std::min(a + 12, to), s, -0.7f, 0.3f, &t.half, &t.half));
+                w.polygon("ground", "kerb", "kerb",
+                          band(t, a, std::min(a + 12, to), s, -0.7f, 0.3f, &t.half, &t.half));
         }
     }
     // Chequered line across the road (and the pit lane) where the finish zone begins.
     w.polygon("ground", "finish line", "checker",
               {t.side(t.finish, 1, t.wall[1][t.finish]), t.side(t.finish, 0, t.wall[0][t.finish]),
-               t.side(t.finish + 1, 0, t.wall[0][t.at(t.finish + 1)]), t.side(t.finish + 1, 1, t.wall[1][t.at(t.finish + 1)])});
+               t.side(t.finish + 1, 0, t.wall[0][t.at(t.finish + 1)]),
+               t.side(t.finish + 1, 1, t.wall[1][t.at(t.finish + 1)])});
 
     // --- walls and their look
     for (int s = 0; s < 2; ++s) {
@@ -509,16 +543,19 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
             if (k > 1e-4f) back[i] = std::max(t.wall[s][i] + 0.05f, std::min(back[i], 0.92f / k));
         }
         for (int i = 0; i < t.n; i += 24)
-            w.polygon("ground", "barrier", "pit", band(t, i, std::min(i + 24, t.n), s, 0.0f, 0.0f, &t.wall[s], &back),
+            w.polygon("ground", "barrier", "pit",
+                      band(t, i, std::min(i + 24, t.n), s, 0.0f, 0.0f, &t.wall[s], &back),
                       tint(d.theme.barrier));
     }
     const int ramp = 14;
     if (t.pit) {
         std::vector<Vec2> pitWall;
         const float at = d.halfWidth + t.pitGap / 2;
-        for (int i = t.pitFrom + ramp; i <= t.pitTo - ramp; ++i) pitWall.push_back(t.side(i, pitSide, at));
+        for (int i = t.pitFrom + ramp; i <= t.pitTo - ramp; ++i)
+            pitWall.push_back(t.side(i, pitSide, at));
         w.polyline("walls", "pit wall", "wall", pitWall);
-        w.polygon("ground", "pit wall", "pit", band(t, t.pitFrom + ramp, t.pitTo - ramp, pitSide, at - 0.3f, at + 0.3f),
+        w.polygon("ground", "pit wall", "pit",
+                  band(t, t.pitFrom + ramp, t.pitTo - ramp, pitSide, at - 0.3f, at + 0.3f),
                   tint(d.theme.barrier));
     }
 
@@ -528,7 +565,8 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
         const int want = t.finish + int(fraction * float(t.n));
         int best = want;
         for (int k = -int(0.03f * float(t.n)); k <= int(0.03f * float(t.n)); ++k)
-            if (std::abs(t.curvature[t.at(want + k)]) < std::abs(t.curvature[t.at(best)])) best = want + k;
+            if (std::abs(t.curvature[t.at(want + k)]) < std::abs(t.curvature[t.at(best)]))
+                best = want + k;
         return t.at(best);
     };
     w.polygon("zones", "finishLine", "zone", gate(t, t.finish, 3));
@@ -538,11 +576,13 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
     if (t.pit) {
         const int mid = t.pitTo - ramp - 8;
         w.polygon("zones", "pitstop", "zone",
-                  band(t, mid - 3, mid + 3, pitSide, d.halfWidth + t.pitGap + 0.4f, d.halfWidth + t.pitGap + t.pitWidth - 0.4f));
+                  band(t, mid - 3, mid + 3, pitSide, d.halfWidth + t.pitGap + 0.4f,
+                       d.halfWidth + t.pitGap + t.pitWidth - 0.4f));
     } else {
         // Without a pit lane the pit stop sits in a lay-by of the first straight's shoulder.
         const int mid = t.at(t.finish + 10);
-        w.polygon("zones", "pitstop", "zone", band(t, mid - 2, mid + 2, pitSide, 0.2f, -0.3f, &t.half, &t.wall[pitSide]));
+        w.polygon("zones", "pitstop", "zone",
+                  band(t, mid - 2, mid + 2, pitSide, 0.2f, -0.3f, &t.half, &t.wall[pitSide]));
     }
     int damage = 0;
     for (int s = 0; s < 2; ++s) {
@@ -597,7 +637,8 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
         const int j = t.at(i);
         const Vec2 at = t.side(j, standSide, t.wall[standSide][j] + 4.5f);
         // On the inside of a bend a stand would reach over the road or onto its neighbour.
-        bool clear = std::all_of(stands.begin(), stands.end(), [&](Vec2 q) { return (q - at).length() >= 7.0f; });
+        bool clear = std::all_of(stands.begin(), stands.end(),
+                                 [&](Vec2 q) { return (q - at).length() >= 7.0f; });
         for (int k = 0; k < t.n && clear; ++k) {
             const int side = (at - t.c[k]).dot(t.normal[k]) > 0 ? 1 : 0;
             clear = (at - t.c[k]).length() >= t.wall[side][k] + 3.0f;
@@ -605,7 +646,8 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
         if (!clear) continue;
         stands.push_back(at);
         const Vec2 facing = t.normal[j] * (standSide == 1 ? -1.0f : 1.0f);
-        w.point("props", "stand", at, float(std::atan2(-facing.x, facing.y) * 180 / std::numbers::pi), 7.0f);
+        w.point("props", "stand", at,
+                float(std::atan2(-facing.x, facing.y) * 180 / std::numbers::pi), 7.0f);
     }
     if (t.pit)
         for (int e = 0; e < 2; ++e)
@@ -627,14 +669,25 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
             if (clear) w.point("props", "tree", p, unit(rng) * 360, 2.5f + unit(rng) * 1.5f);
         }
 
-    json map = {{"type", "map"},          {"version", "1.10"},       {"tiledversion", "1.10.2"},
-                {"orientation", "orthogonal"}, {"renderorder", "right-down"}, {"infinite", false},
-                {"width", widthTiles},    {"height", heightTiles},   {"tilewidth", int(kTile)},
-                {"tileheight", int(kTile)}, {"compressionlevel", -1}, {"backgroundcolor", d.theme.background},
-                {"nextlayerid", int(w.layers.size()) + 1}, {"nextobjectid", w.nextId}, {"tilesets", json::array()},
+    json map = {{"type", "map"},
+                {"version", "1.10"},
+                {"tiledversion", "1.10.2"},
+                {"orientation", "orthogonal"},
+                {"renderorder", "right-down"},
+                {"infinite", false},
+                {"width", widthTiles},
+                {"height", heightTiles},
+                {"tilewidth", int(kTile)},
+                {"tileheight", int(kTile)},
+                {"compressionlevel", -1},
+                {"backgroundcolor", d.theme.background},
+                {"nextlayerid", int(w.layers.size()) + 1},
+                {"nextobjectid", w.nextId},
+                {"tilesets", json::array()},
                 {"layers", w.layers},
-                {"properties", json::array({{{"name", "title"}, {"type", "string"}, {"value", d.title}},
-                                            {{"name", "cameraZoom"}, {"type", "float"}, {"value", d.zoom}}})}};
+                {"properties",
+                 json::array({{{"name", "title"}, {"type", "string"}, {"value", d.title}},
+                              {{"name", "cameraZoom"}, {"type", "float"}, {"value", d.zoom}}})}};
     const std::string text = map.dump(1) + "\n";
     try {
         parseTrackMap(text, out.string());
@@ -644,8 +697,8 @@ void writeTrack(const Design& d, const std::filesystem::path& out) {
     }
     std::ofstream file(out);
     file << text;
-    std::printf("%s: lap %.0f units, %d sand traps, %zu sand zones, %d damage zones\n", out.string().c_str(), t.lap(),
-                sandCount, sandZones.size(), damage);
+    std::printf("%s: lap %.0f units, %d sand traps, %zu sand zones, %d damage zones\n",
+                out.string().c_str(), t.lap(), sandCount, sandZones.size(), damage);
 }
 
 // ------------------------------------------------------------------ the sixteen designs
@@ -657,8 +710,8 @@ std::vector<Design> designs() {
         d.level = 1;
         d.title = "Green Valley";
         // A flowing circuit: long main straight, a hairpin at its end, sweepers back.
-        d.controls = {{0, 0}, {45, 0}, {75, 5}, {90, 22}, {82, 40}, {62, 38}, {50, 50}, {54, 66},
-                      {38, 78}, {10, 72}, {-12, 60}, {-24, 38}, {-20, 14}};
+        d.controls = {{0, 0},   {45, 0},  {75, 5},  {90, 22},  {82, 40},  {62, 38}, {50, 50},
+                      {54, 66}, {38, 78}, {10, 72}, {-12, 60}, {-24, 38}, {-20, 14}};
         d.finishAt = 0.04f;
         d.scale = 0.721f;
         d.narrow = {{0.46f, 0.56f}};
@@ -667,8 +720,8 @@ std::vector<Design> designs() {
 
     // The others, each its own shape; `scale` sizes them so the autopilot's times sit
     // round the targets (docs/balance.md).
-    auto add = [&](int level, const char* title, std::vector<Vec2> controls, float scale, Theme theme,
-                   std::vector<Range> narrow = {}, bool clockwise = false) {
+    auto add = [&](int level, const char* title, std::vector<Vec2> controls, float scale,
+                   Theme theme, std::vector<Range> narrow = {}, bool clockwise = false) {
         Design d;
         d.level = level;
         d.title = title;
@@ -689,17 +742,30 @@ std::vector<Design> designs() {
     // Esses down the long side and a wiggle back through the middle: a technical track where
     // a car's turning counts for more than its top speed.
     add(2, "Dogbone",
-        {{0, 0}, {14, -10}, {28, 0}, {42, -10}, {56, 0}, {78, 2}, {90, 14}, {80, 28}, {64, 20}, {52, 30}, {40, 20},
-         {28, 30}, {14, 24}, {0, 28}, {-12, 14}},
+        {{0, 0},
+         {14, -10},
+         {28, 0},
+         {42, -10},
+         {56, 0},
+         {78, 2},
+         {90, 14},
+         {80, 28},
+         {64, 20},
+         {52, 30},
+         {40, 20},
+         {28, 30},
+         {14, 24},
+         {0, 28},
+         {-12, 14}},
         0.89f, desert, {{0.55f, 0.68f}});
     // Switchbacks: hairpin after hairpin along the bay and back, short legs between them, so
     // a quick car's speed is bound by how fast it turns and the starting car's by its
     // engine. The stock cars are closest here; the size keeps the fastest stock car's two
     // laps above the third target and car 0's below the first.
-    add(3, "Switchback Bay",
-        {{0, 10.5f}, {0, 27.5f}, {14, 27.5f}, {14, 10.5f}, {28, 10.5f}, {28, 27.5f}, {42, 27.5f}, {42, 10.5f}, {56, 10.5f},
-         {56, 27.5f}, {63, -10.5f}, {63, -27.5f}, {49, -27.5f}, {49, -10.5f}, {35, -10.5f}, {35, -27.5f}, {21, -27.5f},
-         {21, -10.5f}, {7, -10.5f}, {7, -27.5f}},
+    add(3, "Switchback Bay", {{0, 10.5f},   {0, 27.5f},   {14, 27.5f},  {14, 10.5f},  {28, 10.5f},
+                              {28, 27.5f},  {42, 27.5f},  {42, 10.5f},  {56, 10.5f},  {56, 27.5f},
+                              {63, -10.5f}, {63, -27.5f}, {49, -27.5f}, {49, -10.5f}, {35, -10.5f},
+                              {35, -27.5f}, {21, -27.5f}, {21, -10.5f}, {7, -10.5f},  {7, -27.5f}},
         1.05f, coast);
     all.back().halfWidth = all.back().narrowHalfWidth = 3.2f;  // a narrow road all the way
     all.back().pit = false;  // no straight long enough for a pit lane: a lay-by
@@ -717,34 +783,122 @@ std::vector<Design> designs() {
         d.shoulder = 2.5f;
         d.wallReach = 0.75f;
         d.finishAt = 0;
-        d.startBack = 3;        // the lap is the race: start just behind the line
+        d.startBack = 3;          // the lap is the race: start just behind the line
         d.lastCheckpoint = 0.6f;  // leave the start clear of CheckPoint_4
-        d.zoom = 1.25f;         // a small ring: closer in
+        d.zoom = 1.25f;           // a small ring: closer in
     }
-    add(5, "Long Meadow", {{0, 0}, {60, 0}, {100, 10}, {110, 40}, {90, 60}, {60, 50}, {50, 70}, {20, 80}, {-10, 70}, {-20, 40}, {-15, 15}},
+    add(5, "Long Meadow",
+        {{0, 0},
+         {60, 0},
+         {100, 10},
+         {110, 40},
+         {90, 60},
+         {60, 50},
+         {50, 70},
+         {20, 80},
+         {-10, 70},
+         {-20, 40},
+         {-15, 15}},
         1.516f, green, {{0.62f, 0.7f}});
-    add(6, "Delta", {{0, 0}, {70, 0}, {90, 15}, {50, 60}, {30, 62}, {-5, 20}}, 1.612f, clay, {}, true);
-    add(7, "Little Loop", {{0, 0}, {30, 0}, {45, 12}, {35, 28}, {15, 22}, {0, 30}, {-12, 15}}, 1.128f, snow);
-    add(8, "Esses", {{0, 0}, {40, 0}, {60, 15}, {50, 35}, {60, 55}, {40, 70}, {10, 62}, {0, 45}, {10, 25}, {-8, 12}}, 1.298f, autumn,
-        {{0.3f, 0.4f}});
-    add(9, "Grand Loop", {{0, 0}, {80, 0}, {110, 20}, {100, 50}, {110, 80}, {80, 100}, {40, 90}, {0, 100}, {-20, 70}, {-10, 40}, {-25, 15}},
+    add(6, "Delta", {{0, 0}, {70, 0}, {90, 15}, {50, 60}, {30, 62}, {-5, 20}}, 1.612f, clay, {},
+        true);
+    add(7, "Little Loop", {{0, 0}, {30, 0}, {45, 12}, {35, 28}, {15, 22}, {0, 30}, {-12, 15}},
+        1.128f, snow);
+    add(8, "Esses",
+        {{0, 0},
+         {40, 0},
+         {60, 15},
+         {50, 35},
+         {60, 55},
+         {40, 70},
+         {10, 62},
+         {0, 45},
+         {10, 25},
+         {-8, 12}},
+        1.298f, autumn, {{0.3f, 0.4f}});
+    add(9, "Grand Loop",
+        {{0, 0},
+         {80, 0},
+         {110, 20},
+         {100, 50},
+         {110, 80},
+         {80, 100},
+         {40, 90},
+         {0, 100},
+         {-20, 70},
+         {-10, 40},
+         {-25, 15}},
         1.398f, green, {}, true);
-    add(10, "Quarry", {{0, 0}, {60, -10}, {100, 0}, {120, 30}, {100, 60}, {60, 50}, {30, 70}, {0, 60}, {-20, 30}}, 2.128f, clay,
-        {{0.45f, 0.58f}});
+    add(10, "Quarry",
+        {{0, 0}, {60, -10}, {100, 0}, {120, 30}, {100, 60}, {60, 50}, {30, 70}, {0, 60}, {-20, 30}},
+        2.128f, clay, {{0.45f, 0.58f}});
     add(11, "Mountain Pass",
-        {{0, 0}, {50, 0}, {80, -15}, {110, 0}, {120, 30}, {100, 50}, {110, 80}, {80, 100}, {50, 85}, {30, 100}, {0, 90}, {-20, 60}, {-5, 40}, {-25, 20}},
+        {{0, 0},
+         {50, 0},
+         {80, -15},
+         {110, 0},
+         {120, 30},
+         {100, 50},
+         {110, 80},
+         {80, 100},
+         {50, 85},
+         {30, 100},
+         {0, 90},
+         {-20, 60},
+         {-5, 40},
+         {-25, 20}},
         1.002f, snow, {{0.7f, 0.8f}});
     add(12, "Endurance",
-        {{0, 0}, {100, 0}, {150, 30}, {140, 80}, {100, 90}, {80, 130}, {30, 140}, {-20, 110}, {-10, 70}, {-40, 40}, {-20, 10}}, 1.952f,
-        autumn, {{0.5f, 0.58f}}, true);
-    add(13, "Harbour", {{0, 0}, {70, 0}, {90, 20}, {70, 40}, {80, 60}, {50, 75}, {20, 60}, {0, 70}, {-15, 40}, {-5, 20}}, 1.476f, coast,
-        {{0.4f, 0.48f}});
-    add(14, "Canyon", {{0, 0}, {60, 0}, {80, -20}, {100, 0}, {95, 40}, {60, 45}, {40, 65}, {0, 60}, {-20, 30}}, 1.64f, desert, {},
-        true);
-    add(15, "Forest Run", {{0, 0}, {90, 0}, {110, 25}, {90, 50}, {100, 75}, {60, 90}, {20, 75}, {-10, 90}, {-30, 60}, {-15, 30}},
+        {{0, 0},
+         {100, 0},
+         {150, 30},
+         {140, 80},
+         {100, 90},
+         {80, 130},
+         {30, 140},
+         {-20, 110},
+         {-10, 70},
+         {-40, 40},
+         {-20, 10}},
+        1.952f, autumn, {{0.5f, 0.58f}}, true);
+    add(13, "Harbour",
+        {{0, 0},
+         {70, 0},
+         {90, 20},
+         {70, 40},
+         {80, 60},
+         {50, 75},
+         {20, 60},
+         {0, 70},
+         {-15, 40},
+         {-5, 20}},
+        1.476f, coast, {{0.4f, 0.48f}});
+    add(14, "Canyon",
+        {{0, 0}, {60, 0}, {80, -20}, {100, 0}, {95, 40}, {60, 45}, {40, 65}, {0, 60}, {-20, 30}},
+        1.64f, desert, {}, true);
+    add(15, "Forest Run",
+        {{0, 0},
+         {90, 0},
+         {110, 25},
+         {90, 50},
+         {100, 75},
+         {60, 90},
+         {20, 75},
+         {-10, 90},
+         {-30, 60},
+         {-15, 30}},
         1.783f, dusk, {{0.2f, 0.28f}});
-    add(16, "Night Sprint", {{0, 0}, {70, -10}, {110, 10}, {100, 45}, {70, 40}, {50, 70}, {10, 65}, {-20, 40}, {-10, 15}}, 1.779f,
-        green, {{0.6f, 0.68f}}, true);
+    add(16, "Night Sprint",
+        {{0, 0},
+         {70, -10},
+         {110, 10},
+         {100, 45},
+         {70, 40},
+         {50, 70},
+         {10, 65},
+         {-20, 40},
+         {-10, 15}},
+        1.779f, green, {{0.6f, 0.68f}}, true);
     return all;
 }
 

@@ -1,9 +1,8 @@
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Game.h"
 #include "fuzz/targets/FuzzTargets.h"
@@ -55,7 +54,8 @@ std::string runnerCommands(std::string_view input) {
         }
         if (answer.find('\n') != std::string::npos) return "an answer spans lines: " + answer;
         if (!nlohmann::json::accept(answer)) return "an answer is not JSON: " + answer;
-        if (!nlohmann::json::parse(answer).is_object()) return "an answer is not an object: " + answer;
+        if (!nlohmann::json::parse(answer).is_object())
+            return "an answer is not an object: " + answer;
     }
     return {};
 }

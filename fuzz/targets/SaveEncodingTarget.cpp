@@ -34,7 +34,8 @@ std::string saveEncoding(std::string_view text) {
 
     const int32_t decimalA = SaveEncoding::parseDecimal(text, 1);
     const int32_t decimalB = SaveEncoding::parseDecimal(text, 2);
-    if (decimalA == decimalB && SaveEncoding::parseDecimal(SaveEncoding::decimalText(decimalA), 3) != decimalA) {
+    if (decimalA == decimalB &&
+        SaveEncoding::parseDecimal(SaveEncoding::decimalText(decimalA), 3) != decimalA) {
         return shown + " reads as an integer whose text does not read back";
     }
 

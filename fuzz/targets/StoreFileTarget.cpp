@@ -19,9 +19,10 @@ namespace fs = std::filesystem;
 // One scratch folder for the whole process, emptied before each input and removed at exit;
 // memory-backed where there is one, since the store syncs every commit.
 class ScratchFolder {
-public:
+  public:
     ScratchFolder() {
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const fs::path base =
+            fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string pattern = (base / "sideways-fuzz-store-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
         path_ = pattern;
@@ -32,7 +33,7 @@ public:
     }
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -67,7 +68,8 @@ std::string storeFile(std::string_view input) {
     const fs::path& folder = scratchFolder();
     emptyFolder(folder);
     const fs::path file = folder / "progress.db";
-    std::ofstream(file, std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(input.data(), static_cast<std::streamsize>(input.size()));
 
     bool saves = false;
     {

@@ -20,14 +20,14 @@ constexpr const char* kFile = "tracks/fuzz.json";
 
 // The game's assets, with the map under test in place of one track file.
 class OneTrackFiles : public engine::FileSystem {
-public:
+  public:
     std::optional<std::string> readFile(std::string_view path, std::string& error) override {
         if (path == kFile) return track;
         return assets_.readFile(path, error);
     }
     std::string track;
 
-private:
+  private:
     engine::DirectoryFileSystem assets_{Game::defaultAssetDir()};
 };
 
@@ -46,15 +46,18 @@ struct Harness {
         services.store = &store;
         engine = std::make_unique<engine::Engine>(services);
         engine->notices().setEcho(false);
-        engine->registerScreen("track", [this](engine::Screen& screen) { buildTrack(screen, files, kFile); });
+        engine->registerScreen(
+            "track", [this](engine::Screen& screen) { buildTrack(screen, files, kFile); });
     }
 };
 
 bool usable(engine::Vec2 p) {
-    return std::abs(p.x) <= TrackMapLimits::kMaxCoordinate && std::abs(p.y) <= TrackMapLimits::kMaxCoordinate;
+    return std::abs(p.x) <= TrackMapLimits::kMaxCoordinate &&
+           std::abs(p.y) <= TrackMapLimits::kMaxCoordinate;
 }
 
-std::string checkShape(const std::string& label, const std::vector<engine::Vec2>& points, std::size_t least) {
+std::string checkShape(const std::string& label, const std::vector<engine::Vec2>& points,
+                       std::size_t least) {
     if (points.size() < least) return label + " has too few points";
     for (engine::Vec2 p : points)
         if (!usable(p)) return label + " has a point that is not finite or too far out";
@@ -64,18 +67,22 @@ std::string checkShape(const std::string& label, const std::vector<engine::Vec2>
 std::string checkMap(const TrackMap& map) {
     for (const char* gate : kTrackGateNames)
         if (map.zone(gate) == nullptr) return std::string("no zone ") + gate;
-    if (!usable(map.startPosition) || !std::isfinite(map.startAngle)) return "the start is not usable";
+    if (!usable(map.startPosition) || !std::isfinite(map.startAngle))
+        return "the start is not usable";
     if (!(map.cameraZoom > 0)) return "the camera zoom is not positive";
     for (const auto& s : map.surfaces)
         if (auto fault = checkShape(s.label, s.points, 3); !fault.empty()) return fault;
     for (const auto& w : map.walls)
-        if (auto fault = checkShape(w.label, w.points, w.loop ? 3 : 2); !fault.empty()) return fault;
+        if (auto fault = checkShape(w.label, w.points, w.loop ? 3 : 2); !fault.empty())
+            return fault;
     for (const auto& z : map.zones) {
         if (auto fault = checkShape(z.label, z.points, 3); !fault.empty()) return fault;
-        if (!trackgeom::contains(z.points, z.centre)) return z.label + ": its centre lies outside it";
+        if (!trackgeom::contains(z.points, z.centre))
+            return z.label + ": its centre lies outside it";
     }
     for (const auto& p : map.props)
-        if (!usable(p.position) || !std::isfinite(p.rotation) || !(p.size >= 0)) return p.label + " is not usable";
+        if (!usable(p.position) || !std::isfinite(p.rotation) || !(p.size >= 0))
+            return p.label + " is not usable";
     return {};
 }
 
@@ -88,7 +95,8 @@ std::string trackMap(std::string_view input) {
     const std::string prefix = std::string(kFile) + ": ";
     try {
         const TrackMap map = parseTrackMap(input, kFile);
-        if (auto fault = checkMap(map); !fault.empty()) return "accepted a map with a fault: " + fault;
+        if (auto fault = checkMap(map); !fault.empty())
+            return "accepted a map with a fault: " + fault;
     } catch (const engine::ScreenLoadError& error) {
         if (std::string_view(error.what()).substr(0, prefix.size()) != prefix)
             return std::string("a refusal that does not name the file: ") + error.what();

@@ -32,7 +32,9 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
-json error(const std::string& message) { return json{{"error", message}}; }
+json error(const std::string& message) {
+    return json{{"error", message}};
+}
 
 // Numbers from the script: whole text must parse, and be finite.
 bool parseFloat(const std::string& text, float& out) {
@@ -49,9 +51,13 @@ bool parseInt(const std::string& text, long long& out) {
     return ec == std::errc() && ptr == end;
 }
 
-json colorJson(engine::Color c) { return json::array({c.r, c.g, c.b, c.a}); }
+json colorJson(engine::Color c) {
+    return json::array({c.r, c.g, c.b, c.a});
+}
 
-json rectJson(const engine::CanvasRect& r) { return json::array({r.x, r.y, r.width, r.height}); }
+json rectJson(const engine::CanvasRect& r) {
+    return json::array({r.x, r.y, r.width, r.height});
+}
 
 // The text after the first `skip` words of the line, as written (a text value may hold spaces).
 std::string restAfterWords(const std::string& line, int skip) {
@@ -77,16 +83,21 @@ AutomationRunner::AutomationRunner(engine::Engine& engine) : engine_(engine) {
     add("frames", "frames N [DT]", 1, 2, [this](const Call& c) { return frames(c); });
     add("seconds", "seconds T (0 to 36000)", 1, 1, [this](const Call& c) {
         float t = 0.0f;
-        if (!parseFloat(c.args[0], t) || t < 0.0f || t > 36000.0f) return error("usage: seconds T (0 to 36000)");
+        if (!parseFloat(c.args[0], t) || t < 0.0f || t > 36000.0f)
+            return error("usage: seconds T (0 to 36000)");
         const double end = engine_.time() + t;
         while (engine_.time() + 1e-9 < end) engine_.frame(1.0f / 60.0f);
         return json();
     });
     add("down", "down NAME", 1, kAny, [this](const Call& c) {
-        return withObject(c.rest(1), [&](engine::GameObject& o) { engine_.ui().pressObject(o, pointerFor(c.rest(1))); });
+        return withObject(c.rest(1), [&](engine::GameObject& o) {
+            engine_.ui().pressObject(o, pointerFor(c.rest(1)));
+        });
     });
     add("up", "up NAME", 1, kAny, [this](const Call& c) {
-        return withObject(c.rest(1), [&](engine::GameObject&) { engine_.ui().releasePointer(pointerFor(c.rest(1)), true); });
+        return withObject(c.rest(1), [&](engine::GameObject&) {
+            engine_.ui().releasePointer(pointerFor(c.rest(1)), true);
+        });
     });
     add("click", "click NAME", 1, kAny, [this](const Call& c) {
         const std::string name = c.rest(1);
@@ -110,7 +121,9 @@ AutomationRunner::AutomationRunner(engine::Engine& engine) : engine_(engine) {
         engine_.input().queue(tap);
         return json();
     });
-    add("screen", "screen", 0, 0, [this](const Call&) { return json{{"screen", engine_.activeScreenName()}}; });
+    add("screen", "screen", 0, 0, [this](const Call&) {
+        return json{{"screen", engine_.activeScreenName()}};
+    });
     add("objects", "objects", 0, 0, [this](const Call&) { return objects(); });
     add("get", "get KEY", 1, 1, [this](const Call& c) { return get(c.args[0]); });
     add("set", "set KEY int|text VALUE", 3, kAny, [this](const Call& c) { return set(c); });
@@ -127,16 +140,19 @@ AutomationRunner::AutomationRunner(engine::Engine& engine) : engine_(engine) {
     });
 }
 
-void AutomationRunner::add(std::string name, std::string usage, std::size_t minArgs, std::size_t maxArgs,
-                           std::function<json(const Call&)> run) {
+void AutomationRunner::add(std::string name, std::string usage, std::size_t minArgs,
+                           std::size_t maxArgs, std::function<json(const Call&)> run) {
     commands_[std::move(name)] = Command{std::move(usage), minArgs, maxArgs, std::move(run)};
 }
 
 void AutomationRunner::addCommand(std::string name, std::string usage, Handler handler) {
-    add(std::move(name), std::move(usage), 0, 99, [handler = std::move(handler)](const Call& c) { return handler(c.args); });
+    add(std::move(name), std::move(usage), 0, 99,
+        [handler = std::move(handler)](const Call& c) { return handler(c.args); });
 }
 
-std::string AutomationRunner::Call::rest(int skip) const { return restAfterWords(line, skip); }
+std::string AutomationRunner::Call::rest(int skip) const {
+    return restAfterWords(line, skip);
+}
 
 void AutomationRunner::runFrames(int count, float dt) {
     for (int i = 0; i < count; ++i) engine_.frame(dt);
@@ -152,7 +168,8 @@ std::string AutomationRunner::execute(const std::string& line) {
     json answer = command(line);
     // A script line, a store text or an object name may hold bytes that are not UTF-8;
     // they are answered as U+FFFD rather than ending the run.
-    return answer.is_null() ? std::string() : answer.dump(-1, ' ', false, json::error_handler_t::replace);
+    return answer.is_null() ? std::string()
+                            : answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 void AutomationRunner::run(std::istream& in, std::ostream& out) {
@@ -172,7 +189,8 @@ json AutomationRunner::command(const std::string& rawLine) {
     if (it == commands_.end()) return error("unknown command: " + words[0]);
     const Command& command = it->second;
     const std::vector<std::string> args(words.begin() + 1, words.end());
-    if (args.size() < command.minArgs || args.size() > command.maxArgs) return error("usage: " + command.usage);
+    if (args.size() < command.minArgs || args.size() > command.maxArgs)
+        return error("usage: " + command.usage);
     try {
         return command.run(Call{args, line});
     } catch (const std::exception& e) {
@@ -193,8 +211,10 @@ json AutomationRunner::load(const std::string& name) {
 json AutomationRunner::frames(const Call& c) {
     long long n = 0;
     float dt = 1.0f / 60.0f;
-    if (!parseInt(c.args[0], n) || n < 0 || n > 10'000'000) return error("bad frame count: " + c.args[0]);
-    if (c.args.size() == 2 && (!parseFloat(c.args[1], dt) || dt < 0.0f)) return error("bad time step: " + c.args[1]);
+    if (!parseInt(c.args[0], n) || n < 0 || n > 10'000'000)
+        return error("bad frame count: " + c.args[0]);
+    if (c.args.size() == 2 && (!parseFloat(c.args[1], dt) || dt < 0.0f))
+        return error("bad time step: " + c.args[1]);
     // A longer step is more than any real frame is given, and one so long that a physics
     // step no longer shortens its remainder would never end.
     if (dt > engine::Engine::kMaxFrameStep) {
@@ -238,7 +258,8 @@ json AutomationRunner::place(const Call& c) {
     return nullptr;
 }
 
-json AutomationRunner::withObject(const std::string& name, const std::function<void(engine::GameObject&)>& act) {
+json AutomationRunner::withObject(const std::string& name,
+                                  const std::function<void(engine::GameObject&)>& act) {
     engine::GameObject* object = engine_.find(name);
     if (object == nullptr) return error("no active object named " + name);
     act(*object);
@@ -253,7 +274,8 @@ void AutomationRunner::drag(engine::GameObject& scroller, float dx) {
     engine_.input().queue({id, engine::PointerPhase::Began, start, true});
     engine_.frame(1.0f / 60.0f);
     for (int i = 1; i <= kSteps; ++i) {
-        engine_.input().queue({id, engine::PointerPhase::Moved, {start.x + dx * i / kSteps, start.y}, true});
+        engine_.input().queue(
+            {id, engine::PointerPhase::Moved, {start.x + dx * i / kSteps, start.y}, true});
         engine_.frame(1.0f / 60.0f);
     }
     engine_.input().queue({id, engine::PointerPhase::Ended, {start.x + dx, start.y}, true});
@@ -290,7 +312,8 @@ json AutomationRunner::show(const std::string& name) const {
         j["color"] = colorJson(image->color);
         if (!image->sprite.empty()) j["sprite"] = image->sprite;
     }
-    if (auto* sprite = o->getComponent<engine::SpriteRenderer>()) j["sprite"] = sprite->spriteName();
+    if (auto* sprite = o->getComponent<engine::SpriteRenderer>())
+        j["sprite"] = sprite->spriteName();
     if (auto* sound = o->getComponent<engine::SoundSource>()) {
         j["clip"] = sound->clip();
         j["playing"] = sound->isPlaying();
@@ -319,7 +342,8 @@ json AutomationRunner::objects() const {
         const bool showsText = label != nullptr && !label->text().empty() && label->color.a > 0.0f;
         const bool showsPicture = image != nullptr && image->color.a > 0.0f;
         // A button without a handler is a modal layer's blocker: it takes touches, does nothing.
-        const bool pressable = (button != nullptr && button->onClick && button->pressable) || scroller != nullptr;
+        const bool pressable =
+            (button != nullptr && button->onClick && button->pressable) || scroller != nullptr;
         const bool pressTarget = (button != nullptr && button->onClick) || scroller != nullptr;
         if (!showsText && !showsPicture && bar == nullptr && !pressTarget) continue;
         json j{{"name", o.name()}, {"rect", rectJson(*rect)}, {"pressable", pressable}};
@@ -334,11 +358,13 @@ json AutomationRunner::objects() const {
             j["fontSize"] = label->fontSize * pixelsPerUnit;
             if (label->bold) j["bold"] = true;
         } else if (button != nullptr) {
-            if (auto* caption = o.getComponentInChildren<engine::Label>()) j["text"] = caption->text();
+            if (auto* caption = o.getComponentInChildren<engine::Label>())
+                j["text"] = caption->text();
         }
         // What a scroll area lets be seen of the object across.
         bool inScrollArea = false;
-        for (const engine::GameObject* p = o.parent(); p != nullptr && !inScrollArea; p = p->parent())
+        for (const engine::GameObject* p = o.parent(); p != nullptr && !inScrollArea;
+             p = p->parent())
             if (p->getComponent<engine::Scroller>() != nullptr) {
                 if (auto area = ui.windowRect(*p)) j["clip"] = rectJson(*area);
                 inScrollArea = true;

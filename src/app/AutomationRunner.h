@@ -3,21 +3,20 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 class Engine;
 class GameObject;
-}
+}  // namespace engine
 
 // Drives the real game one text command at a time: the automation runner behind
 // `sideways --headless --script FILE`, the project's screen tests, replays and the
 // autopilot. Each command that answers gives one JSON object.
 class AutomationRunner {
-public:
+  public:
     explicit AutomationRunner(engine::Engine& engine);
 
     // Runs one line. Returns the answer, or an empty string for commands that only act
@@ -44,7 +43,7 @@ public:
     using BeforeLoad = std::function<void(const std::string& screen)>;
     void setBeforeLoad(BeforeLoad hook) { beforeLoad_ = std::move(hook); }
 
-private:
+  private:
     // One command's words after its name, and the line they came from (a name or a text
     // value may hold spaces: rest(N) is the line after its first N words).
     struct Call {
@@ -66,7 +65,8 @@ private:
     nlohmann::json frames(const Call& c);
     nlohmann::json set(const Call& c);
     nlohmann::json place(const Call& c);
-    nlohmann::json withObject(const std::string& name, const std::function<void(engine::GameObject&)>& act);
+    nlohmann::json withObject(const std::string& name,
+                              const std::function<void(engine::GameObject&)>& act);
     nlohmann::json show(const std::string& name) const;
     nlohmann::json objects() const;
     nlohmann::json describeCar() const;

@@ -1,9 +1,9 @@
 #include "app/Autopilot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <cmath>
 #include <numbers>
 
 #include "engine/Engine.h"
@@ -24,7 +24,9 @@ namespace {
 constexpr float kStep = engine::Engine::kPhysicsStep;
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
 
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // How far ahead the speed plan looks, in line points.
 constexpr int kPlanPoints = 60;
@@ -48,7 +50,9 @@ Autopilot::Autopilot(engine::Engine& engine, std::vector<Vec2> racingLine)
     });
 }
 
-Autopilot::~Autopilot() { engine_.setPhysicsStepHook(nullptr); }
+Autopilot::~Autopilot() {
+    engine_.setPhysicsStepHook(nullptr);
+}
 
 int Autopilot::nearestAhead(Vec2 p) const {
     const int n = int(line_.size());
@@ -124,7 +128,8 @@ void Autopilot::step(CarController& car) {
 
     // Handling figures as the race applies them this step (sand halves both).
     const float topSpeed = passingData::currentcarTopSpeed * (car.CarInSand ? 0.25f : 0.5f);
-    const float turnRate = passingData::currentcarHandling * (car.CarInSand ? 2.5f : 5.0f) * kDegrees;
+    const float turnRate =
+        passingData::currentcarHandling * (car.CarInSand ? 2.5f : 5.0f) * kDegrees;
 
     if (car.Game_Playing) {
         stuckFor_ = speed < 1.0f && reverseFor_ <= 0 ? stuckFor_ + kStep : 0.0f;
@@ -135,7 +140,8 @@ void Autopilot::step(CarController& car) {
     }
     const Vec2 target = pointAhead(index_, p, std::clamp(3.0f + 0.3f * speed, 4.0f, 16.0f));
     const Vec2 want = target - p;
-    const float error = std::atan2(cross(forward, want), forward.dot(want));  // > 0: target to the left
+    const float error =
+        std::atan2(cross(forward, want), forward.dot(want));  // > 0: target to the left
 
     if (reverseFor_ > 0) {
         // Backing out of a wall: brake drives backwards; steer the nose towards the line.
@@ -153,8 +159,10 @@ void Autopilot::step(CarController& car) {
     const float brakeDecel = std::max(0.5f * topSpeed, 1.0f);
     const float allowed = allowedSpeed(index_, speed, turnRate, brakeDecel);
     const bool wide = std::abs(error) > 50 * kDegrees;
-    if (speed > allowed + 1.0f) car.brakeDown = true;
-    else if (speed < allowed && !(wide && speed > 5.0f)) car.accelDown = true;
+    if (speed > allowed + 1.0f)
+        car.brakeDown = true;
+    else if (speed < allowed && !(wide && speed > 5.0f))
+        car.accelDown = true;
 }
 
 AutopilotCar stockCar(int index) {
@@ -164,7 +172,8 @@ AutopilotCar stockCar(int index) {
 
 AutopilotCar maxedCar(int index) {
     const auto& e = CarRoster::table().at(std::size_t(index));
-    return {index, float(e.max_speed), float(e.max_handling), float(e.max_traction), float(e.max_damage)};
+    return {index, float(e.max_speed), float(e.max_handling), float(e.max_traction),
+            float(e.max_damage)};
 }
 
 void handOverRace(int level, const AutopilotCar& car) {
@@ -181,7 +190,8 @@ void handOverRace(int level, const AutopilotCar& car) {
     passingData::scoretobeat3 = track.time_to_beat_track_g;
 }
 
-AutopilotResult driveRace(engine::Engine& engine, int level, const AutopilotCar& car, float limitSeconds) {
+AutopilotResult driveRace(engine::Engine& engine, int level, const AutopilotCar& car,
+                          float limitSeconds) {
     AutopilotResult result;
     handOverRace(level, car);
 
@@ -222,14 +232,16 @@ AutopilotResult driveRace(engine::Engine& engine, int level, const AutopilotCar&
     result.laps = controller->lapcount;
     result.traceHash = pilot.traceHash();
     result.wrecked = controller->Damage <= 0;
-    result.finished = controller->lapcount >= controller->lapstodo && !controller->Game_Playing && !result.wrecked;
+    result.finished = controller->lapcount >= controller->lapstodo && !controller->Game_Playing &&
+                      !result.wrecked;
     if (result.finished) {
         result.raceTime = controller->TotalRaceTime;
         if (auto parts = TimeString::parse(result.raceTime))
             result.seconds = parts->minutes * 60 + parts->seconds + parts->hundredths / 100;
     } else {
         result.problem = result.wrecked ? "wrecked after " + std::to_string(result.laps) + " laps"
-                                        : "not finished: " + std::to_string(result.laps) + " laps in the time limit";
+                                        : "not finished: " + std::to_string(result.laps) +
+                                              " laps in the time limit";
     }
     return result;
 }

@@ -14,7 +14,7 @@ class CarController;
 // four pedal flags a player has (accelerator, brake, left, right), set once per physics
 // step from the engine's physics-step hook. It never moves the car itself.
 class Autopilot {
-public:
+  public:
     // `racingLine`: the track's closed loop, in lap order.
     Autopilot(engine::Engine& engine, std::vector<engine::Vec2> racingLine);
     ~Autopilot();
@@ -27,7 +27,7 @@ public:
     // that agree on it drove the same race to the last bit.
     unsigned long long traceHash() const { return traceHash_; }
 
-private:
+  private:
     int nearestAhead(engine::Vec2 position) const;
     engine::Vec2 pointAhead(int from, engine::Vec2 position, float distance) const;
     float allowedSpeed(int from, float speed, float turnRate, float brakeDecel) const;
@@ -60,7 +60,8 @@ struct AutopilotResult {
 // Loads the race screen "Level <level>" with `car` in the hand-over record, drives it to
 // the finish (or until `limitSeconds` of race time), headless and as fast as the machine
 // goes. The engine's active screen stays the race screen afterwards.
-AutopilotResult driveRace(engine::Engine& engine, int level, const AutopilotCar& car, float limitSeconds = 600);
+AutopilotResult driveRace(engine::Engine& engine, int level, const AutopilotCar& car,
+                          float limitSeconds = 600);
 
 // Stock and fully upgraded figures of a car of the roster.
 AutopilotCar stockCar(int index);

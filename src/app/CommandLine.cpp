@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <algorithm>
 
 namespace {
 
@@ -25,7 +25,9 @@ bool flag(bool CommandLine::*field, CommandLine& cl) {
 const std::vector<Option>& options() {
     static const std::vector<Option> table = {
         {"--headless", nullptr, "no window: scripted time and input, silent audio",
-         [](CommandLine& cl, const std::string&, std::string&) { return flag(&CommandLine::headless, cl); }},
+         [](CommandLine& cl, const std::string&, std::string&) {
+             return flag(&CommandLine::headless, cl);
+         }},
         {"--script", "FILE|-", "run automation commands from FILE or standard input",
          [](CommandLine& cl, const std::string& v, std::string&) {
              cl.script = v;
@@ -55,32 +57,43 @@ const std::vector<Option>& options() {
          [](CommandLine& cl, const std::string& v, std::string& error) {
              float t = 0.0f;
              auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), t);
-             if (ec != std::errc() || ptr != v.data() + v.size() || !std::isfinite(t) || t < 0.0f || t > 600.0f) {
+             if (ec != std::errc() || ptr != v.data() + v.size() || !std::isfinite(t) || t < 0.0f ||
+                 t > 600.0f) {
                  error = "--after needs a number of seconds from 0 to 600, not " + v;
                  return false;
              }
              cl.screenshotAfter = t;
              return true;
          }},
-        {"--display", "WxH@DPI", "lay out as on that display, e.g. 2400x1080@400 (window and headless)",
+        {"--display", "WxH@DPI",
+         "lay out as on that display, e.g. 2400x1080@400 (window and headless)",
          [](CommandLine& cl, const std::string& v, std::string& error) {
              cl.display = DisplayOption::parse(v, error);
              if (!cl.display) error = "--display: " + error;
              return cl.display.has_value();
          }},
         {"--fullscreen", nullptr, "start in fullscreen",
-         [](CommandLine& cl, const std::string&, std::string&) { return flag(&CommandLine::fullscreen, cl); }},
+         [](CommandLine& cl, const std::string&, std::string&) {
+             return flag(&CommandLine::fullscreen, cl);
+         }},
         {"--first-frame", nullptr, "draw the first frame and exit (times the start-up)",
-         [](CommandLine& cl, const std::string&, std::string&) { return flag(&CommandLine::firstFrame, cl); }},
-        {"--frame-log", "FILE", "write a line per frame to FILE: its times, saves and texture uploads",
+         [](CommandLine& cl, const std::string&, std::string&) {
+             return flag(&CommandLine::firstFrame, cl);
+         }},
+        {"--frame-log", "FILE",
+         "write a line per frame to FILE: its times, saves and texture uploads",
          [](CommandLine& cl, const std::string& v, std::string&) {
              cl.frameLog = v;
              return true;
          }},
         {"--version", nullptr, "print the version and the commit it was built from",
-         [](CommandLine& cl, const std::string&, std::string&) { return flag(&CommandLine::version, cl); }},
+         [](CommandLine& cl, const std::string&, std::string&) {
+             return flag(&CommandLine::version, cl);
+         }},
         {"--help", nullptr, "this text (also -h)",
-         [](CommandLine& cl, const std::string&, std::string&) { return flag(&CommandLine::help, cl); }},
+         [](CommandLine& cl, const std::string&, std::string&) {
+             return flag(&CommandLine::help, cl);
+         }},
     };
     return table;
 }
@@ -94,7 +107,8 @@ const Option* find(const std::string& name) {
 
 }  // namespace
 
-std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args,
+                                              std::string& error) {
     CommandLine cl;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Option* option = find(args[i]);
@@ -114,7 +128,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     }
     if (cl.script && !cl.headless) cl.headless = true;  // a script always runs headless
     if (cl.frameLog && cl.headless) {
-        error = "--frame-log logs the frames of the window; it does not go with --headless or --script";
+        error =
+            "--frame-log logs the frames of the window; it does not go with --headless or --script";
         return std::nullopt;
     }
     return cl;

@@ -20,9 +20,10 @@ struct CommandLine {
     std::optional<std::string> frameLog;    // --frame-log FILE: a line per frame
     bool fullscreen = false;
     bool help = false;
-    bool version = false;                   // --version
+    bool version = false;  // --version
 
     // Parses argv; on a bad option returns nullopt and sets `error` to a plain message.
-    static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
+    static std::optional<CommandLine> parse(const std::vector<std::string>& args,
+                                            std::string& error);
     static std::string usage();
 };

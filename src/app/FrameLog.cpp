@@ -41,11 +41,14 @@ void FrameLog::endFrame(const Counts& counts) {
     if (file_ == nullptr) return;
     const Clock::time_point now = Clock::now();
     const double cpu = threadCpuSeconds() - cpuBegun_;
-    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
     // The first frame has no frame before it: its interval is its own time.
-    const double interval = lastBegun_ == Clock::time_point{} ? ms(now - begun_) : ms(begun_ - lastBegun_);
-    std::fprintf(file_, "%ld\t%.3f\t%.3f\t%.3f\t%d\t%llu\t%llu\n", ++frame_, interval, ms(now - begun_), cpu * 1e3,
-                 counts.saves != last_.saves ? 1 : 0,
+    const double interval =
+        lastBegun_ == Clock::time_point{} ? ms(now - begun_) : ms(begun_ - lastBegun_);
+    std::fprintf(file_, "%ld\t%.3f\t%.3f\t%.3f\t%d\t%llu\t%llu\n", ++frame_, interval,
+                 ms(now - begun_), cpu * 1e3, counts.saves != last_.saves ? 1 : 0,
                  static_cast<unsigned long long>(counts.texturesMade - last_.texturesMade),
                  static_cast<unsigned long long>(counts.uploads - last_.uploads));
     last_ = counts;

@@ -12,7 +12,7 @@
 // uploads into textures it did. The file is written through a buffer and flushed about
 // once a second, so logging costs the frame next to nothing.
 class FrameLog {
-public:
+  public:
     // What a frame did besides taking time; counts since the start, the log takes the
     // difference from one frame to the next.
     struct Counts {
@@ -38,7 +38,7 @@ public:
     // The main thread's CPU time so far, in seconds.
     static double threadCpuSeconds();
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     std::FILE* file_ = nullptr;
     long frame_ = 0;

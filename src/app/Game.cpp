@@ -9,14 +9,14 @@
 #include "app/AppIdentity.h"
 #include "app/AssetFolder.h"
 #include "app/SaveWatch.h"
-#include "platform/headless/DataFolder.h"
-#include "platform/headless/SimulatedAdvertSdk.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
-#include "platform/headless/DirectoryFileSystem.h"
-#include "platform/headless/SilentAudio.h"
 #include "frontend/RaceEntry.h"
 #include "frontend/TrackRoster.h"
+#include "platform/headless/DataFolder.h"
+#include "platform/headless/DirectoryFileSystem.h"
+#include "platform/headless/SilentAudio.h"
+#include "platform/headless/SimulatedAdvertSdk.h"
 #include "screens/GameScreens.h"
 #include "state/passingData.h"
 
@@ -32,8 +32,9 @@ Game::Game(Options options) {
         store_ = std::make_unique<engine::MemoryStore>();
     } else {
         // Saves are made off the frame, so a synced commit never holds one up.
-        store_ = engine::SqliteStore::open(engine::dataFolder(kAppName, options.dataDir) / kProgressFileName,
-                                           engine::SqliteStore::Options{.writerThread = true});
+        store_ = engine::SqliteStore::open(
+            engine::dataFolder(kAppName, options.dataDir) / kProgressFileName,
+            engine::SqliteStore::Options{.writerThread = true});
         // What opening found is said before the first screen, in the order it was found.
         while (auto notice = store_->takeNotice()) storeNotices.push_back(*notice);
     }
@@ -58,9 +59,11 @@ Game::Game(Options options) {
     if (options.settings)
         settings = *options.settings;
     else if (!options.inMemory || !options.dataDir.empty())
-        settings = Settings::load(engine::dataFolder(kAppName, options.dataDir) / Settings::kFileName, settingsNotices);
+        settings = Settings::load(
+            engine::dataFolder(kAppName, options.dataDir) / Settings::kFileName, settingsNotices);
     admob::useIdentifiers(settings.adverts.identifiers());
-    adverts_ = std::make_unique<engine::SimulatedAdvertSdk>(settings.adverts.sdkOptions(options.audio == nullptr));
+    adverts_ = std::make_unique<engine::SimulatedAdvertSdk>(
+        settings.adverts.sdkOptions(options.audio == nullptr));
     engine::Services services;
     services.files = files;
     services.audio = audio;
@@ -74,7 +77,8 @@ Game::Game(Options options) {
     for (auto& n : settingsNotices) engine_->notices().post(std::move(n));
     registerGameScreens(*engine_);
     runner_ = std::make_unique<AutomationRunner>(*engine_);
-    runner_->addCommand("advert", "advert load|fail|reward|close", advertCommand(*engine_, *adverts_));
+    runner_->addCommand("advert", "advert load|fail|reward|close",
+                        advertCommand(*engine_, *adverts_));
     runner_->setBeforeLoad([this](const std::string& screen) { enterRaceShortcut(screen); });
 }
 
@@ -90,7 +94,8 @@ void Game::enterRaceShortcut(const std::string& screen) {
     // over, so race the last car used on that track, as if the garage and track select
     // had been passed - with the saved cash and stars, which the finish adds to.
     const int level = raceScreenLevel(screen);
-    if (level > 0 && passingData::currentcarTopSpeed == 0.0f) RaceEntry::handOverLastCar(store(), level - 1);
+    if (level > 0 && passingData::currentcarTopSpeed == 0.0f)
+        RaceEntry::handOverLastCar(store(), level - 1);
 }
 
 int Game::raceScreenLevel(std::string_view name) {

@@ -13,14 +13,14 @@
 namespace engine {
 class KeyValueStore;
 class SimulatedAdvertSdk;
-}
+}  // namespace engine
 class SaveWatch;
 
 // The whole game wired together: store, platform services, engine, screens and the
 // automation runner. Tests make one with an in-memory store; the executable with the
 // SQLite store in the player's data folder.
 class Game {
-public:
+  public:
     struct Options {
         // Where progress.db lives; empty with `inMemory` false: the player's data folder.
         std::filesystem::path dataDir;
@@ -28,7 +28,8 @@ public:
         // A store owned by the caller, used as it is (tests that watch every commit); null:
         // the in-memory or SQLite store above.
         engine::KeyValueStore* store = nullptr;
-        // Asset root; empty: AssetFolder::find()'s ($SIDEWAYS_ASSETS, the build's or the installed one).
+        // Asset root; empty: AssetFolder::find()'s ($SIDEWAYS_ASSETS, the build's or the installed
+        // one).
         std::filesystem::path assetDir;
         // Platform services provided from outside (the SDL window); null: headless ones.
         engine::AudioBackend* audio = nullptr;
@@ -60,7 +61,7 @@ public:
     // 1..16 for a race screen's name ("Level 7" -> 7), else 0.
     static int raceScreenLevel(std::string_view name);
 
-private:
+  private:
     // Fills the hand-over record for a race screen loaded without the menus.
     void enterRaceShortcut(const std::string& screen);
 

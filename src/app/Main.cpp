@@ -20,8 +20,9 @@ int runHeadless(const CommandLine& cl) {
     // Declared before the game: the engine holds it until its last screen is gone.
     std::unique_ptr<engine::HeadlessDisplay> display;
     if (cl.display)
-        display = std::make_unique<engine::HeadlessDisplay>(
-            static_cast<float>(cl.display->width), static_cast<float>(cl.display->height), cl.display->dpi);
+        display = std::make_unique<engine::HeadlessDisplay>(static_cast<float>(cl.display->width),
+                                                            static_cast<float>(cl.display->height),
+                                                            cl.display->dpi);
     Game game(options);
     if (display) game.engine().setRenderer(display.get());
     game.start(cl.screen.value_or(Game::kFirstScreen));
@@ -61,8 +62,8 @@ int runSideways(int argc, char** argv) {
         std::cout << BuildInfo::versionLine() << "\n";
         return 0;
     }
-    const auto assets =
-        AssetFolder::find(cl->assetDir ? std::optional<std::filesystem::path>(*cl->assetDir) : std::nullopt);
+    const auto assets = AssetFolder::find(
+        cl->assetDir ? std::optional<std::filesystem::path>(*cl->assetDir) : std::nullopt);
     if (const std::string problem = assets.problem(); !problem.empty()) {
         std::cerr << "sideways: " << problem << "\n";
         return 1;

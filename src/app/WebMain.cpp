@@ -5,14 +5,13 @@
 
 #include <exception>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "app/AppIdentity.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/WindowMain.h"
-#include "app/AppIdentity.h"
 #include "engine/store/SqliteStore.h"
 #include "platform/web/SyncedStore.h"
 #include "platform/web/WebPage.h"
@@ -75,7 +74,8 @@ int runWebPage(const CommandLine& cl) {
     const std::filesystem::path folder = cl.dataDir ? *cl.dataDir : engine::WebPage::kDataFolder;
     game->saved = engine::SqliteStore::open(folder / kProgressFileName);
     game->store = std::make_unique<engine::SyncedStore>(
-        *game->saved, [] { engine::WebPage::flushData(); }, [] { return engine::WebPage::dataTrouble(); });
+        *game->saved, [] { engine::WebPage::flushData(); },
+        [] { return engine::WebPage::dataTrouble(); });
 
     WindowSession::Options options;
     options.width = engine::WebPage::cssWidth();

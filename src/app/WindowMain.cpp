@@ -90,7 +90,8 @@ WindowSession::WindowSession(const Options& options) {
     game_ = std::make_unique<Game>(gameOptions);
     // Going to the background or being ended may stop the process soon after: the frames
     // already handed to the store's writer are in the file before it goes on.
-    leavingWatch_ = std::make_unique<engine::SdlLeavingWatch>([game = game_.get()] { game->store().waitForWrites(); });
+    leavingWatch_ = std::make_unique<engine::SdlLeavingWatch>(
+        [game = game_.get()] { game->store().waitForWrites(); });
 
     renderer_ = std::make_unique<engine::SdlRenderer>(
         *window_, *files_, game_->engine().notices(),
@@ -104,7 +105,9 @@ WindowSession::WindowSession(const Options& options) {
     input_ = std::make_unique<engine::SdlInput>(game_->engine(), *window_, gameBindings());
 }
 
-void WindowSession::setFrameLog(std::unique_ptr<FrameLog> log) { frameLog_ = std::move(log); }
+void WindowSession::setFrameLog(std::unique_ptr<FrameLog> log) {
+    frameLog_ = std::move(log);
+}
 
 WindowSession::~WindowSession() {
     // The game's screen goes first: its sound sources stop their voices on the way out.
@@ -186,7 +189,8 @@ int runWindowed(const CommandLine& cl) {
     WindowSession session(options);
     if (!session.ok()) {
         std::cerr << "sideways: " << session.error()
-                  << "; without a display, run it in a virtual one (xvfb-run -a sideways) or use --headless\n";
+                  << "; without a display, run it in a virtual one (xvfb-run -a sideways) or use "
+                     "--headless\n";
         return 1;
     }
     const std::string first = cl.screen.value_or(Game::kFirstScreen);

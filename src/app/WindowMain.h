@@ -38,7 +38,7 @@ class WindowSession {
         std::filesystem::path dataDir;
         bool inMemory = false;
         engine::KeyValueStore* store = nullptr;  // a store of the caller's (the web page's)
-        std::filesystem::path assetDir;  // empty: the game's own
+        std::filesystem::path assetDir;          // empty: the game's own
         bool echoNotices = true;
         bool watchSaves = false;  // tell the frames that saved (for a frame log)
     };

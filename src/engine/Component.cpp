@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Engine& Component::engine() const { return owner_->engine(); }
+Engine& Component::engine() const {
+    return owner_->engine();
+}
 
 void Component::startRoutine(Routine routine) {
     Engine& e = engine();

@@ -14,7 +14,7 @@ struct ZoneEvent;
 // Game behaviour attached to an object. Override only the hooks you need; each says when
 // the engine calls it. All hooks run on the one main thread and never overlap.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -46,13 +46,13 @@ public:
     // wait. It ends with its screen.
     void startRoutine(Routine routine);
 
-protected:
+  protected:
     Component() = default;
     // Right after the component is attached to its object (the object may not be fully
     // built yet); engine parts use it to register themselves.
     virtual void onAttached() {}
 
-private:
+  private:
     friend class GameObject;
     GameObject* owner_ = nullptr;
 };

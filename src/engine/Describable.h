@@ -6,7 +6,7 @@ namespace engine {
 
 // A component that can list its fields by name for the automation runner and bug reports.
 class Describable {
-public:
+  public:
     virtual ~Describable() = default;
     virtual void describe(nlohmann::json& fields) const = 0;
 };

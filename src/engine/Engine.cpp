@@ -15,13 +15,17 @@ Engine::Engine(Services services)
       ui_(std::make_unique<UiSystem>(*this)),
       sprites_(std::make_unique<SpriteLibrary>(*services.files)) {}
 
-Engine::~Engine() { destroyScreen(); }
+Engine::~Engine() {
+    destroyScreen();
+}
 
 void Engine::registerScreen(std::string name, ScreenBuilder builder) {
     builders_[std::move(name)] = std::move(builder);
 }
 
-bool Engine::hasScreen(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool Engine::hasScreen(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 void Engine::loadScreen(std::string name) {
     pendingLoad_ = std::move(name);
@@ -57,7 +61,8 @@ bool Engine::loadScreenNow(const std::string& name) {
     for (std::size_t i = 0; i < screen_->objects().size(); ++i) {
         // Creation hooks may add objects; index so the list may grow.
         GameObject& object = *screen_->objects()[i];
-        for (std::size_t c = 0; c < object.components().size(); ++c) object.components()[c]->onCreate();
+        for (std::size_t c = 0; c < object.components().size(); ++c)
+            object.components()[c]->onCreate();
     }
     for (const auto& o : screen_->objects()) o->rememberPreviousTransform();
     // Whatever set-up wrote belongs with the screen's first state, and a new screen (a
@@ -74,7 +79,9 @@ void Engine::commitStore(bool settled) {
     while (auto notice = services_.store->takeNotice()) notices_.post(std::move(*notice));
 }
 
-GameObject* Engine::find(std::string_view name) const { return screen_ ? screen_->find(name) : nullptr; }
+GameObject* Engine::find(std::string_view name) const {
+    return screen_ ? screen_->find(name) : nullptr;
+}
 
 void Engine::runPhysicsStep() {
     Screen& screen = *screen_;
@@ -99,7 +106,9 @@ void Engine::runPosted() {
     for (auto& task : tasks) task();
 }
 
-void Engine::realFrame(float measuredDt) { frame(std::min(measuredDt, kMaxFrameStep)); }
+void Engine::realFrame(float measuredDt) {
+    frame(std::min(measuredDt, kMaxFrameStep));
+}
 
 void Engine::frame(float dt) {
     dt = std::max(dt, 0.0f);

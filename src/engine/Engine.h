@@ -38,7 +38,7 @@ struct Services {
 
 // The host: screens, the frame loop with its fixed physics step, routines and input.
 class Engine {
-public:
+  public:
     static constexpr float kPhysicsStep = 0.02f;
     static constexpr float kMaxFrameStep = 0.25f;
 
@@ -95,7 +95,7 @@ public:
     // Called between frames by whoever delivers outside notifications (the advert SDK).
     void post(std::function<void()> task) { posted_.push_back(std::move(task)); }
 
-private:
+  private:
     void runPhysicsStep();
     void runPosted();
     // `settled`: returns only once every commit so far is in the file.

@@ -54,7 +54,9 @@ Vec2 GameObject::right() const {
     return {std::cos(r), std::sin(r)};
 }
 
-Engine& GameObject::engine() const { return screen_.engine(); }
+Engine& GameObject::engine() const {
+    return screen_.engine();
+}
 
 void GameObject::attach(std::unique_ptr<Component> component, bool physicsStep, bool frameStep) {
     component->owner_ = this;

@@ -22,7 +22,8 @@ template <class T, class = void>
 struct HasOwnPhysicsStep : std::true_type {};
 template <class T>
 struct HasOwnPhysicsStep<T, std::void_t<decltype(&T::onPhysicsStep)>>
-    : std::bool_constant<!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)(float)>> {};
+    : std::bool_constant<!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)(float)>> {
+};
 template <class T, class = void>
 struct HasOwnFrameStep : std::true_type {};
 template <class T>
@@ -32,7 +33,7 @@ struct HasOwnFrameStep<T, std::void_t<decltype(&T::onFrame)>>
 // An object of a screen: name, tag, active flag, parent and children, a transform and
 // components. Objects are owned by their screen and live until it ends.
 class GameObject {
-public:
+  public:
     GameObject(Screen& screen, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -66,7 +67,10 @@ public:
     // Transform as last drawn: interpolated between the last two physics steps.
     Vec2 previousPosition() const { return previousPosition_; }
     float previousRotation() const { return previousRotation_; }
-    void rememberPreviousTransform() { previousPosition_ = position_; previousRotation_ = rotation_; }
+    void rememberPreviousTransform() {
+        previousPosition_ = position_;
+        previousRotation_ = rotation_;
+    }
 
     // Components, in the order they were added.
     template <class T, class... Args>
@@ -115,7 +119,7 @@ public:
     // Place among the screen's objects, in creation order.
     std::size_t creationOrder() const { return creationOrder_; }
 
-private:
+  private:
     void attach(std::unique_ptr<Component> component, bool physicsStep, bool frameStep);
 
     friend class Screen;

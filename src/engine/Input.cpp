@@ -13,10 +13,12 @@ std::vector<PointerInput> Input::takeQueued(long frame) {
     for (const PointerInput& p : taken) {
         if (p.phase == PointerPhase::Began) pressedFrame_ = frame;
         if (!p.isTouch) continue;
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == p.id; });
+        auto it = std::find_if(touches_.begin(), touches_.end(),
+                               [&](const Touch& t) { return t.id == p.id; });
         switch (p.phase) {
             case PointerPhase::Began:
-                if (it == touches_.end()) touches_.push_back({p.id, PointerPhase::Began, p.position, frame, p.tapOnly});
+                if (it == touches_.end())
+                    touches_.push_back({p.id, PointerPhase::Began, p.position, frame, p.tapOnly});
                 break;
             case PointerPhase::Moved:
                 if (it != touches_.end()) {

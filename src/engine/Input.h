@@ -24,7 +24,7 @@ class GameObject;
 
 // What a control's pointer hooks receive.
 class PointerEvent {
-public:
+  public:
     int pointerId = 0;
     Vec2 position;
 };
@@ -32,7 +32,7 @@ public:
 // The frame's input: queued pointer changes (routed to controls by the UI) and the touch
 // polling the game asks for (number of touches, phase of the first one).
 class Input {
-public:
+  public:
     struct Touch {
         int id;
         PointerPhase phase;
@@ -54,7 +54,7 @@ public:
     // Anything began this frame: a touch, a mouse press, a tap, a key or a button.
     bool pressedThisFrame() const { return pressedFrame_ == frame_; }
 
-private:
+  private:
     std::vector<PointerInput> queued_;
     std::vector<Touch> touches_;
     long frame_ = 0;

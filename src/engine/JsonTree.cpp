@@ -12,8 +12,12 @@ namespace {
 
 constexpr int kMostDepth = 256;
 
-bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 // A byte that stands for itself inside a string: printable ASCII but the quote and backslash.
 bool plain(char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -125,7 +129,8 @@ class JsonParser {
     }
 
     bool literal(std::string_view word, Kind kind) {
-        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+        if (static_cast<std::size_t>(end_ - p_) < word.size() ||
+            std::string_view(p_, word.size()) != word)
             return fail("not a JSON value");
         p_ += word.size();
         addNode(kind);
@@ -135,15 +140,20 @@ class JsonParser {
     bool value(int depth) {
         if (p_ == end_) return fail("unexpected end of the text; a value was expected");
         switch (*p_) {
-            case '{': return container(depth, true);
-            case '[': return container(depth, false);
+            case '{':
+                return container(depth, true);
+            case '[':
+                return container(depth, false);
             case '"': {
                 std::uint32_t node = 0;
                 return string(node);
             }
-            case 't': return literal("true", Kind::True);
-            case 'f': return literal("false", Kind::False);
-            case 'n': return literal("null", Kind::Null);
+            case 't':
+                return literal("true", Kind::True);
+            case 'f':
+                return literal("false", Kind::False);
+            case 'n':
+                return literal("null", Kind::Null);
             default:
                 if (*p_ == '-' || isDigit(*p_)) return number();
                 return fail("not a JSON value");
@@ -164,10 +174,12 @@ class JsonParser {
             for (;;) {
                 JsonTree::Member member;
                 if (object) {
-                    if (p_ == end_ || *p_ != '"') return fail("a member's name in double quotes was expected");
+                    if (p_ == end_ || *p_ != '"')
+                        return fail("a member's name in double quotes was expected");
                     if (!string(member.key)) return false;
                     skipSpace();
-                    if (p_ == end_ || *p_ != ':') return fail("':' was expected after a member's name");
+                    if (p_ == end_ || *p_ != ':')
+                        return fail("':' was expected after a member's name");
                     ++p_;
                     skipSpace();
                 }
@@ -175,7 +187,9 @@ class JsonParser {
                 if (!value(depth + 1)) return false;
                 stack_.push_back(member);
                 skipSpace();
-                if (p_ == end_) return fail(object ? "the text ends inside an object" : "the text ends inside a list");
+                if (p_ == end_)
+                    return fail(object ? "the text ends inside an object"
+                                       : "the text ends inside a list");
                 if (*p_ == ',') {
                     ++p_;
                     skipSpace();
@@ -191,7 +205,8 @@ class JsonParser {
         JsonTree::Node& n = tree_.nodes_[node];
         n.first = static_cast<std::uint32_t>(tree_.members_.size());
         n.count = static_cast<std::uint32_t>(stack_.size() - mark);
-        tree_.members_.insert(tree_.members_.end(), stack_.begin() + static_cast<long>(mark), stack_.end());
+        tree_.members_.insert(tree_.members_.end(), stack_.begin() + static_cast<long>(mark),
+                              stack_.end());
         stack_.resize(mark);
         return true;
     }
@@ -260,23 +275,43 @@ class JsonParser {
         if (p_ == end_) return fail("the text ends inside a string");
         const char c = *p_++;
         switch (c) {
-            case '"': out += '"'; return true;
-            case '\\': out += '\\'; return true;
-            case '/': out += '/'; return true;
-            case 'b': out += '\b'; return true;
-            case 'f': out += '\f'; return true;
-            case 'n': out += '\n'; return true;
-            case 'r': out += '\r'; return true;
-            case 't': out += '\t'; return true;
-            case 'u': break;
-            default: --p_; return fail("not a JSON escape");
+            case '"':
+                out += '"';
+                return true;
+            case '\\':
+                out += '\\';
+                return true;
+            case '/':
+                out += '/';
+                return true;
+            case 'b':
+                out += '\b';
+                return true;
+            case 'f':
+                out += '\f';
+                return true;
+            case 'n':
+                out += '\n';
+                return true;
+            case 'r':
+                out += '\r';
+                return true;
+            case 't':
+                out += '\t';
+                return true;
+            case 'u':
+                break;
+            default:
+                --p_;
+                return fail("not a JSON escape");
         }
         std::uint32_t code = 0;
         if (!hex4(code)) return false;
         if (code >= 0xDC00 && code <= 0xDFFF) return fail("a lone second half of a surrogate pair");
         if (code >= 0xD800 && code <= 0xDBFF) {
             std::uint32_t low = 0;
-            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return fail("a lone first half of a surrogate pair");
+            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u')
+                return fail("a lone first half of a surrogate pair");
             p_ += 2;
             if (!hex4(low)) return false;
             if (low < 0xDC00 || low > 0xDFFF) return fail("a lone first half of a surrogate pair");
@@ -367,7 +402,9 @@ namespace {
 const JsonTree* const kNone = nullptr;
 }
 
-bool JsonValue::isNull() const { return tree_ != kNone && tree_->nodes_[node_].kind == JsonTree::Kind::Null; }
+bool JsonValue::isNull() const {
+    return tree_ != kNone && tree_->nodes_[node_].kind == JsonTree::Kind::Null;
+}
 bool JsonValue::isBool() const {
     return tree_ != kNone && (tree_->nodes_[node_].kind == JsonTree::Kind::True ||
                               tree_->nodes_[node_].kind == JsonTree::Kind::False);
@@ -376,19 +413,35 @@ bool JsonValue::isNumber() const {
     return tree_ != kNone && (tree_->nodes_[node_].kind == JsonTree::Kind::Number ||
                               tree_->nodes_[node_].kind == JsonTree::Kind::Integer);
 }
-bool JsonValue::isInteger() const { return tree_ != kNone && tree_->nodes_[node_].kind == JsonTree::Kind::Integer; }
-bool JsonValue::isString() const { return tree_ != kNone && tree_->nodes_[node_].kind == JsonTree::Kind::String; }
-bool JsonValue::isArray() const { return tree_ != kNone && tree_->nodes_[node_].kind == JsonTree::Kind::Array; }
-bool JsonValue::isObject() const { return tree_ != kNone && tree_->nodes_[node_].kind == JsonTree::Kind::Object; }
+bool JsonValue::isInteger() const {
+    return tree_ != kNone && tree_->nodes_[node_].kind == JsonTree::Kind::Integer;
+}
+bool JsonValue::isString() const {
+    return tree_ != kNone && tree_->nodes_[node_].kind == JsonTree::Kind::String;
+}
+bool JsonValue::isArray() const {
+    return tree_ != kNone && tree_->nodes_[node_].kind == JsonTree::Kind::Array;
+}
+bool JsonValue::isObject() const {
+    return tree_ != kNone && tree_->nodes_[node_].kind == JsonTree::Kind::Object;
+}
 
-bool JsonValue::boolean() const { return tree_ != kNone && tree_->nodes_[node_].kind == JsonTree::Kind::True; }
-double JsonValue::number() const { return isNumber() ? tree_->nodes_[node_].number : 0.0; }
+bool JsonValue::boolean() const {
+    return tree_ != kNone && tree_->nodes_[node_].kind == JsonTree::Kind::True;
+}
+double JsonValue::number() const {
+    return isNumber() ? tree_->nodes_[node_].number : 0.0;
+}
 long long JsonValue::integer() const {
     return isInteger() ? static_cast<long long>(tree_->nodes_[node_].number) : 0;
 }
-std::string_view JsonValue::string() const { return isString() ? tree_->textOf(tree_->nodes_[node_]) : std::string_view(); }
+std::string_view JsonValue::string() const {
+    return isString() ? tree_->textOf(tree_->nodes_[node_]) : std::string_view();
+}
 
-std::size_t JsonValue::size() const { return isArray() || isObject() ? tree_->nodes_[node_].count : 0; }
+std::size_t JsonValue::size() const {
+    return isArray() || isObject() ? tree_->nodes_[node_].count : 0;
+}
 
 JsonValue JsonValue::operator[](std::size_t index) const {
     if (index >= size()) return {};

@@ -27,9 +27,9 @@ class JsonValue {
     bool isArray() const;
     bool isObject() const;
 
-    bool boolean() const;        // false unless a bool
-    double number() const;       // 0 unless a number
-    long long integer() const;   // 0 unless an integer
+    bool boolean() const;             // false unless a bool
+    double number() const;            // 0 unless a number
+    long long integer() const;        // 0 unless an integer
     std::string_view string() const;  // empty unless a string
 
     // Elements of an array, members of an object; 0 for anything else.
@@ -75,9 +75,9 @@ class JsonTree {
     enum class Kind : std::uint8_t { Null, False, True, Number, Integer, String, Array, Object };
     struct Node {
         Kind kind = Kind::Null;
-        bool decoded = false;       // a string whose text lies in decoded_, not in text_
-        std::uint32_t first = 0;    // strings: offset; containers: first index into members_
-        std::uint32_t count = 0;    // strings: length; containers: number of members
+        bool decoded = false;     // a string whose text lies in decoded_, not in text_
+        std::uint32_t first = 0;  // strings: offset; containers: first index into members_
+        std::uint32_t count = 0;  // strings: length; containers: number of members
         double number = 0;
     };
     struct Member {

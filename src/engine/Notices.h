@@ -8,7 +8,7 @@ namespace engine {
 // Plain-words messages for the player (a damaged save, a broken track file). Each is
 // printed once to stderr and shown on screen by the renderer until dismissed.
 class Notices {
-public:
+  public:
     void post(std::string message);
     const std::vector<std::string>& pending() const { return pending_; }
     void dismissAll() { pending_.clear(); }
@@ -18,7 +18,7 @@ public:
     // The program's name, put before each message on stderr.
     void setSource(std::string source) { source_ = std::move(source); }
 
-private:
+  private:
     std::vector<std::string> pending_;
     std::vector<std::string> history_;
     bool echo_ = true;

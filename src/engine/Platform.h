@@ -11,7 +11,7 @@ class Screen;
 // Reads the game's files (tracks, sprite sidecars, sounds, fonts) by path relative to the
 // asset root; an Android build reads them from its package through the same interface.
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     // The whole file, or nullopt with `error` set to a plain reason.
     virtual std::optional<std::string> readFile(std::string_view path, std::string& error) = 0;
@@ -19,9 +19,9 @@ public:
 
 // Plays the clips behind sound sources. Handles are the backend's own.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
-    virtual int loadClip(std::string_view name) = 0;  // -1 when the clip is missing
+    virtual int loadClip(std::string_view name) = 0;          // -1 when the clip is missing
     virtual int play(int clip, bool loop, float volume) = 0;  // returns a voice, -1 if none
     virtual void stop(int voice) = 0;
     virtual bool isPlaying(int voice) const = 0;
@@ -35,14 +35,14 @@ public:
     virtual void setMasterVolume(float volume) { master_ = volume; }
     virtual float masterVolume() const { return master_; }
 
-protected:
+  protected:
     float master_ = 1.0f;
 };
 
 // Draws a screen. `alpha` is how far the frame lies between the last two physics steps
 // (0..1), for interpolating bodies.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual void render(const Screen& screen, float alpha) = 0;
     // Pixels of the drawable area and dots per inch of the display.

@@ -13,7 +13,7 @@ namespace engine {
 // Waits are in game seconds. The engine resumes a routine after the frame step of the
 // first frame at which its wait has passed; routines end with the screen that owns them.
 class Routine {
-public:
+  public:
     struct promise_type {
         double wakeTime = 0.0;  // game time at which the current wait is over
         double waitSeconds = 0.0;
@@ -51,13 +51,16 @@ public:
     void resume() {
         if (!handle_ || handle_.done()) return;
         handle_.resume();
-        if (handle_.promise().error) std::rethrow_exception(std::exchange(handle_.promise().error, {}));
+        if (handle_.promise().error)
+            std::rethrow_exception(std::exchange(handle_.promise().error, {}));
     }
     double waitSeconds() const { return handle_ ? handle_.promise().waitSeconds : 0.0; }
     double wakeTime() const { return handle_ ? handle_.promise().wakeTime : 0.0; }
-    void setWakeTime(double t) { if (handle_) handle_.promise().wakeTime = t; }
+    void setWakeTime(double t) {
+        if (handle_) handle_.promise().wakeTime = t;
+    }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

@@ -35,7 +35,8 @@ void RoutineScheduler::tick(double now) {
 }
 
 void RoutineScheduler::stopOwnedBy(const Component* owner) {
-    std::erase_if(entries_, [owner](const Entry& e) { return owner == nullptr || e.owner == owner; });
+    std::erase_if(entries_,
+                  [owner](const Entry& e) { return owner == nullptr || e.owner == owner; });
 }
 
 }  // namespace engine

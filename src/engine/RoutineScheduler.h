@@ -10,7 +10,7 @@ class Component;
 
 // Keeps the running routines of the active screen, in start order.
 class RoutineScheduler {
-public:
+  public:
     // Runs the routine's first step at once; keeps it if it waits.
     void start(Component* owner, Routine routine, double now);
     // Resumes every routine whose wait has passed at game time `now`, in start order.
@@ -21,7 +21,7 @@ public:
     void stopAll() { entries_.clear(); }
     std::size_t count() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         Component* owner;
         Routine routine;

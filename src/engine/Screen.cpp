@@ -14,7 +14,9 @@ Screen::Screen(Engine& engine, std::string name)
     touch();
 }
 
-Screen::~Screen() { destroyAll(); }
+Screen::~Screen() {
+    destroyAll();
+}
 
 GameObject& Screen::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -42,7 +44,8 @@ void Screen::rememberName(GameObject& object) {
     if (fresh) return;
     // Keep the chain in creation order; a new object goes last.
     GameObject** link = &it->second;
-    while (*link != nullptr && (*link)->creationOrder() < object.creationOrder()) link = &(*link)->nextSameName_;
+    while (*link != nullptr && (*link)->creationOrder() < object.creationOrder())
+        link = &(*link)->nextSameName_;
     object.nextSameName_ = *link;
     *link = &object;
     // The key must view a name that lives as long as the entry: the first object's.
@@ -71,7 +74,9 @@ namespace {
 
 // Keeps `list` in creation order with each object once; the usual case is a new last one.
 void insertInOrder(std::vector<GameObject*>& list, GameObject& object) {
-    const auto before = [](const GameObject* a, const GameObject* b) { return a->creationOrder() < b->creationOrder(); };
+    const auto before = [](const GameObject* a, const GameObject* b) {
+        return a->creationOrder() < b->creationOrder();
+    };
     if (list.empty() || before(list.back(), &object)) {
         list.push_back(&object);
         return;

@@ -17,7 +17,7 @@ class PhysicsWorld;
 
 // One loaded screen: its objects (in creation order) and its physics world.
 class Screen {
-public:
+  public:
     Screen(Engine& engine, std::string name);
     ~Screen();
     Screen(const Screen&) = delete;
@@ -64,7 +64,7 @@ public:
 
     void destroyAll();
 
-private:
+  private:
     void touch();
 
     Engine& engine_;

@@ -11,6 +11,7 @@ void CarCardView::onFrame(float /*dt*/) {
     if (controller == nullptr || index < 0 || index >= static_cast<int>(controller->cars.size()))
         return;
     const Cars_1& car = controller->cars[static_cast<std::size_t>(index)];
-    if (price != nullptr) price->setText(car.unlocked ? "Owned" : "$" + std::to_string(car.unlockcost));
+    if (price != nullptr)
+        price->setText(car.unlocked ? "Owned" : "$" + std::to_string(car.unlockcost));
     if (lockMark != nullptr) lockMark->gameObject().setActive(!car.unlocked);
 }

@@ -12,7 +12,7 @@ class Car_Select;
 // Shows on a garage card whether its car is owned, or its price with a lock mark, from the
 // controller's roster every frame (so a purchase shows on the next frame).
 class CarCardView : public engine::Component {
-public:
+  public:
     Car_Select* controller = nullptr;
     int index = 0;
     engine::Label* price = nullptr;

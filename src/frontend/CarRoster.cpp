@@ -30,7 +30,8 @@ std::vector<Cars_1> CarRoster::load(engine::KeyValueStore& store) {
         const int32_t speed = ProgressKeys::carSpeed(i).read(store, e.speed);
         const int32_t handling = ProgressKeys::carAcceleration(i).read(store, e.handling);
         const int32_t traction = ProgressKeys::carTraction(i).read(store, e.traction);
-        const bool owned = ProgressKeys::carUnlocked(i).read(store, SaveEncoding::parseTruth(e.unlocked, false));
+        const bool owned =
+            ProgressKeys::carUnlocked(i).read(store, SaveEncoding::parseTruth(e.unlocked, false));
         const int32_t damage = ProgressKeys::carDamage(i).read(store, e.damage);
         cars.emplace_back(speed, handling, traction, owned, e.unlockcost, damage, e.max_speed,
                           e.max_handling, e.max_traction, e.max_damage);

@@ -13,7 +13,7 @@ class KeyValueStore;
 // The eight cars the garage offers: starting figures (used when nothing is saved), prices
 // and upgrade limits, and the roster as the saved progress makes it.
 class CarRoster {
-public:
+  public:
     CarRoster() = delete;
 
     struct Entry {

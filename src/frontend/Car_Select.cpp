@@ -75,8 +75,12 @@ std::optional<int32_t> trackNumberOf(std::string name) {
 
 }  // namespace
 
-bool Car_Select::onCarScreen() const { return engine().activeScreenName() == kCarScreen; }
-bool Car_Select::onTrackScreen() const { return engine().activeScreenName() == kTrackScreen; }
+bool Car_Select::onCarScreen() const {
+    return engine().activeScreenName() == kCarScreen;
+}
+bool Car_Select::onTrackScreen() const {
+    return engine().activeScreenName() == kTrackScreen;
+}
 
 void Car_Select::onCreate() {
     if (onCarScreen()) {
@@ -107,8 +111,7 @@ void Car_Select::onFrame(float /*dt*/) {
 void Car_Select::load_cars() {
     engine::KeyValueStore& store = engine().store();
     passingData::Cash = SavedBalances::cash(store);
-    passingData::lastusedCar =
-        ProgressKeys::lastCarUsed().read(store);
+    passingData::lastusedCar = ProgressKeys::lastCarUsed().read(store);
     cars = CarRoster::load(store);
 }
 
@@ -215,7 +218,8 @@ void Car_Select::start_race() {
         if (tag == "Start_Race" && track.unlocked) {
             RaceEntry::handOver(store, passingData::car_index, current_level_index);
             engine().loadScreen("Level " + std::to_string(current_level_index + 1));
-        } else if (tag == "Buy_Level" && !track.unlocked && passingData::Cash >= track.unlockCost()) {
+        } else if (tag == "Buy_Level" && !track.unlocked &&
+                   passingData::Cash >= track.unlockCost()) {
             track.unlocked = true;
             passingData::Cash -= track.unlockCost();
             SavedBalances::saveCash(store, passingData::Cash);
@@ -280,12 +284,18 @@ void Car_Select::Settings_Clicked() {
     SavedBalances::saveCash(engine().store(), passingData::Cash);
 }
 
-void Car_Select::backClicked() { engine().loadScreen(kCarScreen); }
+void Car_Select::backClicked() {
+    engine().loadScreen(kCarScreen);
+}
 
 // ---------------------------------------------------------------- strip
 
-void Car_Select::StartDrag() { dragging = true; }
-void Car_Select::EndDrag() { dragging = false; }
+void Car_Select::StartDrag() {
+    dragging = true;
+}
+void Car_Select::EndDrag() {
+    dragging = false;
+}
 
 void Car_Select::stripStep() {
     // The track screen's design supplies these; never index past them.
@@ -298,13 +308,17 @@ void Car_Select::stripStep() {
         distance[i] = std::fabs(distReposition[i]);
     }
     float nearest = 0.0f;
-    if (!bttn.empty()) nearest = *std::min_element(distance.begin(), distance.begin() + static_cast<std::ptrdiff_t>(bttn.size()));
+    if (!bttn.empty())
+        nearest = *std::min_element(distance.begin(),
+                                    distance.begin() + static_cast<std::ptrdiff_t>(bttn.size()));
     // Of equally near buttons the last one wins.
     for (std::size_t i = 0; i < bttn.size(); ++i)
         if (distance[i] == nearest) minButtonNum = static_cast<int32_t>(i);
     if (dragging || bttn.empty()) return;
     load_stats(minButtonNum);
-    auto* rect = bttn[static_cast<std::size_t>(minButtonNum)]->gameObject().getComponent<engine::RectTransform>();
+    auto* rect = bttn[static_cast<std::size_t>(minButtonNum)]
+                     ->gameObject()
+                     .getComponent<engine::RectTransform>();
     if (rect != nullptr) LerpToBttn(-rect->anchoredPosition.x);
 }
 
@@ -315,8 +329,7 @@ void Car_Select::LerpToBttn(float position) {
     const float next = x + (position - x) * t;
     if (position != lastposition) {
         lastposition = position;
-        if (onCarScreen())
-            ProgressKeys::lastCarSelectPosition().write(engine().store(), position);
+        if (onCarScreen()) ProgressKeys::lastCarSelectPosition().write(engine().store(), position);
     }
     panel->anchoredPosition.x = next;
 }
@@ -376,7 +389,8 @@ void Car_Select::OrganizeButtons(int ind) {
 void Car_Select::Check_Buttons_For_Stars() {
     for (int i = 0; i < levelCount && i < static_cast<int>(levels.size()); ++i) {
         engine::GameObject* object = trackButton(i);
-        engine::Button* button = object != nullptr ? object->getComponent<engine::Button>() : nullptr;
+        engine::Button* button =
+            object != nullptr ? object->getComponent<engine::Button>() : nullptr;
         if (button == nullptr) continue;
         const levels_record& track = levels[static_cast<std::size_t>(i)];
         if (track.unlocked) {

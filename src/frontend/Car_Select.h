@@ -26,7 +26,7 @@ class RectTransform;
 // moves under the finger; once the finger is off, the button nearest `center` becomes
 // current and the strip glides to bring it onto the centre.
 class Car_Select : public engine::Component {
-public:
+  public:
     static constexpr int32_t carCount = 8;
     static constexpr int32_t levelCount = 16;
 
@@ -84,7 +84,7 @@ public:
     static void copyTrack(const levels_record& track, int index);
     int32_t nearestButton() const { return minButtonNum; }
 
-private:
+  private:
     bool onCarScreen() const;
     bool onTrackScreen() const;
     void stripStep();

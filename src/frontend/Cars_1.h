@@ -6,7 +6,7 @@
 // player owns it. A plain record, rebuilt from the saved progress each time the car-select
 // screen starts.
 class Cars_1 {
-public:
+  public:
     Cars_1(int32_t speedFigure, int32_t handlingFigure, int32_t tractionFigure, bool owned,
            int32_t price, int32_t damageFigure, int32_t maxSpeed, int32_t maxHandling,
            int32_t maxTraction, int32_t maxDamage);

@@ -14,7 +14,7 @@ class GameObject;
 // "count"). The flags decide what is shown; the counter decides what a click does. They
 // are stored separately and need not agree.
 class Level_Slide : public engine::Component {
-public:
+  public:
     // ---- fields; references are wired by the screen builder
     engine::GameObject* right = nullptr;
     engine::GameObject* center = nullptr;
@@ -35,7 +35,7 @@ public:
     bool middleShown() const { return check1; }
     bool leftShown() const { return check2; }
 
-private:
+  private:
     void moveToward(engine::GameObject* moving, engine::GameObject* target, float t);
     void store();
 

@@ -10,7 +10,7 @@ class KeyValueStore;
 // first screen, the automation runner's load), so a finish always adds to the saved
 // balances rather than to zero.
 class RaceEntry {
-public:
+  public:
     RaceEntry() = delete;
 
     // Car `carIndex` (0..7) on track `trackIndex` (0..15), as the store holds them; an

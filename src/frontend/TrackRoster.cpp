@@ -35,7 +35,8 @@ std::vector<levels_record> TrackRoster::load(engine::KeyValueStore& store) {
         const Entry& e = table()[static_cast<std::size_t>(n)];
         std::string bestLap = ProgressKeys::levelBestLapTime(n).read(store);
         std::string bestTrack = ProgressKeys::levelBestTrackTime(n).read(store);
-        const bool open = ProgressKeys::levelUnlocked(n).read(store, SaveEncoding::parseTruth(e.unlocked, false));
+        const bool open =
+            ProgressKeys::levelUnlocked(n).read(store, SaveEncoding::parseTruth(e.unlocked, false));
         const int32_t bestDrift = ProgressKeys::levelBestDriftScore(n).read(store);
         const bool s1 = ProgressKeys::levelStar(n, 1).read(store);
         const bool s2 = ProgressKeys::levelStar(n, 2).read(store);

@@ -13,7 +13,7 @@ class KeyValueStore;
 // The sixteen tracks: laps, price in stars, target times and drift targets, and the roster
 // as the saved progress makes it. Track n is raced on the screen "Level " + (n + 1).
 class TrackRoster {
-public:
+  public:
     TrackRoster() = delete;
 
     struct Entry {

@@ -7,7 +7,7 @@
 // player's results on it. A plain record, rebuilt from the saved progress each time the
 // track-select screen starts. Times are time strings ("00:42:00").
 class levels_record {
-public:
+  public:
     levels_record(std::string bestLap, std::string bestTrack, int32_t lapCount, bool open,
                   int32_t cost, int32_t bestDrift, std::string targetB, std::string targetS,
                   std::string targetG, int32_t driftB, int32_t driftS, int32_t driftG,

@@ -10,7 +10,7 @@ class SoundSource;
 // CarController starts Startup and Idle at set-up and sorts the others every running
 // physics step (SortSounds). Accel is held but never played or stopped.
 class AudioScript : public engine::Component {
-public:
+  public:
     engine::SoundSource* Startup = nullptr;
     engine::SoundSource* Idle = nullptr;
     engine::SoundSource* Low_Revs = nullptr;

@@ -10,7 +10,7 @@ class GameObject;
 // object at (target x, target y) with depth -10, and points the screen's camera there: no
 // smoothing, no lag, no rotation. Nothing on creation.
 class Camera : public engine::Component {
-public:
+  public:
     engine::GameObject* target = nullptr;
     // Chosen per race screen: world units across the view's height, applied to
     // the screen every frame (0 or less: the screen's own value is left alone).

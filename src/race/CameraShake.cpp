@@ -19,7 +19,8 @@ void CameraShake::onFrame(float dt) {
     phase_ += dt;
     const float strength = amplitude_ * left_ / kSeconds;
     // Two unrelated frequencies: a jolt, not a circle.
-    const engine::Vec2 offset{std::sin(phase_ * 71.0f) * strength, std::cos(phase_ * 53.0f) * strength};
+    const engine::Vec2 offset{std::sin(phase_ * 71.0f) * strength,
+                              std::cos(phase_ * 53.0f) * strength};
     engine::Screen& screen = gameObject().screen();
     screen.setCameraCenter(gameObject().position() + offset);
 }

@@ -4,7 +4,7 @@
 
 // On the camera object, after its Camera: a short shake of the view on a hit, fading out.
 class CameraShake : public engine::Component {
-public:
+  public:
     static constexpr float kSeconds = 0.35f;
 
     // A stronger kick takes over a weaker one still shaking; `amplitude` in world units.
@@ -13,7 +13,7 @@ public:
 
     void onFrame(float dt) override;
 
-private:
+  private:
     float amplitude_ = 0.0f;
     float left_ = 0.0f;
     float phase_ = 0.0f;

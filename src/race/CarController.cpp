@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <initializer_list>
-#include <string_view>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/Engine.h"
@@ -56,7 +56,8 @@ void setText(engine::Label* label, std::string_view text) {
 // A label's text joined from pieces in `scratch`, which keeps its room from step to step:
 // the physics step allocates nothing, also where a text outgrows the short-string buffer
 // (10 characters with a 32-bit libc++, as on the web and 32-bit phones).
-void setJoined(engine::Label* label, std::string& scratch, std::initializer_list<std::string_view> parts) {
+void setJoined(engine::Label* label, std::string& scratch,
+               std::initializer_list<std::string_view> parts) {
     if (label == nullptr) return;
     scratch.clear();
     for (std::string_view part : parts) scratch += part;
@@ -64,7 +65,9 @@ void setJoined(engine::Label* label, std::string& scratch, std::initializer_list
 }
 // An int's digits without a string.
 struct Digits {
-    explicit Digits(int value) : size(static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr - text)) {}
+    explicit Digits(int value)
+        : size(static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr -
+                                        text)) {}
     std::string_view view() const { return {text, size}; }
     char text[12];
     std::size_t size;
@@ -83,8 +86,12 @@ void stopIfPlaying(engine::SoundSource* source) {
     if (source != nullptr && source->isPlaying()) source->stop();
 }
 
-std::string decimal(int value) { return std::to_string(value); }
-int rounded(float value) { return SaveEncoding::roundHalfEven(static_cast<double>(value)); }
+std::string decimal(int value) {
+    return std::to_string(value);
+}
+int rounded(float value) {
+    return SaveEncoding::roundHalfEven(static_cast<double>(value));
+}
 
 // A clock's shown fields from its real time: whole minutes, seconds 0..59 and whole
 // hundredths. The tolerance (10 microseconds) absorbs the rounding of float frame steps
@@ -101,7 +108,8 @@ constexpr double kCountdownSlack = 1e-6;
 
 // The lap time of the clock's field texts, rebuilt from its numbers; nothing when the
 // clock has not ticked yet (its texts are still empty).
-std::optional<std::string> lapTimeOf(const std::string& m, const std::string& s, const std::string& h) {
+std::optional<std::string> lapTimeOf(const std::string& m, const std::string& s,
+                                     const std::string& h) {
     std::optional<TimeString::Parts> lap = TimeString::parse(TimeString::join(m, s, h));
     if (!lap) return std::nullopt;
     return TimeString::rebuild(lap->minutes, lap->seconds, lap->hundredths);
@@ -250,7 +258,8 @@ void CarController::refreshSpeedLabel() {
     const float speed = body != nullptr ? body->velocity().length() : 0.0f;
     const float shown = speed * 5.0f;
     setJoined(speedText, labelScratch_,
-              {"Speed: ", Digits(SaveEncoding::roundHalfEven(static_cast<double>(shown))).view(), "km/h"});
+              {"Speed: ", Digits(SaveEncoding::roundHalfEven(static_cast<double>(shown))).view(),
+               "km/h"});
 }
 
 void CarController::refreshLapLabel() {
@@ -284,7 +293,9 @@ void CarController::SortSounds() {
 
 // ---------------------------------------------------------------- race clock
 
-void CarController::Timer() { Timer(engine().frameDeltaTime()); }
+void CarController::Timer() {
+    Timer(engine().frameDeltaTime());
+}
 
 void CarController::Timer(float step) {
     raceElapsed += static_cast<double>(step);
@@ -374,7 +385,8 @@ void CarController::finish_line(engine::Engine& engine) {
 void CarController::check_lap_time() {
     std::optional<std::string> lap = lapTimeOf(lapminutesS, lapsecondsS, lapmillisecondsS);
     if (!lap) return;
-    if (lapTopScore == TimeString::kNoTime || compareTime::Check_Time_is_Lower(lapTopScore, *lap)) lapTopScore = *lap;
+    if (lapTopScore == TimeString::kNoTime || compareTime::Check_Time_is_Lower(lapTopScore, *lap))
+        lapTopScore = *lap;
 }
 
 void CarController::reset_timer(engine::Engine& engine) {
@@ -429,13 +441,16 @@ void CarController::Save() {
     updateScores();
 }
 
-engine::Routine CarController::flash_lap() { co_await engine::WaitSeconds{1}; }
+engine::Routine CarController::flash_lap() {
+    co_await engine::WaitSeconds{1};
+}
 
 // A new best drift score lights its label up for a second, then gives back the label's own
 // colour (white unless the screen chose another).
 engine::Routine CarController::flash_drift() {
     if (driftTopScoreText == nullptr) co_return;
-    const engine::Color own = driftTopScoreText->color == kStarYellow ? kWhite : driftTopScoreText->color;
+    const engine::Color own =
+        driftTopScoreText->color == kStarYellow ? kWhite : driftTopScoreText->color;
     driftTopScoreText->color = kStarYellow;
     co_await engine::WaitSeconds{1};
     driftTopScoreText->color = own;
@@ -512,7 +527,8 @@ engine::Routine CarController::updateTotalCash(int x) {
     if (!(i < static_cast<float>(x))) co_return;
     co_await engine::WaitSeconds{0.01};
     for (;;) {
-        setText(totalCash, "$" + CashAmount::text(CashAmount::plus(tmpCash, static_cast<int64_t>(i))));
+        setText(totalCash,
+                "$" + CashAmount::text(CashAmount::plus(tmpCash, static_cast<int64_t>(i))));
         // Any press that began in this frame skips the count: a touch, a mouse click, a
         // key or a button (a long bonus would count for over a minute).
         if (engine().input().pressedThisFrame() && i >= kCountSkipAfter) break;
@@ -624,10 +640,18 @@ double CarController::countdownElapsed() const {
     return engine().time() - countdownStartedAt_ - countdownHeldFor_;
 }
 
-void CarController::RestartRace() { engine().loadScreen(engine().activeScreenName()); }
-void CarController::CarSelectScreen() { engine().loadScreen("Home_Screen"); }
-void CarController::upgradeCarScreen() { engine().loadScreen("upgrade_car"); }
-void CarController::trackSelectScreen() { engine().loadScreen("Level_Select"); }
+void CarController::RestartRace() {
+    engine().loadScreen(engine().activeScreenName());
+}
+void CarController::CarSelectScreen() {
+    engine().loadScreen("Home_Screen");
+}
+void CarController::upgradeCarScreen() {
+    engine().loadScreen("upgrade_car");
+}
+void CarController::trackSelectScreen() {
+    engine().loadScreen("Level_Select");
+}
 
 void CarController::ResumeClicked() {
     setShown(Pause_Menu, false);
@@ -663,7 +687,9 @@ RaceAdverts* CarController::adverts() const {
     return nullptr;
 }
 
-int CarController::trackIndex() { return passingData::currentLevel - 1; }
+int CarController::trackIndex() {
+    return passingData::currentLevel - 1;
+}
 
 namespace {
 
@@ -671,8 +697,10 @@ namespace {
 // each: references to other objects by their object's name, values as they are.
 template <typename T>
 nlohmann::json fieldJson(const T& value) {
-    if constexpr (std::is_pointer_v<T>) return nameOf(value);
-    else return value;
+    if constexpr (std::is_pointer_v<T>)
+        return nameOf(value);
+    else
+        return value;
 }
 
 template <auto Member>

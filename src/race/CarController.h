@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Component.h"
 #include "engine/Describable.h"
@@ -45,7 +44,7 @@ struct RaceAdverts;
 // named "adObject" and the first of its components implementing RaceAdverts
 // (race/AdvertHooks.h); they skip the call when there is none.
 class CarController : public engine::Component, public engine::Describable {
-public:
+  public:
     // ---- fields, in declared order
     AudioScript* AudioS = nullptr;
     bool Sounds_On = false;
@@ -213,7 +212,7 @@ public:
     // The names describe() gives, in its order: every public field of the controller.
     static std::vector<std::string_view> describedFields();
 
-private:
+  private:
     // The track index of the saved keys: passingData.currentLevel - 1.
     static int trackIndex();
     // Seconds of countdown run, not counting the time it was held paused.

@@ -62,7 +62,9 @@ void GhostCar::setWanted(bool wanted) {
     follow();
 }
 
-void GhostCar::onFrame(float /*dt*/) { follow(); }
+void GhostCar::onFrame(float /*dt*/) {
+    follow();
+}
 
 void GhostCar::follow() {
     if (!run_ || controller == nullptr) return;

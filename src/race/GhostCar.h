@@ -11,7 +11,7 @@ class CarController;
 // race clock. It has no body and no collider, so it touches nothing and sets off no zone.
 // A record that fails its checks is dropped from the store with a notice.
 class GhostCar : public engine::Component {
-public:
+  public:
     CarController* controller = nullptr;
 
     void onCreate() override;
@@ -27,7 +27,7 @@ public:
     // The race clock in seconds.
     static float raceSeconds(const CarController& controller);
 
-private:
+  private:
     void follow();
 
     std::optional<GhostRun> run_;

@@ -8,7 +8,8 @@
 #include "state/passingData.h"
 
 void GhostRecorder::onCreate() {
-    run_ = GhostRun(passingData::car_index, passingData::currentLevel - 1, engine::Engine::kPhysicsStep);
+    run_ = GhostRun(passingData::car_index, passingData::currentLevel - 1,
+                    engine::Engine::kPhysicsStep);
     run_.reserveForRace();
     cutShort_ = false;
     controller_ = gameObject().getComponent<CarController>();

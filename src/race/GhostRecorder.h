@@ -9,7 +9,7 @@ class CarController;
 // runs, and keeps the run as the track's ghost when the finish saves a new best time, in
 // the same frame's commit as the time, so the two never disagree after a kill.
 class GhostRecorder : public engine::Component {
-public:
+  public:
     void onCreate() override;
     void onPhysicsStep(float dt) override;
 
@@ -19,7 +19,7 @@ public:
 
     const GhostRun& run() const { return run_; }
 
-private:
+  private:
     const CarController* controller_ = nullptr;
     GhostRun run_;
     bool cutShort_ = false;

@@ -12,7 +12,7 @@
 // it was driven with and the track. It is kept as bytes in the store and trusted only
 // after every check below: a damaged or doctored run is refused, never replayed.
 class GhostRun {
-public:
+  public:
     struct Pose {
         engine::Vec2 position;
         float rotation = 0.0f;  // degrees, counter-clockwise
@@ -24,7 +24,8 @@ public:
     static constexpr float kLongestStep = 60.0f;
 
     GhostRun() = default;
-    GhostRun(int carIndex, int trackIndex, float step) : carIndex_(carIndex), trackIndex_(trackIndex), step_(step) {}
+    GhostRun(int carIndex, int trackIndex, float step)
+        : carIndex_(carIndex), trackIndex_(trackIndex), step_(step) {}
 
     int carIndex() const { return carIndex_; }
     int trackIndex() const { return trackIndex_; }
@@ -50,7 +51,7 @@ public:
     struct Decoded;
     static Decoded decode(std::string_view bytes, int trackIndex, float bestSeconds);
 
-private:
+  private:
     int carIndex_ = 0;
     int trackIndex_ = 0;
     float step_ = 0.02f;

@@ -6,6 +6,6 @@
 // CarController::IncurrDamage (the class-level operation of the same name, in another
 // scope). Other colliders change nothing.
 class IncurrDamage : public engine::Component {
-public:
+  public:
     void onZoneEnter(const engine::ZoneEvent& event) override;
 };

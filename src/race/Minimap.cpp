@@ -30,7 +30,9 @@ engine::Vec2 Minimap::toPanel(engine::Vec2 world) const {
     return {f.x * size.x, f.y * size.y};
 }
 
-void Minimap::onCreate() { onFrame(0.0f); }
+void Minimap::onCreate() {
+    onFrame(0.0f);
+}
 
 void Minimap::onFrame(float /*dt*/) {
     if (car != nullptr && carDot != nullptr) carDot->anchoredPosition = toPanel(car->position());

@@ -13,7 +13,7 @@ class RectTransform;
 // On the object "Minimap" (a square UI panel): the track's racing line drawn small, the
 // finish line marked, and a dot for the car and one for the ghost, moved every frame.
 class Minimap : public engine::Component {
-public:
+  public:
     // Fraction of the panel left clear round the track.
     static constexpr float kMargin = 0.09f;
 
@@ -32,7 +32,7 @@ public:
     void onCreate() override;
     void onFrame(float dt) override;
 
-private:
+  private:
     engine::Vec2 centre_;
     float scale_ = 1.0f;  // map fraction per world unit
 };

@@ -15,11 +15,12 @@ void ParticlePool::adopt(engine::GameObject& object) {
 }
 
 std::size_t ParticlePool::alive() const {
-    return static_cast<std::size_t>(
-        std::count_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.alive; }));
+    return static_cast<std::size_t>(std::count_if(particles_.begin(), particles_.end(),
+                                                  [](const Particle& p) { return p.alive; }));
 }
 
-void ParticlePool::emit(const Look& look, engine::Vec2 at, engine::Vec2 velocity, float spinDegrees) {
+void ParticlePool::emit(const Look& look, engine::Vec2 at, engine::Vec2 velocity,
+                        float spinDegrees) {
     if (particles_.empty()) return;
     // A free one after the last taken; when all are alive, the oldest gives way.
     Particle* chosen = nullptr;
@@ -56,7 +57,8 @@ void ParticlePool::onFrame(float dt) {
         }
         p.velocity = p.velocity * std::max(0.0f, 1.0f - p.look.drag * dt);
         p.object->setPosition(p.object->position() + p.velocity * dt);
-        if (!p.look.faceMotion && p.spin != 0.0f) p.object->setRotation(p.object->rotation() + p.spin * dt);
+        if (!p.look.faceMotion && p.spin != 0.0f)
+            p.object->setRotation(p.object->rotation() + p.spin * dt);
         place(p);
     }
 }

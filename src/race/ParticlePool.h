@@ -15,13 +15,13 @@ class SpriteRenderer;
 // a wreck): emitting takes a free one (or the oldest) and the frame step moves, grows and
 // fades those alive. Nothing is made or freed once the race runs.
 class ParticlePool : public engine::Component {
-public:
+  public:
     struct Look {
         engine::Color color;
         float sizeFrom = 0.5f, sizeTo = 1.0f;  // world units, over the life
-        float life = 1.0f;                      // seconds
-        float drag = 0.0f;                      // share of the speed lost per second
-        bool faceMotion = false;                // turned along its velocity (sparks)
+        float life = 1.0f;                     // seconds
+        float drag = 0.0f;                     // share of the speed lost per second
+        bool faceMotion = false;               // turned along its velocity (sparks)
     };
 
     // Takes the object (with its SpriteRenderer) as one more particle, hidden.
@@ -35,7 +35,7 @@ public:
 
     void onFrame(float dt) override;
 
-private:
+  private:
     struct Particle {
         engine::GameObject* object = nullptr;
         engine::SpriteRenderer* sprite = nullptr;

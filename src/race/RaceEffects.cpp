@@ -97,7 +97,8 @@ void RaceEffects::onFrame(float dt) {
         }
         if (controller_->CarInSand && v.length() > 2.0f && ground != nullptr) {
             for (dustDue_ += dt * kDustPerSecond; dustDue_ >= 1.0f; dustDue_ -= 1.0f)
-                ground->emit(kDust, gameObject().position() - gameObject().up() * 0.8f + spread(0.4f),
+                ground->emit(kDust,
+                             gameObject().position() - gameObject().up() * 0.8f + spread(0.4f),
                              v * 0.25f + spread(1.2f));
         } else {
             dustDue_ = 0.0f;

@@ -18,14 +18,14 @@ class GameObject;
 // a wall, smoke over the fire of a wreck; on every hit the view shakes, and on every hit
 // of damage the damage bar flashes.
 class RaceEffects : public engine::Component {
-public:
+  public:
     // A change of velocity in one physics step beyond this (world units a second) is a
     // knock against something: the handling alone never changes it by half as much.
     static constexpr float kHitSpeedChange = 4.0f;
 
     ParticlePool* ground = nullptr;  // smoke and dust, under the cars
     ParticlePool* sparks = nullptr;
-    ParticlePool* high = nullptr;    // the smoke of a wreck, over its fire
+    ParticlePool* high = nullptr;  // the smoke of a wreck, over its fire
     CameraShake* shake = nullptr;
     engine::Bar* damageBar = nullptr;
 
@@ -35,7 +35,7 @@ public:
 
     int hits() const { return hits_; }
 
-private:
+  private:
     float random();  // 0..1
     engine::Vec2 spread(float speed);
     void smokeFrom(const engine::GameObject* wheel, engine::Vec2 carVelocity);

@@ -24,7 +24,8 @@ constexpr float kOnTheLine = 12.0f;
 float distanceSquaredToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
     const engine::Vec2 ab = b - a;
     const float lengthSquared = ab.dot(ab);
-    const float t = lengthSquared > 0.0f ? std::clamp((p - a).dot(ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+    const float t =
+        lengthSquared > 0.0f ? std::clamp((p - a).dot(ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
     const engine::Vec2 d = p - (a + ab * t);
     return d.dot(d);
 }
@@ -41,7 +42,8 @@ void WrongWayWatch::onCreate() {
 int WrongWayWatch::nearestSegment(engine::Vec2 at) const {
     const int n = static_cast<int>(racingLine.size());
     auto distance = [&](int i) {
-        return distanceSquaredToSegment(at, racingLine[std::size_t(i)], racingLine[std::size_t((i + 1) % n)]);
+        return distanceSquaredToSegment(at, racingLine[std::size_t(i)],
+                                        racingLine[std::size_t((i + 1) % n)]);
     };
     // Near the segment of the last step the car almost always still is: the whole line is
     // searched only when it is not (the first step, a car far off the line).
@@ -72,14 +74,16 @@ int WrongWayWatch::nearestSegment(engine::Vec2 at) const {
 
 void WrongWayWatch::onPhysicsStep(float dt) {
     const engine::RigidBody* body = gameObject().body();
-    if (controller_ == nullptr || body == nullptr || racingLine.size() < 2 || !controller_->Game_Playing) {
+    if (controller_ == nullptr || body == nullptr || racingLine.size() < 2 ||
+        !controller_->Game_Playing) {
         againstFor_ = 0.0f;
         show(false);
         return;
     }
     segment_ = nearestSegment(gameObject().position());
     const std::size_t n = racingLine.size();
-    engine::Vec2 lap = racingLine[(std::size_t(segment_) + 1) % n] - racingLine[std::size_t(segment_)];
+    engine::Vec2 lap =
+        racingLine[(std::size_t(segment_) + 1) % n] - racingLine[std::size_t(segment_)];
     const float lapLength = lap.length();
     if (lapLength <= 0.0f) return;
     lap = lap / lapLength;

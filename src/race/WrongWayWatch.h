@@ -14,7 +14,7 @@ class Label;
 // the lap's direction along the racing line, and shows the label "wrongWay" after a
 // second of going against it, until the car turns round.
 class WrongWayWatch : public engine::Component {
-public:
+  public:
     static constexpr float kDelaySeconds = 1.0f;
 
     // The racing line: a closed loop in lap order.
@@ -28,7 +28,7 @@ public:
     // The line segment the car is nearest: its start point's index.
     int segment() const { return segment_; }
 
-private:
+  private:
     int nearestSegment(engine::Vec2 at) const;
     void show(bool shown);
 

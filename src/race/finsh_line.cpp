@@ -11,7 +11,8 @@ void finsh_line::onZoneEnter(const engine::ZoneEvent& event) {
     if (event.zone != &gameObject()) return;
     const std::string& name = gameObject().name();
     if (name == "finishLine") CarController::finish_line(engine());
-    static const char* const kCheckpoints[] = {"CheckPoint_1", "CheckPoint_2", "CheckPoint_3", "CheckPoint_4"};
+    static const char* const kCheckpoints[] = {"CheckPoint_1", "CheckPoint_2", "CheckPoint_3",
+                                               "CheckPoint_4"};
     for (int k = 1; k <= 4; ++k) {
         if (name != kCheckpoints[k - 1]) continue;
         if (CarController* car = CarController::find(engine())) car->Checkpoint(k);

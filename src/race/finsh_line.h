@@ -8,6 +8,6 @@
 // "pitstop" calls PitStop() on the controller of "Car". Any collider entering sets it off
 // (no tag is tested); with no "Car" on the screen nothing happens.
 class finsh_line : public engine::Component {
-public:
+  public:
     void onZoneEnter(const engine::ZoneEvent& event) override;
 };

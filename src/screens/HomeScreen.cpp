@@ -27,10 +27,10 @@ namespace {
 constexpr float kCardSpacing = 280.0f;
 constexpr float kStripCentreY = 292.0f;
 constexpr float kStripHeight = 300.0f;
-constexpr float kEdge = 40.0f;        // header items from the screen's sides
+constexpr float kEdge = 40.0f;  // header items from the screen's sides
 constexpr float kHeaderTop = 22.0f;
-constexpr float kItemGap = 20.0f;     // between header items, and beside the figures
-constexpr float kRowGap = 4.0f;       // between the header's lines
+constexpr float kItemGap = 20.0f;  // between header items, and beside the figures
+constexpr float kRowGap = 4.0f;    // between the header's lines
 constexpr float kCashWidth = 440.0f;
 constexpr float kSwitchText = 24.0f;
 constexpr float kCaptionInsets = 16.0f;  // a button's caption box inside its edges
@@ -75,12 +75,12 @@ void buildHomeScreen(engine::Screen& screen) {
     const float rowMiddle = rowTop + rowHeight * 0.5f;
     MW::label(screen, "title", nullptr, {0, 0}, {kEdge, rowMiddle}, {240, 60}, "Garage", 46,
               MW::kText, true, {0, 0.5f});
-    cs.cash = &MW::label(screen, "cash", nullptr, {1, 0}, {-kEdge, rowMiddle}, {kCashWidth, 56},
-                         "", 38, MW::kGold, true, {1, 0.5f});
+    cs.cash = &MW::label(screen, "cash", nullptr, {1, 0}, {-kEdge, rowMiddle}, {kCashWidth, 56}, "",
+                         38, MW::kGold, true, {1, 0.5f});
     constexpr float kMoreCashLeft = 300.0f;
-    auto& moreCash = MW::button(screen, "Settings_Clicked", nullptr, {0, 0},
-                                {kMoreCashLeft, rowTop}, {170, 60}, "+ $1000", 24, MW::kQuiet,
-                                {0, 0});
+    auto& moreCash =
+        MW::button(screen, "Settings_Clicked", nullptr, {0, 0}, {kMoreCashLeft, rowTop}, {170, 60},
+                   "+ $1000", 24, MW::kQuiet, {0, 0});
     moreCash.onClick = [&cs] { cs.Settings_Clicked(); };
 
     // The car strip.
@@ -115,24 +115,22 @@ void buildHomeScreen(engine::Screen& screen) {
     }
 
     // The centred car's figures, centred as a group with the buttons on any aspect.
-    auto& stats = MW::panel(screen, "stats", nullptr, {0.5f, 1},
-                            {-kBottomRowSide, -kBottomEdge}, {560, 214},
-                            MW::kPanel, {0, 1});
+    auto& stats = MW::panel(screen, "stats", nullptr, {0.5f, 1}, {-kBottomRowSide, -kBottomEdge},
+                            {560, 214}, MW::kPanel, {0, 1});
     stats.gameObject().addComponent<Car_Stats>();
-    cs.slideleft = &MW::rect(screen, "slideleft", &stats.gameObject(), {0, 0}, {152, 0},
-                             {290, 4}, {0, 0});
+    cs.slideleft =
+        &MW::rect(screen, "slideleft", &stats.gameObject(), {0, 0}, {152, 0}, {290, 4}, {0, 0});
     float rowY = 36.0f;
     for (const StatRow& row : kStatRows) {
         MW::label(screen, std::string(row.name) + "_caption", &stats.gameObject(), {0, 0},
                   {20, rowY}, {128, 34}, row.caption, 24, MW::kMuted, true, {0, 0.5f});
-        cs.*row.bar = &MW::bar(screen, row.name, &stats.gameObject(), {152, rowY}, 290,
-                               row.fill, {452, rowY});
+        cs.*row.bar = &MW::bar(screen, row.name, &stats.gameObject(), {152, rowY}, 290, row.fill,
+                               {452, rowY});
         rowY += 48.0f;
     }
 
     auto& race = MW::button(screen, "raceButton", nullptr, {0.5f, 1},
-                            {kBottomRowSide, -kBottomEdge}, {300, 124},
-                            "", 34, MW::kGo, {1, 1});
+                            {kBottomRowSide, -kBottomEdge}, {300, 124}, "", 34, MW::kGo, {1, 1});
     race.onClick = [&cs] { cs.start_race(); };
     cs.raceButton = &race;
     race.gameObject().addComponent<PriceLook>().price = [&cs, &race]() -> std::optional<float> {
@@ -148,11 +146,11 @@ void buildHomeScreen(engine::Screen& screen) {
     // The sound switch follows "+ $1000" on the header row; where it would meet the cash
     // (a 4:3 screen) it wraps under the title, and where neither line clears the strip (a
     // thumb's width is most of a small dense phone's header) it sits beside the figures.
-    const float switchWidth = std::max(
-        MW::touchSize(screen, 200.0f),
-        std::max(MW::boldTextWidth(screen, SoundSwitch::caption(true), kSwitchText),
-                 MW::boldTextWidth(screen, SoundSwitch::caption(false), kSwitchText)) +
-            kCaptionInsets);
+    const float switchWidth =
+        std::max(MW::touchSize(screen, 200.0f),
+                 std::max(MW::boldTextWidth(screen, SoundSwitch::caption(true), kSwitchText),
+                          MW::boldTextWidth(screen, SoundSwitch::caption(false), kSwitchText)) +
+                     kCaptionInsets);
     const float switchHeight = MW::touchSize(screen, 54.0f);
     const float rowLeft = kMoreCashLeft + MW::touchSize(screen, 170.0f) + kItemGap;
     const float cashLeft = canvasWidth - kEdge - kCashWidth;
@@ -168,7 +166,7 @@ void buildHomeScreen(engine::Screen& screen) {
             pivot = {1, 1};
         }
     }
-    auto& sound = MW::button(screen, "soundToggle", nullptr, anchor, position,
-                             {switchWidth, 54.0f}, "", kSwitchText, MW::kQuiet, pivot);
+    auto& sound = MW::button(screen, "soundToggle", nullptr, anchor, position, {switchWidth, 54.0f},
+                             "", kSwitchText, MW::kQuiet, pivot);
     ScreenSound::makeSwitch(sound);
 }

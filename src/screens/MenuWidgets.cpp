@@ -10,8 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/Scroller.h"
+#include "engine/ui/UiSystem.h"
 #include "frontend/BarFigure.h"
 
 float MenuWidgets::touchSize(const engine::Screen& screen, float designed) {
@@ -52,8 +52,7 @@ engine::Image& MenuWidgets::panel(engine::Screen& screen, const std::string& nam
 
 engine::Image& MenuWidgets::picture(engine::Screen& screen, const std::string& name,
                                     engine::GameObject* parent, const std::string& sprite,
-                                    engine::Vec2 anchor, engine::Vec2 position,
-                                    engine::Vec2 size) {
+                                    engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
     auto& r = rect(screen, name, parent, anchor, position, size);
     auto& image = r.gameObject().addComponent<engine::Image>();
     image.sprite = sprite;
@@ -63,9 +62,9 @@ engine::Image& MenuWidgets::picture(engine::Screen& screen, const std::string& n
 
 engine::Label& MenuWidgets::label(engine::Screen& screen, const std::string& name,
                                   engine::GameObject* parent, engine::Vec2 anchor,
-                                  engine::Vec2 position, engine::Vec2 size,
-                                  const std::string& text, float fontSize, engine::Color color,
-                                  bool bold, engine::Vec2 pivot) {
+                                  engine::Vec2 position, engine::Vec2 size, const std::string& text,
+                                  float fontSize, engine::Color color, bool bold,
+                                  engine::Vec2 pivot) {
     auto& r = rect(screen, name, parent, anchor, position, size, pivot);
     auto& l = r.gameObject().addComponent<engine::Label>();
     l.setText(text);
@@ -118,8 +117,8 @@ MenuWidgets::Strip MenuWidgets::strip(engine::Screen& screen, engine::GameObject
     area.anchorMin = {0.0f, 0.0f};
     area.anchorMax = {1.0f, 0.0f};
     auto& scroller = area.gameObject().addComponent<engine::Scroller>();
-    auto& marker = picture(screen, "center", &area.gameObject(), "marker", {0.5f, 1.0f},
-                           {0, 18}, {56, 32});
+    auto& marker =
+        picture(screen, "center", &area.gameObject(), "marker", {0.5f, 1.0f}, {0, 18}, {56, 32});
     auto& content = rect(screen, "panel", &area.gameObject(), {0.5f, 0.5f}, {0, 0}, {0, 0});
     scroller.content = &content;
     return {&scroller, &content, marker.gameObject().getComponent<engine::RectTransform>()};

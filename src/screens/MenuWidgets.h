@@ -18,7 +18,7 @@ class Screen;
 // The menu screens' building blocks, in one look: rounded panels, labels, buttons with a
 // text, bars. Positions are canvas units from the anchor point, y growing downwards.
 class MenuWidgets {
-public:
+  public:
     MenuWidgets() = delete;
 
     static constexpr engine::Color kBackground{0.08f, 0.10f, 0.14f, 1.0f};
@@ -63,8 +63,8 @@ public:
     // A button on a "button" backdrop with one label child (named name + "_text").
     static engine::Button& button(engine::Screen& screen, const std::string& name,
                                   engine::GameObject* parent, engine::Vec2 anchor,
-                                  engine::Vec2 position, engine::Vec2 size,
-                                  const std::string& text, float fontSize, engine::Color color,
+                                  engine::Vec2 position, engine::Vec2 size, const std::string& text,
+                                  float fontSize, engine::Color color,
                                   engine::Vec2 pivot = {0.5f, 0.5f});
     // A horizontal strip of cards: a full-width scroller ("scrollpanel") holding the moving
     // content ("panel") and a fixed centre marker ("center") under the middle card. Cards

@@ -10,7 +10,9 @@
 
 namespace {
 
-bool shown(const engine::GameObject* panel) { return panel != nullptr && panel->activeInHierarchy(); }
+bool shown(const engine::GameObject* panel) {
+    return panel != nullptr && panel->activeInHierarchy();
+}
 
 }  // namespace
 
@@ -35,7 +37,8 @@ void MusicPlayer::onCreate() {
     if (source_ == nullptr) return;
     source_->setVolume(kVolume);
     const double now = engine().time();
-    const bool fresh = carried.engine == &engine() && carried.time <= now && now - carried.time < 1.0;
+    const bool fresh =
+        carried.engine == &engine() && carried.time <= now && now - carried.time < 1.0;
     if (fresh && carried.clip == source_->clip() && source_->takeOver(carried.voice)) {
         // The same music as the screen before: it goes on where it was.
     } else {
@@ -55,7 +58,8 @@ void MusicPlayer::onDestroy() {
 
 void MusicPlayer::onFrame(float /*dt*/) {
     if (source_ == nullptr || race == nullptr) return;
-    const bool duck = shown(race->startpanel) || shown(race->finishPanel) || shown(race->crashPanel);
+    const bool duck =
+        shown(race->startpanel) || shown(race->finishPanel) || shown(race->crashPanel);
     if (duck != ducked_) {
         ducked_ = duck;
         source_->setVolume(duck ? kDuckedVolume : kVolume);

@@ -12,7 +12,7 @@ class SoundSource;
 // the results and the wreck panel and holds it while the race is paused. From one menu to
 // the next the menu music goes on without starting again.
 class MusicPlayer : public engine::Component {
-public:
+  public:
     static constexpr float kVolume = 0.45f;
     static constexpr float kDuckedVolume = 0.14f;
 
@@ -25,7 +25,7 @@ public:
 
     bool ducked() const { return ducked_; }
 
-private:
+  private:
     engine::SoundSource* source_ = nullptr;
     bool ducked_ = false;
 };

@@ -27,12 +27,15 @@ constexpr engine::Color kSwitchColor{0.3f, 0.34f, 0.44f, 1.0f};
 namespace {
 
 float switchWidth(const engine::UiSystem& ui) {
-    return std::max({kButtonWidth, ui.millimetresToCanvas(kTouchMm), ui.readableTextSize(kCaptionSize) * 7.0f});
+    return std::max(
+        {kButtonWidth, ui.millimetresToCanvas(kTouchMm), ui.readableTextSize(kCaptionSize) * 7.0f});
 }
 
 }  // namespace
 
-float PauseExtras::groupWidth(const engine::UiSystem& ui) { return 2.0f * switchWidth(ui) + kColumnGap; }
+float PauseExtras::groupWidth(const engine::UiSystem& ui) {
+    return 2.0f * switchWidth(ui) + kColumnGap;
+}
 
 float PauseExtras::switchHeight(const engine::UiSystem& ui) {
     return std::max(kRowHeight, ui.millimetresToCanvas(kTouchMm));
@@ -48,8 +51,9 @@ engine::Button* PauseExtras::addButton(engine::Screen& screen, std::string name,
     const float width = switchWidth(system);
     const float height = UiBuilder::rectOf(*row).sizeDelta.y;
     const float x = slot == 0 ? 0.0f : width + kColumnGap;
-    engine::Button& button = ui.button(std::move(name), row, {{0.0f, 0.0f}, {x, 0.0f}, {width, height}, {0.0f, 0.0f}},
-                                       std::move(text), nullptr, kSwitchColor);
+    engine::Button& button =
+        ui.button(std::move(name), row, {{0.0f, 0.0f}, {x, 0.0f}, {width, height}, {0.0f, 0.0f}},
+                  std::move(text), nullptr, kSwitchColor);
     if (auto* caption = button.gameObject().getComponentInChildren<engine::Label>())
         caption->fontSize = system.readableTextSize(kCaptionSize);
     return &button;

@@ -7,7 +7,8 @@
 
 void PriceLook::onCreate() {
     if (auto* button = gameObject().getComponent<engine::Button>()) ownTint_ = button->normalColor;
-    if (auto* caption = gameObject().getComponentInChildren<engine::Label>()) ownCaption_ = caption->color;
+    if (auto* caption = gameObject().getComponentInChildren<engine::Label>())
+        ownCaption_ = caption->color;
 }
 
 bool PriceLook::affordable() const {
@@ -17,7 +18,8 @@ bool PriceLook::affordable() const {
 
 void PriceLook::onFrame(float /*dt*/) {
     const bool can = affordable();
-    if (auto* button = gameObject().getComponent<engine::Button>()) button->normalColor = can ? ownTint_ : shortTint;
+    if (auto* button = gameObject().getComponent<engine::Button>())
+        button->normalColor = can ? ownTint_ : shortTint;
     if (auto* caption = gameObject().getComponentInChildren<engine::Label>())
         caption->color = can ? ownCaption_ : shortCaption;
 }

@@ -10,7 +10,7 @@
 // backdrop dimmed and its caption muted. It still takes presses as before (a short press
 // buys nothing); only its look changes.
 class PriceLook : public engine::Component {
-public:
+  public:
     // The price the button offers now, if it offers one.
     std::function<std::optional<float>()> price;
     engine::Color shortTint{0.45f, 0.47f, 0.52f, 1.0f};
@@ -21,7 +21,7 @@ public:
 
     bool affordable() const;
 
-private:
+  private:
     engine::Color ownTint_{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Color ownCaption_{1.0f, 1.0f, 1.0f, 1.0f};
 };

@@ -2,9 +2,9 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/Screen.h"
 #include "engine/media/SpriteRenderer.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "race/GhostCar.h"
@@ -17,11 +17,14 @@ namespace {
 // Under the player's car (10) and over the skid marks (5).
 constexpr int kGhostOrder = 8;
 
-const char* ghostText(bool wanted) { return wanted ? "Ghost: On" : "Ghost: Off"; }
+const char* ghostText(bool wanted) {
+    return wanted ? "Ghost: On" : "Ghost: Off";
+}
 
 }  // namespace
 
-GhostCar& RaceGhost::build(engine::Screen& screen, engine::GameObject& car, CarController& controller) {
+GhostCar& RaceGhost::build(engine::Screen& screen, engine::GameObject& car,
+                           CarController& controller) {
     car.addComponent<GhostRecorder>();
     engine::GameObject& object = screen.createObject("Ghost");
     object.setTag("Ghost");

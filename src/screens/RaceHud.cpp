@@ -58,16 +58,19 @@ float hudScale(UiBuilder& ui) {
     const engine::UiSystem& system = ui.screen().engine().ui();
     constexpr float kSmallestText = 17.0f;
     const float readable = system.readableTextSize(kSmallestText) / kSmallestText;
-    const float pause = std::max(RaceHud::kPauseSize, system.millimetresToCanvas(RaceHud::kMinTouchMm));
+    const float pause =
+        std::max(RaceHud::kPauseSize, system.millimetresToCanvas(RaceHud::kMinTouchMm));
     const float room = system.canvasSize().x - 3.0f * kCardMargin - pause - kPauseClearance;
-    return std::clamp(readable, 1.0f, std::max(1.0f, room / (kLeftCardWidth + kRightCardWidth + kCardMargin)));
+    return std::clamp(readable, 1.0f,
+                      std::max(1.0f, room / (kLeftCardWidth + kRightCardWidth + kCardMargin)));
 }
 
 void buildLapCard(UiBuilder& ui, CarController& c, float k) {
     engine::GameObject* card =
-        &ui.panel("hudLeft", nullptr,
-                  {kTopLeft, {kCardMargin, kCardMargin}, {kLeftCardWidth * k, 196.0f * k}, kTopLeft},
-                  kCardColor)
+        &ui.panel(
+               "hudLeft", nullptr,
+               {kTopLeft, {kCardMargin, kCardMargin}, {kLeftCardWidth * k, 196.0f * k}, kTopLeft},
+               kCardColor)
              .gameObject();
     const float w = kLeftCardWidth;
     auto at = [k](UiPlacement p) {
@@ -93,15 +96,16 @@ void buildLapCard(UiBuilder& ui, CarController& c, float k) {
         const float x = kCardPadding + slot * static_cast<float>(n);
         ui.image("targetStar" + number, card, at({kTopLeft, {x, 156.0f}, {22.0f, 22.0f}, kTopLeft}),
                  "star_full", kGold);
-        *targets[n] = &ui.label("star" + number + "Score", card,
-                                at({kTopLeft, {x + 25.0f, 153.0f}, {slot - 27.0f, 28.0f}, kTopLeft}),
-                                style(text(17.0f, kWhite)));
+        *targets[n] =
+            &ui.label("star" + number + "Score", card,
+                      at({kTopLeft, {x + 25.0f, 153.0f}, {slot - 27.0f, 28.0f}, kTopLeft}),
+                      style(text(17.0f, kWhite)));
     }
 }
 
 void buildSpeedCard(UiBuilder& ui, CarController& c, float k) {
-    const float pause = std::max(RaceHud::kPauseSize,
-                                 ui.screen().engine().ui().millimetresToCanvas(RaceHud::kMinTouchMm));
+    const float pause = std::max(
+        RaceHud::kPauseSize, ui.screen().engine().ui().millimetresToCanvas(RaceHud::kMinTouchMm));
     const float right = -(kCardMargin + pause + kPauseClearance);
     engine::GameObject* card =
         &ui.panel("hudRight", nullptr,
@@ -118,7 +122,8 @@ void buildSpeedCard(UiBuilder& ui, CarController& c, float k) {
         t.size *= k;
         return t;
     };
-    c.speedText = &ui.label("speedText", card, at(row(10.0f, 44.0f, w)), style(text(30.0f, kWhite, true)));
+    c.speedText =
+        &ui.label("speedText", card, at(row(10.0f, 44.0f, w)), style(text(30.0f, kWhite, true)));
     ui.label("damageCaption", card, at({kTopLeft, {kCardPadding, 58.0f}, {80.0f, 24.0f}, kTopLeft}),
              style(text(16.0f, kSoft)), "Damage");
     c.damageSlider =

@@ -25,7 +25,8 @@ constexpr engine::Color kFinishColor{1.0f, 1.0f, 1.0f, 1.0f};
 
 engine::RectTransform& dot(UiBuilder& ui, const char* name, engine::GameObject& map, float size,
                            engine::Color color) {
-    engine::Image& image = ui.image(name, &map, {{0.0f, 0.0f}, {}, {size, size}, {0.5f, 0.5f}}, "", color);
+    engine::Image& image =
+        ui.image(name, &map, {{0.0f, 0.0f}, {}, {size, size}, {0.5f, 0.5f}}, "", color);
     image.cornerRadius = size * 0.5f;
     image.preserveAspect = false;
     return UiBuilder::rectOf(image.gameObject());
@@ -37,9 +38,10 @@ void RaceMinimap::build(engine::Screen& screen, engine::GameObject& car, const T
     UiBuilder ui(screen);
     engine::GameObject* lapCard = screen.findAny("hudLeft");
     // Under the lap card, wherever the card sits; alone, in the same corner.
-    const UiPlacement at = lapCard != nullptr
-                               ? UiPlacement{{0.0f, 1.0f}, {0.0f, kGap}, {kSize, kSize}, {0.0f, 0.0f}}
-                               : UiPlacement{{0.0f, 0.0f}, {20.0f, 20.0f}, {kSize, kSize}, {0.0f, 0.0f}};
+    const UiPlacement at =
+        lapCard != nullptr
+            ? UiPlacement{{0.0f, 1.0f}, {0.0f, kGap}, {kSize, kSize}, {0.0f, 0.0f}}
+            : UiPlacement{{0.0f, 0.0f}, {20.0f, 20.0f}, {kSize, kSize}, {0.0f, 0.0f}};
     engine::GameObject& map = ui.panel("Minimap", lapCard, at, kBackdrop).gameObject();
     auto& minimap = map.addComponent<Minimap>();
     minimap.fit(track.racingLine);
@@ -62,9 +64,10 @@ void RaceMinimap::build(engine::Screen& screen, engine::GameObject& car, const T
 
     // The finish: a short bar across the line where the finish zone lies.
     if (engine::GameObject* finish = screen.findAny("finishLine")) {
-        engine::Image& bar = ui.image("minimapFinish", &map,
-                                      {{0.0f, 0.0f}, minimap.toPanel(finish->position()), {12.0f, 12.0f}, {0.5f, 0.5f}},
-                                      "checker", kFinishColor);
+        engine::Image& bar = ui.image(
+            "minimapFinish", &map,
+            {{0.0f, 0.0f}, minimap.toPanel(finish->position()), {12.0f, 12.0f}, {0.5f, 0.5f}},
+            "checker", kFinishColor);
         bar.preserveAspect = false;
     }
     minimap.ghost = screen.findAny("Ghost");

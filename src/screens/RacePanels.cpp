@@ -6,12 +6,12 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Platform.h"
-#include "engine/ads/BannerView.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/Screen.h"
+#include "engine/ads/BannerView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiSystem.h"
 #include "race/CarController.h"
 #include "screens/PauseExtras.h"
 #include "screens/UiBuilder.h"
@@ -38,8 +38,8 @@ constexpr Color kGreenButton{0.18f, 0.66f, 0.3f, 1.0f};
 constexpr Color kGoldButton{0.95f, 0.62f, 0.1f, 1.0f};
 constexpr Color kWreckRed{0.95f, 0.25f, 0.2f, 1.0f};
 
-constexpr float kGap = 14.0f;     // between buttons
-constexpr float kMargin = 8.0f;   // between a card and the screen's edge
+constexpr float kGap = 14.0f;    // between buttons
+constexpr float kMargin = 8.0f;  // between a card and the screen's edge
 
 UiTextStyle centred(float size, Color color = kWhite, bool bold = false) {
     return {size, color, TextAlign::Center, bold};
@@ -52,8 +52,10 @@ void captionSize(engine::Button& button, float designed) {
 }
 
 // A centred card on its modal layer.
-GameObject* card(UiBuilder& ui, const char* name, GameObject& layer, Vec2 size, float raise = 0.0f) {
-    return &ui.panel(name, &layer, {kCentre, {0.0f, -raise}, size, kCentre}, kCardColor).gameObject();
+GameObject* card(UiBuilder& ui, const char* name, GameObject& layer, Vec2 size,
+                 float raise = 0.0f) {
+    return &ui.panel(name, &layer, {kCentre, {0.0f, -raise}, size, kCentre}, kCardColor)
+                .gameObject();
 }
 
 // The display's sizes, in canvas units: panels are laid out from these rather than from the
@@ -62,23 +64,30 @@ GameObject* card(UiBuilder& ui, const char* name, GameObject& layer, Vec2 size, 
 struct Metrics {
     const engine::Engine& engine;
     const engine::UiSystem& ui;
-    float touch(float designed) const { return std::max(designed, ui.millimetresToCanvas(kTouchMm)); }
+    float touch(float designed) const {
+        return std::max(designed, ui.millimetresToCanvas(kTouchMm));
+    }
     float text(float designed) const { return ui.readableTextSize(designed); }
     // A box that holds `lines` lines of text of that designed size.
-    float textBox(float designed, float lines = 1.0f) const { return text(designed) * kLineHeight * lines; }
+    float textBox(float designed, float lines = 1.0f) const {
+        return text(designed) * kLineHeight * lines;
+    }
     float height() const { return ui.canvasSize().y; }
     float width() const { return ui.canvasSize().x; }
     // How much of the canvas a smart banner takes on this display.
     float banner() const {
         const engine::Renderer* r = engine.renderer();
-        return engine::smartBannerHeight(r != nullptr ? r->pixelHeight() : engine::UiSystem::kReferenceHeight,
-                                                      r != nullptr ? r->dpi() : 0.0f, ui.canvasScale());
+        return engine::smartBannerHeight(
+            r != nullptr ? r->pixelHeight() : engine::UiSystem::kReferenceHeight,
+            r != nullptr ? r->dpi() : 0.0f, ui.canvasScale());
     }
     static constexpr float kTouchMm = 9.0f;
     static constexpr float kLineHeight = 1.25f;
 };
 
-Metrics metricsOf(UiBuilder& ui) { return {ui.screen().engine(), ui.screen().engine().ui()}; }
+Metrics metricsOf(UiBuilder& ui) {
+    return {ui.screen().engine(), ui.screen().engine().ui()};
+}
 
 // The four ways out of a race, in `columns` columns (4: a row, 2: a 2 x 2 grid) from
 // (left, top) in their card. Returns the height they take.
@@ -98,8 +107,8 @@ float leaveButtons(UiBuilder& ui, CarController& c, GameObject* parent, float le
         const float x = left + static_cast<float>(at % columns) * (size.x + kGap);
         const float y = top + static_cast<float>(at / columns) * (size.y + kGap);
         auto operation = ways[i].operation;
-        auto& button = ui.button(ways[i].name, parent, {kTopLeft, {x, y}, size, kTopLeft}, ways[i].text,
-                                 [&c, operation] { (c.*operation)(); });
+        auto& button = ui.button(ways[i].name, parent, {kTopLeft, {x, y}, size, kTopLeft},
+                                 ways[i].text, [&c, operation] { (c.*operation)(); });
         captionSize(button, textSize);
     }
     const int rows = (3 + firstSlot) / columns + 1;
@@ -120,12 +129,13 @@ void buildCountdown(UiBuilder& ui, CarController& c, const std::string& trackTit
     const float width =
         std::max(290.0f, m.text(26.0f) * 0.66f * static_cast<float>(trackTitle.size()) + 30.0f);
     GameObject* panel =
-        &ui.panel("startpanel", nullptr, {kCentre, {0.0f, 125.0f + titleH * 0.5f}, {width, 160.0f + titleH}, kCentre},
+        &ui.panel("startpanel", nullptr,
+                  {kCentre, {0.0f, 125.0f + titleH * 0.5f}, {width, 160.0f + titleH}, kCentre},
                   {0.05f, 0.06f, 0.09f, 0.7f})
              .gameObject();
     if (!trackTitle.empty())
-        ui.label("startTitle", panel, {kTop, {0.0f, 8.0f}, {width - 20.0f, titleH}, kTop}, centred(26.0f, kSoft, true),
-                 trackTitle);
+        ui.label("startTitle", panel, {kTop, {0.0f, 8.0f}, {width - 20.0f, titleH}, kTop},
+                 centred(26.0f, kSoft, true), trackTitle);
     struct Caption {
         const char* name;
         const char* text;
@@ -138,7 +148,8 @@ void buildCountdown(UiBuilder& ui, CarController& c, const std::string& trackTit
         {"start1", "1", {1.0f, 0.9f, 0.2f, 1.0f}, &CarController::start1},
         {"startGO", "GO!", {0.35f, 0.95f, 0.4f, 1.0f}, &CarController::startGO}};
     for (const Caption& caption : captions)
-        c.*caption.field = &ui.label(caption.name, panel, {kCentre, {0.0f, titleH * 0.5f}, {280.0f, 140.0f}, kCentre},
+        c.*caption.field = &ui.label(caption.name, panel,
+                                     {kCentre, {0.0f, titleH * 0.5f}, {280.0f, 140.0f}, kCentre},
                                      centred(110.0f, caption.color, true), caption.text);
     c.startpanel = panel;
 }
@@ -153,7 +164,8 @@ void buildFinish(UiBuilder& ui, CarController& c) {
 
     const float titleH = std::max(50.0f, m.textBox(40.0f));
     const float targetH = std::max(28.0f, m.textBox(20.0f));
-    const float summaryH = std::max(136.0f, m.textBox(22.0f, 4.0f));  // four lines with a star bonus
+    const float summaryH =
+        std::max(136.0f, m.textBox(22.0f, 4.0f));  // four lines with a star bonus
     const float earnedH = std::max(34.0f, m.textBox(25.0f));
     const float totalH = std::max(50.0f, m.textBox(40.0f));
     const float doubleH = m.touch(80.0f);
@@ -176,21 +188,25 @@ void buildFinish(UiBuilder& ui, CarController& c) {
     const Vec2 slot{std::max(220.0f, leave.y + 70.0f), leave.y};
     const float buttonsW = sideBySide ? rowWidth(3, slot.x) : rowWidth(4, leave.x);
     const float infoW =
-        sideBySide ? std::clamp(m.width() - 2.0f * kMargin - 2.0f * kPad - 30.0f - buttonsW, 480.0f, 700.0f) : 700.0f;
+        sideBySide ? std::clamp(m.width() - 2.0f * kMargin - 2.0f * kPad - 30.0f - buttonsW, 480.0f,
+                                700.0f)
+                   : 700.0f;
     float cardH = oneColumn(starSize);
     if (sideBySide) {
         const float buttonsH = 2.0f * slot.y + kGap;
         starSize = std::clamp(room - 2.0f * kPad - infoHeight(0.0f, true), 40.0f, 88.0f);
         cardH = 2.0f * kPad + std::max(infoHeight(starSize, true), buttonsH);
     }
-    const Vec2 size{sideBySide ? 2.0f * kPad + infoW + 30.0f + buttonsW : std::max(780.0f, buttonsW + 2.0f * kPad),
+    const Vec2 size{sideBySide ? 2.0f * kPad + infoW + 30.0f + buttonsW
+                               : std::max(780.0f, buttonsW + 2.0f * kPad),
                     cardH};
     GameObject* panel = card(ui, "finishCard", layer, size, banner * 0.5f);
-    const float infoX = sideBySide ? kPad + infoW * 0.5f - size.x * 0.5f : 0.0f;  // from the card's centre line
+    const float infoX =
+        sideBySide ? kPad + infoW * 0.5f - size.x * 0.5f : 0.0f;  // from the card's centre line
 
     float y = kPad;
-    ui.label("finishTitle", panel, {kTop, {infoX, y}, {infoW, titleH}, kTop}, centred(40.0f, kWhite, true),
-             "Race Complete!");
+    ui.label("finishTitle", panel, {kTop, {infoX, y}, {infoW, titleH}, kTop},
+             centred(40.0f, kWhite, true), "Race Complete!");
     y += titleH + 8.0f;
     engine::Image* CarController::*stars[] = {&CarController::star1, &CarController::star2,
                                               &CarController::star3};
@@ -202,14 +218,16 @@ void buildFinish(UiBuilder& ui, CarController& c) {
         const float x = infoX + targetW * static_cast<float>(k - 1);
         const Vec2 starBox{starSize, starSize};
         c.*stars[k] = &ui.image("star" + n, panel, {kTop, {x, y}, starBox, kTop}, "star_full");
-        auto& cover = ui.image("star" + n + "Unearned", panel, {kTop, {x, y}, starBox, kTop}, "star_empty",
-                               {1.0f, 1.0f, 1.0f, 0.0f});
+        auto& cover = ui.image("star" + n + "Unearned", panel, {kTop, {x, y}, starBox, kTop},
+                               "star_empty", {1.0f, 1.0f, 1.0f, 0.0f});
         cover.gameObject().addComponent<UnearnedStarCover>().star = c.*stars[k];
         c.*targets[k] = &ui.label("finstar" + n + "Score", panel,
-                                  {kTop, {x, y + starSize + 2.0f}, {targetW - 4.0f, targetH}, kTop}, centred(20.0f, kSoft));
+                                  {kTop, {x, y + starSize + 2.0f}, {targetW - 4.0f, targetH}, kTop},
+                                  centred(20.0f, kSoft));
     }
     y += starSize + 2.0f + targetH + 8.0f;
-    c.raceSummary = &ui.label("raceSummary", panel, {kTop, {infoX, y}, {infoW, summaryH}, kTop}, centred(22.0f));
+    c.raceSummary = &ui.label("raceSummary", panel, {kTop, {infoX, y}, {infoW, summaryH}, kTop},
+                              centred(22.0f));
     y += summaryH + 4.0f;
     if (sideBySide) {
         c.earnedCash = &ui.label("earnedCash", panel, {kTop, {infoX, y}, {infoW, earnedH}, kTop},
@@ -220,17 +238,20 @@ void buildFinish(UiBuilder& ui, CarController& c) {
     } else {
         c.earnedCash = &ui.label("earnedCash", panel, {kTop, {-180.0f, y}, {340.0f, earnedH}, kTop},
                                  centred(25.0f, kWhite, true));
-        c.earnedStars = &ui.label("earnedStars", panel, {kTop, {180.0f, y}, {340.0f, earnedH}, kTop},
-                                  centred(25.0f, kWhite, true));
+        c.earnedStars =
+            &ui.label("earnedStars", panel, {kTop, {180.0f, y}, {340.0f, earnedH}, kTop},
+                      centred(25.0f, kWhite, true));
     }
     y += earnedH + 4.0f;
     // The player's cash after this race, said as such: the figure alone read as a prize.
     const float captionW = 0.42f * infoW;
-    ui.label("totalCaption", panel, {kTop, {infoX - infoW * 0.5f + captionW * 0.5f, y}, {captionW, totalH}, kTop},
+    ui.label("totalCaption", panel,
+             {kTop, {infoX - infoW * 0.5f + captionW * 0.5f, y}, {captionW, totalH}, kTop},
              {25.0f, kSoft, TextAlign::Right, true}, "Your cash:");
-    c.totalCash = &ui.label("totalCash", panel,
-                            {kTop, {infoX + captionW * 0.5f + 10.0f, y}, {infoW - captionW - 10.0f, totalH}, kTop},
-                            {40.0f, kGold, TextAlign::Left, true});
+    c.totalCash = &ui.label(
+        "totalCash", panel,
+        {kTop, {infoX + captionW * 0.5f + 10.0f, y}, {infoW - captionW - 10.0f, totalH}, kTop},
+        {40.0f, kGold, TextAlign::Left, true});
     y += totalH + 6.0f;
 
     float buttonsX = -buttonsW * 0.5f;  // from the card's centre line
@@ -238,8 +259,8 @@ void buildFinish(UiBuilder& ui, CarController& c) {
         buttonsX = size.x * 0.5f - kPad - buttonsW;
         y = kPad + (cardH - 2.0f * kPad - (2.0f * slot.y + kGap)) * 0.5f;
         c.doubleButton = &ui.button(
-            "doubleButton", panel, {kTopLeft, {size.x * 0.5f + buttonsX, y}, slot, kTopLeft}, "Double\nDrift Cash",
-            [&c] { c.DoublePointsClicked(); }, kGoldButton);
+            "doubleButton", panel, {kTopLeft, {size.x * 0.5f + buttonsX, y}, slot, kTopLeft},
+            "Double\nDrift Cash", [&c] { c.DoublePointsClicked(); }, kGoldButton);
         captionSize(*c.doubleButton, 26.0f);
         leaveButtons(ui, c, panel, size.x * 0.5f + buttonsX, y, 3, slot, 29.0f, 1);
     } else {
@@ -255,8 +276,9 @@ void buildFinish(UiBuilder& ui, CarController& c) {
 
 // A card with a title, maybe a message, maybe a main button, and the ways out: as a 2 x 2
 // grid below, or a row where the grid would not fit the screen's height.
-GameObject* choiceCard(UiBuilder& ui, CarController& c, GameObject& layer, const char* name, float designWidth,
-                       float y, float mainHeight, float& mainTop, float& mainWidth, float mainAtLeast = 0.0f) {
+GameObject* choiceCard(UiBuilder& ui, CarController& c, GameObject& layer, const char* name,
+                       float designWidth, float y, float mainHeight, float& mainTop,
+                       float& mainWidth, float mainAtLeast = 0.0f) {
     const Metrics m = metricsOf(ui);
     const float button = m.touch(92.0f);
     const Vec2 grid{std::max(250.0f, button), button};
@@ -265,12 +287,14 @@ GameObject* choiceCard(UiBuilder& ui, CarController& c, GameObject& layer, const
     const bool inRow = gridH > m.height() - 2.0f * kMargin;
     const float width = inRow ? rowWidth(4, row.x) : rowWidth(2, grid.x);
     const float main = std::max(width, mainAtLeast);
-    const Vec2 size = inRow ? Vec2{std::max(designWidth, main + 66.0f), y + mainHeight + button + 32.0f}
-                            : Vec2{std::max(designWidth, main + 66.0f), gridH};
+    const Vec2 size =
+        inRow ? Vec2{std::max(designWidth, main + 66.0f), y + mainHeight + button + 32.0f}
+              : Vec2{std::max(designWidth, main + 66.0f), gridH};
     GameObject* panel = card(ui, name, layer, size);
     mainTop = y;
     mainWidth = main;
-    leaveButtons(ui, c, panel, (size.x - width) * 0.5f, y + mainHeight, inRow ? 4 : 2, inRow ? row : grid, 35.0f);
+    leaveButtons(ui, c, panel, (size.x - width) * 0.5f, y + mainHeight, inRow ? 4 : 2,
+                 inRow ? row : grid, 35.0f);
     return panel;
 }
 
@@ -281,11 +305,14 @@ void buildWreck(UiBuilder& ui, CarController& c) {
     const float messageH = std::max(60.0f, m.textBox(24.0f, 3.0f));
     float top = 0.0f, width = 0.0f;
     const float y = 34.0f + titleH + 6.0f;
-    GameObject* panel = choiceCard(ui, c, layer, "crashCard", 600.0f, y, messageH + 22.0f, top, width);
-    ui.label("crashTitle", panel, {kTop, {0.0f, 34.0f}, {width, titleH}, kTop}, centred(56.0f, kWreckRed, true),
-             "Wrecked!");
-    ui.label("crashMessage", panel, {kTop, {0.0f, top}, {std::max(width, 560.0f), messageH}, kTop}, centred(24.0f, kSoft),
-             "Your car took too much damage.\nRace again, or raise its Damage\nin the upgrade shop to take more.");
+    GameObject* panel =
+        choiceCard(ui, c, layer, "crashCard", 600.0f, y, messageH + 22.0f, top, width);
+    ui.label("crashTitle", panel, {kTop, {0.0f, 34.0f}, {width, titleH}, kTop},
+             centred(56.0f, kWreckRed, true), "Wrecked!");
+    ui.label("crashMessage", panel, {kTop, {0.0f, top}, {std::max(width, 560.0f), messageH}, kTop},
+             centred(24.0f, kSoft),
+             "Your car took too much damage.\nRace again, or raise its Damage\nin the upgrade shop "
+             "to take more.");
     c.crashPanel = &layer;
 }
 
@@ -298,24 +325,29 @@ void buildPause(UiBuilder& ui, CarController& c) {
     // Resume shares its row with the switches (ghost, sound): the row is at least as wide
     // as both at a thumb's size.
     const float switchesW = PauseExtras::groupWidth(m.ui);
-    GameObject* panel = choiceCard(ui, c, layer, "pauseCard", 580.0f, 32.0f + titleH + 14.0f, resumeH + 14.0f, top,
-                                   width, switchesW + kGap + std::max(250.0f, m.touch(92.0f)));
-    ui.label("pauseTitle", panel, {kTop, {0.0f, 32.0f}, {width, titleH}, kTop}, centred(44.0f, kWhite, true),
-             "Paused");
+    GameObject* panel =
+        choiceCard(ui, c, layer, "pauseCard", 580.0f, 32.0f + titleH + 14.0f, resumeH + 14.0f, top,
+                   width, switchesW + kGap + std::max(250.0f, m.touch(92.0f)));
+    ui.label("pauseTitle", panel, {kTop, {0.0f, 32.0f}, {width, titleH}, kTop},
+             centred(44.0f, kWhite, true), "Paused");
     const float resumeW = width - switchesW - kGap;
     auto& resume = ui.button(
-        "ResumeClicked", panel, {kTop, {(resumeW - width) * 0.5f, top}, {resumeW, resumeH}, kTop}, "Resume",
-        [&c] { c.ResumeClicked(); }, kGreenButton);
+        "ResumeClicked", panel, {kTop, {(resumeW - width) * 0.5f, top}, {resumeW, resumeH}, kTop},
+        "Resume", [&c] { c.ResumeClicked(); }, kGreenButton);
     captionSize(resume, 38.0f);
     const float switchH = std::min(resumeH, PauseExtras::switchHeight(m.ui));
     ui.group("pauseSwitches", panel,
-             {kTop, {(width - switchesW) * 0.5f, top + (resumeH - switchH) * 0.5f}, {switchesW, switchH}, kTop});
+             {kTop,
+              {(width - switchesW) * 0.5f, top + (resumeH - switchH) * 0.5f},
+              {switchesW, switchH},
+              kTop});
     c.Pause_Menu = &layer;
 }
 
 }  // namespace
 
-void RacePanels::build(engine::Screen& screen, CarController& controller, const std::string& trackTitle) {
+void RacePanels::build(engine::Screen& screen, CarController& controller,
+                       const std::string& trackTitle) {
     UiBuilder ui(screen);
     buildCountdown(ui, controller, trackTitle);
     buildFinish(ui, controller);

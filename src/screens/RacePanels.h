@@ -17,5 +17,6 @@ class CarController;
 // after them.
 struct RacePanels {
     // `trackTitle` heads the countdown, so the player sees which track this is.
-    static void build(engine::Screen& screen, CarController& controller, const std::string& trackTitle = {});
+    static void build(engine::Screen& screen, CarController& controller,
+                      const std::string& trackTitle = {});
 };

@@ -15,7 +15,8 @@ constexpr int kGroundOrder = 7;
 constexpr int kSparkOrder = 12;
 constexpr int kHighOrder = 22;
 
-ParticlePool& pool(engine::Screen& screen, const char* name, const char* sprite, int count, int order) {
+ParticlePool& pool(engine::Screen& screen, const char* name, const char* sprite, int count,
+                   int order) {
     engine::GameObject& object = screen.createObject(name);
     auto& pool = object.addComponent<ParticlePool>();
     for (int i = 0; i < count; ++i) {
@@ -28,8 +29,8 @@ ParticlePool& pool(engine::Screen& screen, const char* name, const char* sprite,
 
 }  // namespace
 
-void RaceParticles::build(engine::Screen& screen, engine::GameObject& car, engine::GameObject& camera,
-                          CarController& controller) {
+void RaceParticles::build(engine::Screen& screen, engine::GameObject& car,
+                          engine::GameObject& camera, CarController& controller) {
     auto& effects = car.addComponent<RaceEffects>();
     effects.ground = &pool(screen, "smokeParticles", "puff", kGroundPuffs, kGroundOrder);
     effects.sparks = &pool(screen, "sparkParticles", "spark", kSparks, kSparkOrder);

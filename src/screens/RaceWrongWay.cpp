@@ -13,11 +13,12 @@ constexpr engine::Color kWarningRed{1.0f, 0.28f, 0.22f, 1.0f};
 
 }  // namespace
 
-void RaceWrongWay::build(engine::Screen& screen, engine::GameObject& car, const TrackLayout& track) {
+void RaceWrongWay::build(engine::Screen& screen, engine::GameObject& car,
+                         const TrackLayout& track) {
     UiBuilder ui(screen);
-    engine::Label& label = ui.label("wrongWay", nullptr,
-                                    {{0.5f, 0.5f}, {0.0f, -100.0f}, {420.0f, 72.0f}, {0.5f, 0.5f}},
-                                    {58.0f, kWarningRed, engine::TextAlign::Center, true}, "Wrong way!");
+    engine::Label& label = ui.label(
+        "wrongWay", nullptr, {{0.5f, 0.5f}, {0.0f, -100.0f}, {420.0f, 72.0f}, {0.5f, 0.5f}},
+        {58.0f, kWarningRed, engine::TextAlign::Center, true}, "Wrong way!");
     label.gameObject().setActive(false);
     auto& watch = car.addComponent<WrongWayWatch>();
     watch.racingLine = track.racingLine;

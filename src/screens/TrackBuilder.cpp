@@ -37,11 +37,18 @@ void buildZone(engine::Screen& screen, const TrackZone& z) {
     std::vector<engine::Vec2> local;
     local.reserve(z.points.size());
     for (auto p : z.points) local.push_back(p - z.centre);
-    object.addComponent<engine::PolygonCollider>(std::vector<std::vector<engine::Vec2>>{std::move(local)}, true);
+    object.addComponent<engine::PolygonCollider>(
+        std::vector<std::vector<engine::Vec2>>{std::move(local)}, true);
     switch (z.kind) {
-        case TrackZoneKind::Gate: object.addComponent<finsh_line>(); break;
-        case TrackZoneKind::Damage: object.addComponent<IncurrDamage>(); break;
-        case TrackZoneKind::Sand: object.addComponent<in_sand>(); break;
+        case TrackZoneKind::Gate:
+            object.addComponent<finsh_line>();
+            break;
+        case TrackZoneKind::Damage:
+            object.addComponent<IncurrDamage>();
+            break;
+        case TrackZoneKind::Sand:
+            object.addComponent<in_sand>();
+            break;
     }
 }
 
@@ -52,7 +59,8 @@ void buildProp(engine::Screen& screen, const TrackProp& p, int index) {
     auto& renderer = object.addComponent<engine::SpriteRenderer>(p.sprite);
     renderer.setOrder(kPropOrder);
     if (p.size > 0) {
-        engine::Vec2 own = renderer.sprite() != nullptr ? renderer.sprite()->worldSize() : engine::Vec2{1, 1};
+        engine::Vec2 own =
+            renderer.sprite() != nullptr ? renderer.sprite()->worldSize() : engine::Vec2{1, 1};
         const float longer = std::max(own.x, own.y);
         renderer.setSize(longer > 0 ? own * (p.size / longer) : engine::Vec2{p.size, p.size});
     }
@@ -64,7 +72,8 @@ TrackLayout buildTrack(engine::Screen& screen, engine::FileSystem& files, const 
     // Everything is read and checked before the first object is made.
     const TrackMap map = loadTrackMap(files, file);
     if (map.background) screen.setBackground(*map.background);
-    for (std::size_t i = 0; i < map.surfaces.size(); ++i) buildSurface(screen, map.surfaces[i], int(i));
+    for (std::size_t i = 0; i < map.surfaces.size(); ++i)
+        buildSurface(screen, map.surfaces[i], int(i));
     for (std::size_t i = 0; i < map.walls.size(); ++i) {
         auto& object = screen.createObject("wall_" + std::to_string(i));
         object.addComponent<engine::ChainCollider>(map.walls[i].points, map.walls[i].loop);

@@ -12,11 +12,11 @@ class Screen;
 
 // What a race screen needs to know about the track it was built on.
 struct TrackLayout {
-    std::string file;             // "tracks/level1.json"
-    std::string title;            // the map's name for players ("Green Valley"); may be empty
-    engine::Vec2 startPosition;   // world units
-    float startAngle = 0;         // degrees, counter-clockwise, 0 with the nose along +y
-    float cameraZoom = 1;         // the race camera's zoom on this track
+    std::string file;            // "tracks/level1.json"
+    std::string title;           // the map's name for players ("Green Valley"); may be empty
+    engine::Vec2 startPosition;  // world units
+    float startAngle = 0;        // degrees, counter-clockwise, 0 with the nose along +y
+    float cameraZoom = 1;        // the race camera's zoom on this track
     // The standard race view shows this many world units across its height (a 2-unit car
     // is then about 50 px long on a 720 px screen); a zoom of 2 shows half as many.
     static constexpr float kStandardViewHeight = 28;

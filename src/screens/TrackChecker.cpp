@@ -21,7 +21,7 @@ std::string at(Vec2 p) {
 
 // The track's area as cells: blocked by walls, and labelled by flood fills.
 class Grid {
-public:
+  public:
     Grid(const TrackMap& map, float cell) : cell_(cell) {
         Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
         auto grow = [&](Vec2 p) {
@@ -35,7 +35,8 @@ public:
         origin_ = lo - Vec2{2, 2};
         width_ = int((hi.x - lo.x + 4) / cell) + 1;
         height_ = int((hi.y - lo.y + 4) / cell) + 1;
-        if (double(width_) * height_ > 64e6) throw std::runtime_error("the track is too large to check");
+        if (double(width_) * height_ > 64e6)
+            throw std::runtime_error("the track is too large to check");
         blocked_.assign(std::size_t(width_) * std::size_t(height_), 0);
     }
 
@@ -43,10 +44,12 @@ public:
     int height() const { return height_; }
     std::size_t size() const { return blocked_.size(); }
     Vec2 centre(std::size_t index) const {
-        return origin_ + Vec2{(float(index % std::size_t(width_)) + 0.5f) * cell_, (float(index / std::size_t(width_)) + 0.5f) * cell_};
+        return origin_ + Vec2{(float(index % std::size_t(width_)) + 0.5f) * cell_,
+                              (float(index / std::size_t(width_)) + 0.5f) * cell_};
     }
     long cellOf(Vec2 p) const {
-        const int x = int(std::floor((p.x - origin_.x) / cell_)), y = int(std::floor((p.y - origin_.y) / cell_));
+        const int x = int(std::floor((p.x - origin_.x) / cell_)),
+                  y = int(std::floor((p.y - origin_.y) / cell_));
         if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
         return long(y) * width_ + x;
     }
@@ -54,8 +57,8 @@ public:
 
     // Marks every cell whose centre lies within `radius` of the segment.
     void blockSegment(Vec2 a, Vec2 b, float radius) {
-        forCells(std::min(a.x, b.x) - radius, std::min(a.y, b.y) - radius, std::max(a.x, b.x) + radius,
-                 std::max(a.y, b.y) + radius, [&](std::size_t i) {
+        forCells(std::min(a.x, b.x) - radius, std::min(a.y, b.y) - radius,
+                 std::max(a.x, b.x) + radius, std::max(a.y, b.y) + radius, [&](std::size_t i) {
                      if (trackgeom::distanceToSegment(centre(i), a, b) <= radius) blocked_[i] = 1;
                  });
     }
@@ -98,7 +101,7 @@ public:
         return edge;
     }
 
-private:
+  private:
     template <class F>
     void forCells(float x0, float y0, float x1, float y1, F f) const {
         const int ax = std::max(0, int(std::floor((x0 - origin_.x) / cell_))),
@@ -126,17 +129,20 @@ std::vector<Vec2> walk(const std::vector<Vec2>& line, float step) {
     return out;
 }
 
-const char* const kLapGates[] = {"finishLine", "CheckPoint_1", "CheckPoint_2", "CheckPoint_3", "CheckPoint_4"};
+const char* const kLapGates[] = {"finishLine", "CheckPoint_1", "CheckPoint_2", "CheckPoint_3",
+                                 "CheckPoint_4"};
 
 class Check {
-public:
-    Check(const TrackMap& map, TrackCheck& out) : map_(map), out_(out), grid_(map, TrackChecker::kCell) {}
+  public:
+    Check(const TrackMap& map, TrackCheck& out)
+        : map_(map), out_(out), grid_(map, TrackChecker::kCell) {}
 
     void run() {
         for (const auto& w : map_.walls) {
             const std::size_t n = w.points.size();
             for (std::size_t i = 0; i + (w.loop ? 0 : 1) < n; ++i)
-                grid_.blockSegment(w.points[i], w.points[(i + 1) % n], TrackChecker::kWallClearance);
+                grid_.blockSegment(w.points[i], w.points[(i + 1) % n],
+                                   TrackChecker::kWallClearance);
         }
         const long start = grid_.cellOf(map_.startPosition);
         if (start < 0 || grid_.blocked(std::size_t(start)) != 0) {
@@ -145,7 +151,8 @@ public:
         }
         reach_.assign(grid_.size(), 0);
         if (grid_.fill(std::size_t(start), reach_, 1)) {
-            problem("the walls", "are not closed: a car from the start reaches the edge of the map");
+            problem("the walls",
+                    "are not closed: a car from the start reaches the edge of the map");
             return;
         }
         startOnRoad();
@@ -154,7 +161,7 @@ public:
         zonesReachable();
     }
 
-private:
+  private:
     void problem(const std::string& object, const std::string& what) {
         out_.problems.push_back(map_.file + ": " + object + ": " + what);
     }
@@ -164,22 +171,30 @@ private:
     }
     const TrackZone* gateAt(Vec2 p) const {
         for (const char* name : kLapGates)
-            if (const TrackZone* z = map_.zone(name); z != nullptr && trackgeom::contains(z->points, p)) return z;
+            if (const TrackZone* z = map_.zone(name);
+                z != nullptr && trackgeom::contains(z->points, p))
+                return z;
         return nullptr;
     }
 
     void startOnRoad() {
-        const bool onRoad = std::any_of(map_.surfaces.begin(), map_.surfaces.end(), [&](const TrackSurface& s) {
-            return (s.texture == "asphalt" || s.texture == "pit") && trackgeom::contains(s.points, map_.startPosition);
-        });
-        if (!onRoad) problem("the start", "is not on the road (no asphalt under " + at(map_.startPosition) + ")");
+        const bool onRoad =
+            std::any_of(map_.surfaces.begin(), map_.surfaces.end(), [&](const TrackSurface& s) {
+                return (s.texture == "asphalt" || s.texture == "pit") &&
+                       trackgeom::contains(s.points, map_.startPosition);
+            });
+        if (!onRoad)
+            problem("the start",
+                    "is not on the road (no asphalt under " + at(map_.startPosition) + ")");
         // A car about 1 x 2 at the start must touch no gate.
         for (const char* name : kLapGates) {
             const TrackZone* z = map_.zone(name);
             if (z == nullptr) continue;
             bool touches = trackgeom::contains(z->points, map_.startPosition);
             for (std::size_t i = 0; i < z->points.size() && !touches; ++i)
-                touches = trackgeom::distanceToSegment(map_.startPosition, z->points[i], z->points[(i + 1) % z->points.size()]) < 1.2f;
+                touches =
+                    trackgeom::distanceToSegment(map_.startPosition, z->points[i],
+                                                 z->points[(i + 1) % z->points.size()]) < 1.2f;
             if (touches) problem("the start", std::string("the car at the start touches ") + name);
         }
     }
@@ -189,7 +204,9 @@ private:
         // Facing the way of the lap: the nose against the line's direction near the start.
         std::size_t nearest = 0;
         for (std::size_t i = 0; i < line.size(); ++i)
-            if ((line[i] - map_.startPosition).length() < (line[nearest] - map_.startPosition).length()) nearest = i;
+            if ((line[i] - map_.startPosition).length() <
+                (line[nearest] - map_.startPosition).length())
+                nearest = i;
         const Vec2 dir = line[(nearest + 1) % line.size()] - line[nearest];
         const float a = map_.startAngle * std::numbers::pi_v<float> / 180.0f;
         const Vec2 nose{-std::sin(a), std::cos(a)};
@@ -230,15 +247,18 @@ private:
         if (order != want) {
             std::string met;
             for (const auto& name : order) met += (met.empty() ? "" : ", ") + name;
-            problem("the racing line", "meets the gates in the order " + (met.empty() ? "(none)" : met) +
-                                           "; from the start they must come finishLine, CheckPoint_1 to CheckPoint_4");
+            problem("the racing line",
+                    "meets the gates in the order " + (met.empty() ? "(none)" : met) +
+                        "; from the start they must come finishLine, CheckPoint_1 to CheckPoint_4");
             return;
         }
         for (std::size_t i = 0; i < order.size(); ++i)
             if (depth[i] < TrackChecker::kMinGateDepth) {
                 char d[32];
                 std::snprintf(d, sizeof d, "%.1f", double(depth[i]));
-                problem(map_.zone(order[i])->label, "is only " + std::string(d) + " deep along the racing line; a fast car could jump it");
+                problem(map_.zone(order[i])->label,
+                        "is only " + std::string(d) +
+                            " deep along the racing line; a fast car could jump it");
             }
         lineOk_ = true;
     }
@@ -246,7 +266,8 @@ private:
     // With the five gates closed, the lap falls into five stretches that must not touch.
     void sectors(std::size_t start) {
         if (!lineOk_) return;
-        for (const char* name : kLapGates) grid_.forPolygon(map_.zone(name)->points, [&](std::size_t i) { grid_.blocked(i) = 1; });
+        for (const char* name : kLapGates)
+            grid_.forPolygon(map_.zone(name)->points, [&](std::size_t i) { grid_.blocked(i) = 1; });
         std::vector<int> labels(grid_.size(), 0);
         int next = 1;
         // Stretch k runs from gate k to gate k+1; stretch 0 also holds the start.
@@ -267,15 +288,18 @@ private:
             if (z != nullptr) continue;
             const int label = labelOf(p);
             if (label == 0) continue;
-            const int s = stretch < 0 ? 4 : stretch;  // the part before the line is the last stretch
+            const int s =
+                stretch < 0 ? 4 : stretch;  // the part before the line is the last stretch
             if (stretchLabel[std::size_t(s)] == 0) stretchLabel[std::size_t(s)] = label;
         }
         if (startLabel != stretchLabel[4])
             problem("the start", "is not behind the finish line on the racing line's last stretch");
         for (int a = 0; a < 5; ++a)
             for (int b = a + 1; b < 5; ++b)
-                if (stretchLabel[std::size_t(a)] != 0 && stretchLabel[std::size_t(a)] == stretchLabel[std::size_t(b)]) {
-                    problem("the walls", std::string("leave a way from after ") + kLapGates[a] + " to after " + kLapGates[b] +
+                if (stretchLabel[std::size_t(a)] != 0 &&
+                    stretchLabel[std::size_t(a)] == stretchLabel[std::size_t(b)]) {
+                    problem("the walls", std::string("leave a way from after ") + kLapGates[a] +
+                                             " to after " + kLapGates[b] +
                                              " that passes no gate: a car can cut the lap there");
                 }
     }

@@ -25,7 +25,7 @@ struct TrackCheck {
 };
 
 class TrackChecker {
-public:
+  public:
     // Grid cell size, and how far a car's centre stays from a wall line (under half the
     // car's width, so a gap narrower than a car may still count as open: the safe side).
     static constexpr float kCell = 0.25f;

@@ -10,9 +10,9 @@
 #include "engine/JsonTree.h"
 #include "engine/Platform.h"
 
-using engine::Vec2;
 using engine::JsonTree;
 using engine::JsonValue;
+using engine::Vec2;
 
 namespace trackgeom {
 
@@ -44,13 +44,16 @@ bool contains(const std::vector<Vec2>& polygon, Vec2 p) {
     bool inside = false;
     for (std::size_t i = 0, n = polygon.size(), j = n - 1; i < n; j = i++) {
         const Vec2 a = polygon[i], b = polygon[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
     }
     return inside;
 }
 
 namespace {
-double cross(Vec2 o, Vec2 a, Vec2 b) { return double(a.x - o.x) * (b.y - o.y) - double(a.y - o.y) * (b.x - o.x); }
+double cross(Vec2 o, Vec2 a, Vec2 b) {
+    return double(a.x - o.x) * (b.y - o.y) - double(a.y - o.y) * (b.x - o.x);
+}
 }  // namespace
 
 bool segmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
@@ -86,7 +89,8 @@ std::size_t distinctWallPoints(const TrackWall& wall) {
     std::vector<Vec2> kept;
     for (Vec2 p : wall.points)
         if (kept.empty() || (p - kept.back()).dot(p - kept.back()) >= min2) kept.push_back(p);
-    if (wall.loop && kept.size() > 1 && (kept.front() - kept.back()).dot(kept.front() - kept.back()) < min2)
+    if (wall.loop && kept.size() > 1 &&
+        (kept.front() - kept.back()).dot(kept.front() - kept.back()) < min2)
         kept.pop_back();
     return kept.size();
 }
@@ -95,7 +99,8 @@ std::string collapsedWallProblem(const TrackWall& wall) {
     const std::size_t needed = wall.loop ? 3 : 2;
     if (distinctWallPoints(wall) >= needed) return {};
     return std::string("the wall's points lie closer together than ") + "0.005 world units, so " +
-           (wall.loop ? "fewer than three distinct points are left" : "fewer than two distinct points are left") +
+           (wall.loop ? "fewer than three distinct points are left"
+                      : "fewer than two distinct points are left") +
            " and the wall would not stop a car";
 }
 
@@ -108,8 +113,8 @@ PhysicsCost physicsCost(const TrackMap& map, std::size_t pairLimit) {
     constexpr float kMargin = 0.1f;
     std::vector<Box> boxes;
     auto add = [&](Vec2 a, Vec2 b) {
-        boxes.push_back({std::min(a.x, b.x) - kMargin, std::min(a.y, b.y) - kMargin, std::max(a.x, b.x) + kMargin,
-                         std::max(a.y, b.y) + kMargin});
+        boxes.push_back({std::min(a.x, b.x) - kMargin, std::min(a.y, b.y) - kMargin,
+                         std::max(a.x, b.x) + kMargin, std::max(a.y, b.y) + kMargin});
     };
     for (const TrackWall& wall : map.walls) {
         const std::size_t n = wall.points.size();
@@ -131,14 +136,16 @@ PhysicsCost physicsCost(const TrackMap& map, std::size_t pairLimit) {
         }
         add(lo, hi);
     }
-    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.minX < b.minX; });
+    std::sort(boxes.begin(), boxes.end(),
+              [](const Box& a, const Box& b) { return a.minX < b.minX; });
     // Boxes that overlap along x are looked at in pairs; that work is bounded as well, so a
     // pile of boxes stacked along y cannot take long either.
     std::size_t looked = 0;
     const std::size_t lookLimit = 40 * pairLimit;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         for (std::size_t j = i + 1; j < boxes.size() && boxes[j].minX <= boxes[i].maxX; ++j) {
-            if (boxes[j].minY <= boxes[i].maxY && boxes[i].minY <= boxes[j].maxY) ++cost.overlappingPairs;
+            if (boxes[j].minY <= boxes[i].maxY && boxes[i].minY <= boxes[j].maxY)
+                ++cost.overlappingPairs;
             if (cost.overlappingPairs > pairLimit || ++looked > lookLimit) {
                 cost.overlappingPairs = std::max(cost.overlappingPairs, pairLimit + 1);
                 return cost;
@@ -156,7 +163,8 @@ std::string physicsCostProblem(const TrackMap& map) {
     if (cost.overlappingPairs > TrackMapLimits::kMaxOverlappingPairs)
         return "its walls and zones lie over each other too much (more than " +
                std::to_string(TrackMapLimits::kMaxOverlappingPairs) +
-               " overlapping pairs of segments), more than the physics engine can hold and run at speed";
+               " overlapping pairs of segments), more than the physics engine can hold and run at "
+               "speed";
     return {};
 }
 
@@ -184,31 +192,37 @@ struct RawObject {
     std::string name;
     std::string type;
     Shape shape = Shape::Point;
-    Vec2 position;                // world position of the object's origin
-    float rotation = 0;           // degrees, counter-clockwise in the world
-    Vec2 size;                    // rectangles: width and height in world units
-    std::vector<Vec2> points;     // absolute world points (rectangles: four corners)
-    JsonValue properties;  // does not exist when the object has none
+    Vec2 position;             // world position of the object's origin
+    float rotation = 0;        // degrees, counter-clockwise in the world
+    Vec2 size;                 // rectangles: width and height in world units
+    std::vector<Vec2> points;  // absolute world points (rectangles: four corners)
+    JsonValue properties;      // does not exist when the object has none
 };
 
 const char* shapeName(Shape s) {
     switch (s) {
-        case Shape::Point: return "a point";
-        case Shape::Rectangle: return "a rectangle";
-        case Shape::Polygon: return "a polygon";
-        case Shape::Polyline: return "a polyline";
+        case Shape::Point:
+            return "a point";
+        case Shape::Rectangle:
+            return "a rectangle";
+        case Shape::Polygon:
+            return "a polygon";
+        case Shape::Polyline:
+            return "a polyline";
     }
     return "?";
 }
 
 class Reader {
-public:
+  public:
     Reader(std::string file) : file_(std::move(file)) {}
 
     TrackMap read(JsonValue root);
 
-private:
-    [[noreturn]] void failAt(const RawObject& o, const std::string& what) const { fail(file_, o.label + ": " + what); }
+  private:
+    [[noreturn]] void failAt(const RawObject& o, const std::string& what) const {
+        fail(file_, o.label + ": " + what);
+    }
     float number(JsonValue object, const char* key, const std::string& where) const;
     // A member that must be text (or a flag) when it is there at all; `fallback` when not.
     std::string text(JsonValue object, const char* key, const std::string& where,
@@ -216,7 +230,8 @@ private:
     bool flag(JsonValue object, const char* key, const std::string& where) const;
     void readLayers(JsonValue layers, const std::string& path);
     RawObject readObject(JsonValue object, const std::string& layerName);
-    void readHundredths(const RawObject& o, JsonValue list, std::vector<std::pair<double, double>>& points) const;
+    void readHundredths(const RawObject& o, JsonValue list,
+                        std::vector<std::pair<double, double>>& points) const;
     Vec2 toWorld(double px, double py) const;
     JsonValue property(JsonValue properties, std::string_view name, const std::string& where) const;
     float floatProperty(const RawObject& o, std::string_view name, float fallback) const;
@@ -258,7 +273,8 @@ bool Reader::flag(JsonValue object, const char* key, const std::string& where) c
 // decimal the Tiled map holds, so the points come out bit for bit as from the Tiled form.
 void Reader::readHundredths(const RawObject& o, JsonValue list,
                             std::vector<std::pair<double, double>>& points) const {
-    if (!list.isArray() || list.size() % 2 != 0) failAt(o, "its \"hundredths\" must be a list of x, y steps");
+    if (!list.isArray() || list.size() % 2 != 0)
+        failAt(o, "its \"hundredths\" must be a list of x, y steps");
     if (list.size() / 2 > TrackMapLimits::kMaxPointsPerShape)
         failAt(o, "has " + std::to_string(list.size() / 2) + " points; at most " +
                       std::to_string(TrackMapLimits::kMaxPointsPerShape) + " are read");
@@ -268,11 +284,13 @@ void Reader::readHundredths(const RawObject& o, JsonValue list,
     for (std::size_t i = 0; i < list.size(); i += 2) {
         const JsonValue dx = list[i], dy = list[i + 1];
         for (JsonValue v : {dx, dy})
-            if (!v.isNumber() || v.number() != std::floor(v.number()) || std::fabs(v.number()) >= kExact / 4)
+            if (!v.isNumber() || v.number() != std::floor(v.number()) ||
+                std::fabs(v.number()) >= kExact / 4)
                 failAt(o, "its \"hundredths\" must be whole numbers");
         x += static_cast<long long>(dx.number());
         y += static_cast<long long>(dy.number());
-        if (std::fabs(static_cast<double>(x)) >= kExact || std::fabs(static_cast<double>(y)) >= kExact)
+        if (std::fabs(static_cast<double>(x)) >= kExact ||
+            std::fabs(static_cast<double>(y)) >= kExact)
             failAt(o, "its \"hundredths\" run out of range");
         points.emplace_back(static_cast<double>(x) / 100.0, static_cast<double>(y) / 100.0);
     }
@@ -282,11 +300,13 @@ Vec2 Reader::toWorld(double px, double py) const {
     return {float(px / tile_), float(mapHeight_ - py / tile_)};
 }
 
-JsonValue Reader::property(JsonValue properties, std::string_view name, const std::string& where) const {
+JsonValue Reader::property(JsonValue properties, std::string_view name,
+                           const std::string& where) const {
     if (properties.isArray()) {
         for (std::size_t i = 0; i < properties.size(); ++i) {
             const JsonValue p = properties[i];
-            if (p.isObject() && text(p, "name", where + ", a property") == name && p.find("value").exists())
+            if (p.isObject() && text(p, "name", where + ", a property") == name &&
+                p.find("value").exists())
                 return p.find("value");
         }
         return {};
@@ -309,9 +329,9 @@ std::optional<engine::Color> parseColor(std::string_view text) {
     for (std::size_t i = 1; i < text.size(); ++i) {
         const char c = text[i];
         const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                          : (c >= 'a' && c <= 'f')                     ? c - 'a' + 10
-                          : (c >= 'A' && c <= 'F')                     ? c - 'A' + 10
-                                                                       : -1;
+                          : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                          : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                                                                      : -1;
         if (digit < 0) return std::nullopt;
         value = value * 16 + unsigned(digit);
     }
@@ -320,11 +340,13 @@ std::optional<engine::Color> parseColor(std::string_view text) {
                          float(value & 0xff) / 255, a};
 }
 
-std::optional<engine::Color> Reader::colorProperty(const RawObject& o, std::string_view name) const {
+std::optional<engine::Color> Reader::colorProperty(const RawObject& o,
+                                                   std::string_view name) const {
     const JsonValue v = property(o.properties, name, o.label);
     if (!v.exists()) return std::nullopt;
     auto color = v.isString() ? parseColor(v.string()) : std::nullopt;
-    if (!color) failAt(o, "property \"" + std::string(name) + "\" must be a colour like \"#ff80c040\"");
+    if (!color)
+        failAt(o, "property \"" + std::string(name) + "\" must be a colour like \"#ff80c040\"");
     return color;
 }
 
@@ -339,7 +361,8 @@ void Reader::requireShape(const RawObject& o, std::initializer_list<Shape> allow
 std::vector<Vec2> Reader::areaShape(const RawObject& o) const {
     requireShape(o, {Shape::Polygon, Shape::Rectangle});
     if (o.points.size() < 3)
-        failAt(o, "a polygon needs at least 3 points, this one has " + std::to_string(o.points.size()));
+        failAt(o, "a polygon needs at least 3 points, this one has " +
+                      std::to_string(o.points.size()));
     if (std::abs(trackgeom::signedArea(o.points)) < 1e-3f) failAt(o, "the polygon has no area");
     if (auto crossing = trackgeom::selfCrossing(o.points))
         failAt(o, "the polygon crosses itself (edges " + std::to_string(crossing->first) + " and " +
@@ -348,21 +371,26 @@ std::vector<Vec2> Reader::areaShape(const RawObject& o) const {
 }
 
 RawObject Reader::readObject(JsonValue object, const std::string& layerName) {
-    if (!object.isObject()) fail(file_, "layer \"" + layerName + "\": an object entry is not a JSON object");
+    if (!object.isObject())
+        fail(file_, "layer \"" + layerName + "\": an object entry is not a JSON object");
     RawObject o;
     const JsonValue idValue = object.find("id");
-    const std::string id = idValue.isInteger() ? std::to_string(idValue.integer()) : std::string("?");
+    const std::string id =
+        idValue.isInteger() ? std::to_string(idValue.integer()) : std::string("?");
     const std::string unnamed = "object " + id + " in layer \"" + layerName + "\"";
     o.name = text(object, "name", unnamed);
     o.type = text(object, "type", unnamed);
     if (o.type.empty()) o.type = text(object, "class", unnamed);  // Tiled 1.9 calls it class
-    o.label = "object " + id + (o.name.empty() ? "" : " \"" + o.name + "\"") + " in layer \"" + layerName + "\"";
-    if (object.find("gid").exists()) failAt(o, "tile objects are not used: draw a polygon or a point");
+    o.label = "object " + id + (o.name.empty() ? "" : " \"" + o.name + "\"") + " in layer \"" +
+              layerName + "\"";
+    if (object.find("gid").exists())
+        failAt(o, "tile objects are not used: draw a polygon or a point");
     if (object.find("text").exists()) failAt(o, "text objects are not used");
     if (flag(object, "ellipse", o.label)) failAt(o, "ellipses are not used: draw a polygon");
     if (o.type.empty()) failAt(o, "has no type (set its Class in Tiled)");
     const double x = number(object, "x", o.label), y = number(object, "y", o.label);
-    const double rotation = object.find("rotation").exists() ? number(object, "rotation", o.label) : 0.0;
+    const double rotation =
+        object.find("rotation").exists() ? number(object, "rotation", o.label) : 0.0;
     o.position = toWorld(x, y);
     o.rotation = float(-rotation);  // Tiled turns clockwise on screen
     o.properties = object.find("properties");
@@ -378,17 +406,18 @@ RawObject Reader::readObject(JsonValue object, const std::string& layerName) {
         if (list.isObject()) {
             readHundredths(o, list.find("hundredths"), local);
         } else {
-        if (!list.isArray()) failAt(o, "its points are not a list");
-        if (list.size() > TrackMapLimits::kMaxPointsPerShape)
-            failAt(o, "has " + std::to_string(list.size()) + " points; at most " +
-                          std::to_string(TrackMapLimits::kMaxPointsPerShape) + " are read");
-        local.reserve(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const JsonValue p = list[i];
-            const JsonValue px = p.find("x"), py = p.find("y");
-            if (!px.isNumber() || !py.isNumber()) failAt(o, "a point must have numbers \"x\" and \"y\"");
-            local.emplace_back(px.number(), py.number());
-        }
+            if (!list.isArray()) failAt(o, "its points are not a list");
+            if (list.size() > TrackMapLimits::kMaxPointsPerShape)
+                failAt(o, "has " + std::to_string(list.size()) + " points; at most " +
+                              std::to_string(TrackMapLimits::kMaxPointsPerShape) + " are read");
+            local.reserve(list.size());
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const JsonValue p = list[i];
+                const JsonValue px = p.find("x"), py = p.find("y");
+                if (!px.isNumber() || !py.isNumber())
+                    failAt(o, "a point must have numbers \"x\" and \"y\"");
+                local.emplace_back(px.number(), py.number());
+            }
         }
     } else if (flag(object, "point", o.label)) {
         o.shape = Shape::Point;
@@ -406,9 +435,11 @@ RawObject Reader::readObject(JsonValue object, const std::string& layerName) {
     }
     const double radians = rotation * std::numbers::pi / 180.0;
     const double c = std::cos(radians), s = std::sin(radians);
-    for (auto [lx, ly] : local) o.points.push_back(toWorld(x + lx * c - ly * s, y + lx * s + ly * c));
+    for (auto [lx, ly] : local)
+        o.points.push_back(toWorld(x + lx * c - ly * s, y + lx * s + ly * c));
     auto tooFar = [](Vec2 p) {
-        return !(std::abs(p.x) <= TrackMapLimits::kMaxCoordinate && std::abs(p.y) <= TrackMapLimits::kMaxCoordinate);
+        return !(std::abs(p.x) <= TrackMapLimits::kMaxCoordinate &&
+                 std::abs(p.y) <= TrackMapLimits::kMaxCoordinate);
     };
     if (tooFar(o.position) || std::any_of(o.points.begin(), o.points.end(), tooFar))
         failAt(o, "lies too far out (more than 100000 world units from the origin)");
@@ -430,7 +461,8 @@ void Reader::readLayers(JsonValue layers, const std::string& path) {
             if (!objects.isArray()) fail(file_, "layer \"" + name + "\" has no list of objects");
             for (std::size_t k = 0; k < objects.size(); ++k) {
                 if (objects_.size() >= TrackMapLimits::kMaxObjects)
-                    fail(file_, "has more than " + std::to_string(TrackMapLimits::kMaxObjects) + " objects");
+                    fail(file_, "has more than " + std::to_string(TrackMapLimits::kMaxObjects) +
+                                    " objects");
                 objects_.push_back(readObject(objects[k], name));
             }
         } else {
@@ -447,7 +479,8 @@ bool isNumberedZone(const std::string& name, std::string_view prefix) {
                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
-const std::set<std::string, std::less<>> kSurfaceTextures = {"asphalt", "grass", "sand", "kerb", "pit", "checker"};
+const std::set<std::string, std::less<>> kSurfaceTextures = {"asphalt", "grass", "sand",
+                                                             "kerb",    "pit",   "checker"};
 const std::set<std::string, std::less<>> kPropSprites = {"tree", "tyres", "stand", "cone"};
 
 float defaultTextureScale(const std::string& texture) {
@@ -471,24 +504,31 @@ void Reader::place(TrackMap& map, const RawObject& o) {
         TrackWall w{o.label, o.points, o.shape != Shape::Polyline};
         if (w.points.size() < (w.loop ? 3u : 2u))
             failAt(o, std::string("a wall needs at least ") + (w.loop ? "3" : "2") + " points");
-        if (const std::string collapsed = trackgeom::collapsedWallProblem(w); !collapsed.empty()) failAt(o, collapsed);
+        if (const std::string collapsed = trackgeom::collapsedWallProblem(w); !collapsed.empty())
+            failAt(o, collapsed);
         map.walls.push_back(std::move(w));
     } else if (o.type == "zone") {
         TrackZone z;
         z.label = o.label;
         z.name = o.name;
-        const bool gate = std::find(std::begin(kTrackGateNames), std::end(kTrackGateNames), o.name) !=
-                          std::end(kTrackGateNames);
-        if (gate) z.kind = TrackZoneKind::Gate;
-        else if (isNumberedZone(o.name, "damage_")) z.kind = TrackZoneKind::Damage;
-        else if (isNumberedZone(o.name, "sand_")) z.kind = TrackZoneKind::Sand;
+        const bool gate = std::find(std::begin(kTrackGateNames), std::end(kTrackGateNames),
+                                    o.name) != std::end(kTrackGateNames);
+        if (gate)
+            z.kind = TrackZoneKind::Gate;
+        else if (isNumberedZone(o.name, "damage_"))
+            z.kind = TrackZoneKind::Damage;
+        else if (isNumberedZone(o.name, "sand_"))
+            z.kind = TrackZoneKind::Sand;
         else
-            failAt(o, "a zone must be named finishLine, CheckPoint_1 to CheckPoint_4, pitstop, damage_N or sand_N");
+            failAt(o,
+                   "a zone must be named finishLine, CheckPoint_1 to CheckPoint_4, pitstop, "
+                   "damage_N or sand_N");
         z.points = areaShape(o);
         z.centre = trackgeom::centroid(z.points);
         if (!trackgeom::contains(z.points, z.centre))
             failAt(o, "the zone's centre lies outside its shape; make it convex or split it");
-        if (map.zone(z.name) != nullptr) failAt(o, "there is a second zone named \"" + z.name + "\"");
+        if (map.zone(z.name) != nullptr)
+            failAt(o, "there is a second zone named \"" + z.name + "\"");
         map.zones.push_back(std::move(z));
     } else if (kPropSprites.count(o.type) != 0) {
         requireShape(o, {Shape::Point, Shape::Rectangle});
@@ -507,7 +547,10 @@ void Reader::place(TrackMap& map, const RawObject& o) {
         map.props.push_back(std::move(p));
     } else if (o.type == "start") {
         requireShape(o, {Shape::Polyline});
-        if (o.points.size() != 2) failAt(o, "the start is a polyline of two points: where the car stands, then where it faces");
+        if (o.points.size() != 2)
+            failAt(
+                o,
+                "the start is a polyline of two points: where the car stands, then where it faces");
         const Vec2 d = o.points[1] - o.points[0];
         if (d.length() < 1e-3f) failAt(o, "the start's two points are the same");
         map.startPosition = o.points[0];
@@ -524,14 +567,18 @@ void Reader::place(TrackMap& map, const RawObject& o) {
 
 TrackMap Reader::read(JsonValue root) {
     if (!root.isObject()) fail(file_, "is not a Tiled map (the top level is not a JSON object)");
-    if (text(root, "type", "the map") != "map") fail(file_, "is not a Tiled map (no \"type\": \"map\")");
+    if (text(root, "type", "the map") != "map")
+        fail(file_, "is not a Tiled map (no \"type\": \"map\")");
     if (text(root, "orientation", "the map", "orthogonal") != "orthogonal")
         fail(file_, "must be an orthogonal map");
-    const float tw = number(root, "tilewidth", "the map"), th = number(root, "tileheight", "the map");
-    if (!(tw > 0) || tw != th || tw > 4096) fail(file_, "tiles must be square, between 1 and 4096 pixels");
+    const float tw = number(root, "tilewidth", "the map"),
+                th = number(root, "tileheight", "the map");
+    if (!(tw > 0) || tw != th || tw > 4096)
+        fail(file_, "tiles must be square, between 1 and 4096 pixels");
     tile_ = tw;
     mapHeight_ = number(root, "height", "the map");
-    if (!(mapHeight_ >= 0) || mapHeight_ > TrackMapLimits::kMaxCoordinate) fail(file_, "the map's height is out of range");
+    if (!(mapHeight_ >= 0) || mapHeight_ > TrackMapLimits::kMaxCoordinate)
+        fail(file_, "the map's height is out of range");
     if (!root.find("layers").exists()) fail(file_, "has no layers");
     readLayers(root.find("layers"), "");
 
@@ -543,7 +590,8 @@ TrackMap Reader::read(JsonValue root) {
     if (const JsonValue title = property(mapProps.properties, "title", "the map"); title.isString())
         map.title = std::string(title.string());
     map.cameraZoom = floatProperty(mapProps, "cameraZoom", 1.0f);
-    if (!(map.cameraZoom >= 0.1f && map.cameraZoom <= 10.0f)) fail(file_, "cameraZoom must lie between 0.1 and 10");
+    if (!(map.cameraZoom >= 0.1f && map.cameraZoom <= 10.0f))
+        fail(file_, "cameraZoom must lie between 0.1 and 10");
     if (const JsonValue background = root.find("backgroundcolor"); background.exists()) {
         auto c = background.isString() ? parseColor(background.string()) : std::nullopt;
         if (!c) fail(file_, "the map's background colour is not a colour");
@@ -561,11 +609,13 @@ TrackMap Reader::read(JsonValue root) {
     if (starts == 0) fail(file_, "has no start (a polyline of type \"start\")");
     if (lines == 0) fail(file_, "has no racing line (a polygon of type \"racingline\")");
     for (const char* name : kTrackGateNames)
-        if (map.zone(name) == nullptr) fail(file_, std::string("has no zone named \"") + name + "\"");
+        if (map.zone(name) == nullptr)
+            fail(file_, std::string("has no zone named \"") + name + "\"");
     if (map.walls.empty()) fail(file_, "has no walls");
     if (map.surfaces.empty()) fail(file_, "has no surfaces to drive on");
     // Refused here, before anything of the track is built.
-    if (const std::string costly = trackgeom::physicsCostProblem(map); !costly.empty()) fail(file_, costly);
+    if (const std::string costly = trackgeom::physicsCostProblem(map); !costly.empty())
+        fail(file_, costly);
     return map;
 }
 
@@ -598,6 +648,8 @@ TrackMap parseTrackMap(std::string_view text, const std::string& file) {
 TrackMap loadTrackMap(engine::FileSystem& files, const std::string& file) {
     std::string error;
     auto text = files.readFile(file, error);
-    if (!text) fail(file, "cannot be read (" + (error.empty() ? std::string("no such file") : error) + ")");
+    if (!text)
+        fail(file,
+             "cannot be read (" + (error.empty() ? std::string("no such file") : error) + ")");
     return readTrackMap(std::move(*text), file);
 }

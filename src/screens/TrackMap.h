@@ -62,7 +62,7 @@ struct TrackMap {
     float cameraZoom = 1;
     std::optional<engine::Color> background;
     engine::Vec2 startPosition;
-    float startAngle = 0;  // degrees, counter-clockwise, 0 with the nose along +y
+    float startAngle = 0;                  // degrees, counter-clockwise, 0 with the nose along +y
     std::vector<engine::Vec2> racingLine;  // closed loop, first point near the start
     std::vector<TrackSurface> surfaces;
     std::vector<TrackWall> walls;

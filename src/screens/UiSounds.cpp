@@ -15,7 +15,8 @@ void UiSounds::onCreate() {
     purchase_.handle = audio.loadClip("purchase");
     refusal_.handle = audio.loadClip("refusal");
     for (const auto& object : gameObject().screen().objects())
-        if (auto* button = object->getComponent<engine::Button>(); button != nullptr && button->onClick)
+        if (auto* button = object->getComponent<engine::Button>();
+            button != nullptr && button->onClick)
             wrap(*button);
 }
 

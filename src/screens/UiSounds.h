@@ -10,7 +10,7 @@ class Button;
 // (a purchase) or a buzz when a buy button could not (not enough cash). The sounds play
 // on past a change of screen, as a press often makes one.
 class UiSounds : public engine::Component {
-public:
+  public:
     static constexpr float kVolume = 0.6f;
 
     void onCreate() override;
@@ -18,7 +18,7 @@ public:
     // What the last press sounded: "click", "purchase" or "refusal" (for tests).
     const char* last() const { return last_; }
 
-private:
+  private:
     struct Clip {
         int handle = -1;
         int voice = -1;

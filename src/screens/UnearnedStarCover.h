@@ -11,7 +11,7 @@ class Image;
 // while the star under it is shown and tinted dark, so the player sees a grey "still to
 // win" star instead. The star's own image, its colour and its place are left as they are.
 class UnearnedStarCover : public engine::Component {
-public:
+  public:
     const engine::Image* star = nullptr;
 
     void onFrame(float dt) override;

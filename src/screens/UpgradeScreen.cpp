@@ -24,8 +24,8 @@ using MW = MenuWidgets;
 template <class Purchase>
 engine::Button& buyButton(engine::Screen& screen, const char* name, engine::GameObject* parent,
                           float y) {
-    auto& button = MW::button(screen, name, parent, {0, 0}, {500, y}, {200, 92}, "", 24,
-                              MW::kGo, {0, 0.5f});
+    auto& button =
+        MW::button(screen, name, parent, {0, 0}, {500, y}, {200, 92}, "", 24, MW::kGo, {0, 0.5f});
     auto& purchase = button.gameObject().addComponent<Purchase>();
     button.onClick = [&purchase] { purchase.onClick(); };
     return button;
@@ -38,22 +38,22 @@ void buildUpgradeScreen(engine::Screen& screen) {
     auto& controller = screen.createObject("controller");
     auto& shop = controller.addComponent<upgrade_car>();
 
-    auto& back = MW::button(screen, "backClicked", nullptr, {0, 0}, {32, 22}, {180, 60},
-                            "< Garage", 26, MW::kQuiet, {0, 0});
+    auto& back = MW::button(screen, "backClicked", nullptr, {0, 0}, {32, 22}, {180, 60}, "< Garage",
+                            26, MW::kQuiet, {0, 0});
     back.onClick = [&shop] { shop.backClicked(); };
-    MW::label(screen, "title", nullptr, {0, 0}, {232, 22}, {240, 60}, "Upgrades", 44,
-              MW::kText, true, {0, 0});
+    MW::label(screen, "title", nullptr, {0, 0}, {232, 22}, {240, 60}, "Upgrades", 44, MW::kText,
+              true, {0, 0});
     shop.txtCash = &MW::label(screen, "txtCash", nullptr, {1, 0}, {-40, 26}, {440, 52}, "", 32,
                               MW::kGold, true, {1, 0});
 
     // The car on its card, and the four rows beside it, centred as one group.
-    auto& card = MW::panel(screen, "car_card", nullptr, {0.5f, 0.5f}, {-366, 40}, {170, 500},
-                           MW::kCard);
-    shop.carImage = &MW::picture(screen, "carImage", &card.gameObject(), "", {0.5f, 0.5f},
-                                 {0, 0}, {150, 380});
+    auto& card =
+        MW::panel(screen, "car_card", nullptr, {0.5f, 0.5f}, {-366, 40}, {170, 500}, MW::kCard);
+    shop.carImage =
+        &MW::picture(screen, "carImage", &card.gameObject(), "", {0.5f, 0.5f}, {0, 0}, {150, 380});
 
-    auto& rows = MW::rect(screen, "upgrade_rows", nullptr, {0.5f, 0.5f}, {-265, 40}, {716, 500},
-                          {0, 0.5f});
+    auto& rows =
+        MW::rect(screen, "upgrade_rows", nullptr, {0.5f, 0.5f}, {-265, 40}, {716, 500}, {0, 0.5f});
     engine::GameObject* group = &rows.gameObject();
     shop.slideleft = &MW::rect(screen, "slideleft", group, {0, 0}, {140, 0}, {260, 4}, {0, 0});
     struct Row {
@@ -72,8 +72,8 @@ void buildUpgradeScreen(engine::Screen& screen) {
         const float y = 62.0f + 125.0f * static_cast<float>(x);
         MW::panel(screen, std::string(table[x].bar) + "_row", group, {0, 0}, {0, y}, {716, 110},
                   MW::kPanel, {0, 0.5f});
-        MW::label(screen, std::string(table[x].bar) + "_caption", group, {0, 0}, {16, y},
-                  {122, 34}, table[x].caption, 22, MW::kMuted, true, {0, 0.5f});
+        MW::label(screen, std::string(table[x].bar) + "_caption", group, {0, 0}, {16, y}, {122, 34},
+                  table[x].caption, 22, MW::kMuted, true, {0, 0.5f});
         *bars[x] = &MW::bar(screen, table[x].bar, group, {140, y}, 260, table[x].fill, {408, y});
     }
     shop.upgrade_Engine = &buyButton<upgrade_Engine>(screen, "upgrade_Engine", group, 62.0f);

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
-std::string CashAmount::text(int64_t dollars) { return std::to_string(dollars); }
+std::string CashAmount::text(int64_t dollars) {
+    return std::to_string(dollars);
+}
 
 int64_t CashAmount::parse(std::string_view text, int64_t fallback) {
     const char* end = text.data() + text.size();

@@ -8,7 +8,7 @@
 // from about $16.7M. The saved text stays what the game has always read: a decimal
 // number, which older saves may have written in float form ("1.677722e+07", "2500.5").
 class CashAmount {
-public:
+  public:
     CashAmount() = delete;
 
     // A whole-dollar decimal text ("268436456"): every reader of a float text reads it too.

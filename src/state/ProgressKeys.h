@@ -10,7 +10,7 @@
 // n a track index 0 to 15, written in decimal without leading zeros: "car3speed",
 // "level12star2". Read and write through the key: ProgressKeys::stars().read(store).
 class ProgressKeys {
-public:
+  public:
     ProgressKeys() = delete;
 
     static SavedKey<int64_t> cash();

@@ -16,7 +16,9 @@ std::string generalText(float value, int significantDigits) {
     return std::string(text, result.ptr);
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalsIgnoringCase(std::string_view text, std::string_view word) {
     if (text.size() != word.size()) return false;
@@ -28,7 +30,9 @@ bool equalsIgnoringCase(std::string_view text, std::string_view word) {
 
 }  // namespace
 
-std::string SaveEncoding::truthText(bool value) { return value ? "True" : "False"; }
+std::string SaveEncoding::truthText(bool value) {
+    return value ? "True" : "False";
+}
 
 bool SaveEncoding::parseTruth(std::string_view text, bool fallback) {
     if (equalsIgnoringCase(text, "true")) return true;
@@ -36,7 +40,9 @@ bool SaveEncoding::parseTruth(std::string_view text, bool fallback) {
     return fallback;
 }
 
-std::string SaveEncoding::decimalText(int32_t value) { return std::to_string(value); }
+std::string SaveEncoding::decimalText(int32_t value) {
+    return std::to_string(value);
+}
 
 int32_t SaveEncoding::parseDecimal(std::string_view text, int32_t fallback) {
     int32_t value = 0;
@@ -53,7 +59,9 @@ std::string SaveEncoding::roundTripFloatText(float value) {
     return generalText(value, 9);
 }
 
-std::string SaveEncoding::generalFloatText(float value) { return generalText(value, 7); }
+std::string SaveEncoding::generalFloatText(float value) {
+    return generalText(value, 7);
+}
 
 float SaveEncoding::parseFloat(std::string_view text, float fallback) {
     return tryParseFloat(text).value_or(fallback);

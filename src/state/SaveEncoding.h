@@ -9,7 +9,7 @@
 // Every read takes the key's default as its fallback: a stored text that does not parse
 // (it can only come from outside the game) reads as if the key were absent.
 class SaveEncoding {
-public:
+  public:
     SaveEncoding() = delete;
 
     // Truth text: written "True" or "False"; read without regard to case, so the defaults

@@ -10,7 +10,7 @@ class KeyValueStore;
 // ranges the game can reach: stars are never below 0 and a sum of stars stops at the
 // largest 32-bit total rather than wrapping.
 class SavedBalances {
-public:
+  public:
     SavedBalances() = delete;
 
     static constexpr int64_t kStartingCash = 15000;

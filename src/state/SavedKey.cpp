@@ -8,14 +8,17 @@
 template <typename T>
 T SavedKey<T>::read(engine::KeyValueStore& store, const T& orElse) const {
     if constexpr (std::is_same_v<T, bool>) {
-        return SaveEncoding::parseTruth(store.readText(name, SaveEncoding::truthText(orElse)), orElse);
+        return SaveEncoding::parseTruth(store.readText(name, SaveEncoding::truthText(orElse)),
+                                        orElse);
     } else if constexpr (std::is_same_v<T, int32_t>) {
         if (encoding == KeyEncoding::Integer) return store.readInt(name, orElse);
-        return SaveEncoding::parseDecimal(store.readText(name, SaveEncoding::decimalText(orElse)), orElse);
+        return SaveEncoding::parseDecimal(store.readText(name, SaveEncoding::decimalText(orElse)),
+                                          orElse);
     } else if constexpr (std::is_same_v<T, int64_t>) {
         return CashAmount::parse(store.readText(name, CashAmount::text(orElse)), orElse);
     } else if constexpr (std::is_same_v<T, float>) {
-        return SaveEncoding::parseFloat(store.readText(name, SaveEncoding::generalFloatText(orElse)), orElse);
+        return SaveEncoding::parseFloat(
+            store.readText(name, SaveEncoding::generalFloatText(orElse)), orElse);
     } else {
         return SaveEncoding::parseTimeString(store.readText(name, orElse), orElse);
     }
@@ -26,8 +29,10 @@ void SavedKey<T>::write(engine::KeyValueStore& store, const T& value) const {
     if constexpr (std::is_same_v<T, bool>) {
         store.writeText(name, SaveEncoding::truthText(value));
     } else if constexpr (std::is_same_v<T, int32_t>) {
-        if (encoding == KeyEncoding::Integer) store.writeInt(name, value);
-        else store.writeText(name, SaveEncoding::decimalText(value));
+        if (encoding == KeyEncoding::Integer)
+            store.writeInt(name, value);
+        else
+            store.writeText(name, SaveEncoding::decimalText(value));
     } else if constexpr (std::is_same_v<T, int64_t>) {
         store.writeText(name, CashAmount::text(value));
     } else if constexpr (std::is_same_v<T, float>) {

@@ -7,7 +7,7 @@
 // The one form of every time the game shows, saves, hands over or compares: minutes,
 // seconds and hundredths joined by ":", each field at least two digits, as in "01:42:07".
 class TimeString {
-public:
+  public:
     TimeString() = delete;
 
     // No time yet: the default of every best and target time. It compares as zero, so a

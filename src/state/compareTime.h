@@ -4,7 +4,7 @@
 
 // Compares two time strings by their numbers, not their texts.
 class compareTime {
-public:
+  public:
     compareTime() = delete;
 
     // True when the candidate `lower` is strictly lower than the reference `first`, minutes

@@ -7,7 +7,7 @@
 // Static fields only, read and written directly; never instantiated, never saved itself.
 // A screen that changes a value which must persist writes its saved key right after.
 class passingData {
-public:
+  public:
     passingData() = delete;
 
     // The chosen car: its four figures and their upper limits, as floats.

@@ -4,6 +4,6 @@
 
 // The button that buys one point of damage capacity: a click asks the shop's controller for it.
 class upgrade_Damage : public engine::Component {
-public:
+  public:
     void onClick();
 };

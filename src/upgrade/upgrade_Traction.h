@@ -4,6 +4,6 @@
 
 // The button that buys one point of traction: a click asks the shop's controller for it.
 class upgrade_Traction : public engine::Component {
-public:
+  public:
     void onClick();
 };

@@ -28,19 +28,27 @@ constexpr float kReferenceMaximum[kUpgradeCount] = {65.0f, 60.0f, 50.0f, 100.0f}
 
 SavedKey<int32_t> levelKey(int x, int car) {
     switch (x) {
-        case 0: return ProgressKeys::carEngineLevel(car);
-        case 1: return ProgressKeys::carHandlingLevel(car);
-        case 2: return ProgressKeys::carTractionLevel(car);
-        default: return ProgressKeys::carDamageLevel(car);
+        case 0:
+            return ProgressKeys::carEngineLevel(car);
+        case 1:
+            return ProgressKeys::carHandlingLevel(car);
+        case 2:
+            return ProgressKeys::carTractionLevel(car);
+        default:
+            return ProgressKeys::carDamageLevel(car);
     }
 }
 
 SavedKey<int32_t> figureKey(int x, int car) {
     switch (x) {
-        case 0: return ProgressKeys::carSpeed(car);
-        case 1: return ProgressKeys::carAcceleration(car);
-        case 2: return ProgressKeys::carTraction(car);
-        default: return ProgressKeys::carDamage(car);
+        case 0:
+            return ProgressKeys::carSpeed(car);
+        case 1:
+            return ProgressKeys::carAcceleration(car);
+        case 2:
+            return ProgressKeys::carTraction(car);
+        default:
+            return ProgressKeys::carDamage(car);
     }
 }
 
@@ -51,7 +59,8 @@ int32_t highestLevel(int x, int car) {
     if (car < 0 || car >= CarRoster::kCount) return 1;
     const CarRoster::Entry& e = CarRoster::table()[static_cast<std::size_t>(car)];
     const int32_t stock[kUpgradeCount] = {e.speed, e.handling, e.traction, e.damage};
-    const int32_t limit[kUpgradeCount] = {e.max_speed, e.max_handling, e.max_traction, e.max_damage};
+    const int32_t limit[kUpgradeCount] = {e.max_speed, e.max_handling, e.max_traction,
+                                          e.max_damage};
     return std::max(1, 1 + limit[x] - stock[x]);
 }
 
@@ -64,19 +73,27 @@ engine::Label* firstLabelInside(engine::Button* button) {
 
 upgrade_car::Upgrade upgrade_car::upgrade(int x) const {
     switch (x) {
-        case 0: return {upgrade_Engine, speedBar, 1000, "\nSpeed + 1"};
-        case 1: return {upgrade_Handling, handlingBar, 1000, "\nHandling + 1"};
-        case 2: return {upgrade_Traction, tractBar, 500, "\nTraction + 1"};
-        default: return {upgrade_Damage, damageBar, 200, "\nDamage + 1"};
+        case 0:
+            return {upgrade_Engine, speedBar, 1000, "\nSpeed + 1"};
+        case 1:
+            return {upgrade_Handling, handlingBar, 1000, "\nHandling + 1"};
+        case 2:
+            return {upgrade_Traction, tractBar, 500, "\nTraction + 1"};
+        default:
+            return {upgrade_Damage, damageBar, 200, "\nDamage + 1"};
     }
 }
 
 int32_t& upgrade_car::level(int x) {
     switch (x) {
-        case 0: return upgrade_Engine_level;
-        case 1: return upgrade_Handling_level;
-        case 2: return upgrade_Traction_level;
-        default: return upgrade_Damage_level;
+        case 0:
+            return upgrade_Engine_level;
+        case 1:
+            return upgrade_Handling_level;
+        case 2:
+            return upgrade_Traction_level;
+        default:
+            return upgrade_Damage_level;
     }
 }
 
@@ -93,8 +110,7 @@ void upgrade_car::onCreate() {
     if (carImage != nullptr) carImage->sprite = "car_" + std::to_string(car);
     engine::KeyValueStore& store = engine().store();
     for (int x = 0; x < kUpgradeCount; ++x)
-        level(x) = std::clamp(levelKey(x, car).read(store), 1,
-                              highestLevel(x, car));
+        level(x) = std::clamp(levelKey(x, car).read(store), 1, highestLevel(x, car));
 
     auto setMax = [](engine::Bar* bar, float max) {
         if (bar != nullptr) bar->setMaxValue(max);
@@ -108,7 +124,8 @@ void upgrade_car::onCreate() {
         engine::Bar* bar = upgrade(x).bar;
         if (bar == nullptr || slideleft == nullptr) continue;
         if (auto* rect = bar->gameObject().getComponent<engine::RectTransform>())
-            rect->setWidthKeepingAnchors(bar->maxValue() / kReferenceMaximum[x] * slideleft->width());
+            rect->setWidthKeepingAnchors(bar->maxValue() / kReferenceMaximum[x] *
+                                         slideleft->width());
     }
 
     auto setValue = [](engine::Bar* bar, float value) {
@@ -163,4 +180,6 @@ void upgrade_car::upgrade_Clicked(int x) {
     SavedBalances::saveCash(store, passingData::Cash);
 }
 
-void upgrade_car::backClicked() { engine().loadScreen("Home_Screen"); }
+void upgrade_car::backClicked() {
+    engine().loadScreen("Home_Screen");
+}

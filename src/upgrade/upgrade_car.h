@@ -20,7 +20,7 @@ class RectTransform;
 //
 // Upgrade numbers: 0 speed, 1 handling, 2 traction, 3 damage capacity.
 class upgrade_car : public engine::Component {
-public:
+  public:
     // ---- fields; references are wired by the screen builder
     engine::Image* carImage = nullptr;
     engine::Button* upgrade_Engine = nullptr;
@@ -51,7 +51,7 @@ public:
     // What upgrade x costs now: its level times its unit price (0 for another x).
     int32_t cost(int x) const;
 
-private:
+  private:
     struct Upgrade {
         engine::Button* button;
         engine::Bar* bar;

@@ -2,11 +2,10 @@
 // routing and the UI's bars.
 #include <gtest/gtest.h>
 
-#include "HeadlessEngine.h"
-
 #include <string>
 #include <vector>
 
+#include "HeadlessEngine.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/physics/RigidBody.h"
@@ -22,7 +21,7 @@ std::vector<std::string> events;
 
 // Records its hooks in `events`.
 class Recorder : public engine::Component {
-public:
+  public:
     explicit Recorder(std::string id) : id_(std::move(id)) {}
     void onCreate() override {
         events.push_back(id_ + ":create screen=" + engine().activeScreenName());
@@ -35,7 +34,7 @@ public:
     int frames = 0;
     int steps = 0;
 
-private:
+  private:
     std::string id_;
 };
 
@@ -56,22 +55,28 @@ engine::GameObject& addButton(engine::Screen& s, const std::string& name, engine
 }  // namespace
 
 TEST_F(EngineTest, DeferredLoadDestroysOldScreenThenCreatesNewBeforeItsFirstFrame) {
-    e().registerScreen("A", [](engine::Screen& s) { s.createObject("a").addComponent<Recorder>("a"); });
-    e().registerScreen("B", [](engine::Screen& s) { s.createObject("b").addComponent<Recorder>("b"); });
+    e().registerScreen("A",
+                       [](engine::Screen& s) { s.createObject("a").addComponent<Recorder>("a"); });
+    e().registerScreen("B",
+                       [](engine::Screen& s) { s.createObject("b").addComponent<Recorder>("b"); });
     ASSERT_TRUE(e().loadScreenNow("A"));
     e().loadScreen("B");
     EXPECT_EQ(e().activeScreenName(), "A");  // deferred: the caller's frame goes on
     e().frame(1.0f / 60.0f);
     EXPECT_EQ(e().activeScreenName(), "B");
-    EXPECT_EQ(events, (std::vector<std::string>{"a:create screen=A", "a:destroy", "b:create screen=B"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"a:create screen=A", "a:destroy", "b:create screen=B"}));
     auto* b = e().find("b")->getComponent<Recorder>();
     EXPECT_EQ(b->frames, 0);
     EXPECT_EQ(e().find("a"), nullptr);
 }
 
 TEST_F(EngineTest, FailingBuilderKeepsThePlayerOnTheOldScreen) {
-    e().registerScreen("A", [](engine::Screen& s) { s.createObject("a").addComponent<Recorder>("a"); });
-    e().registerScreen("Broken", [](engine::Screen&) { throw engine::ScreenLoadError("track.json: no finish line"); });
+    e().registerScreen("A",
+                       [](engine::Screen& s) { s.createObject("a").addComponent<Recorder>("a"); });
+    e().registerScreen("Broken", [](engine::Screen&) {
+        throw engine::ScreenLoadError("track.json: no finish line");
+    });
     ASSERT_TRUE(e().loadScreenNow("A"));
     EXPECT_FALSE(e().loadScreenNow("Broken"));
     EXPECT_EQ(e().activeScreenName(), "A");
@@ -83,7 +88,7 @@ TEST_F(EngineTest, FailingBuilderKeepsThePlayerOnTheOldScreen) {
 
 namespace {
 class Sequencer : public engine::Component {
-public:
+  public:
     std::vector<std::pair<int, double>> log;
     void onCreate() override { startRoutine(run()); }
     engine::Routine run() {
@@ -97,7 +102,8 @@ public:
 }  // namespace
 
 TEST_F(EngineTest, RoutineRunsFirstStepAtOnceAndLaterStepsAfterTheirWaits) {
-    e().registerScreen("R", [](engine::Screen& s) { s.createObject("r").addComponent<Sequencer>(); });
+    e().registerScreen("R",
+                       [](engine::Screen& s) { s.createObject("r").addComponent<Sequencer>(); });
     ASSERT_TRUE(e().loadScreenNow("R"));
     auto* seq = e().find("r")->getComponent<Sequencer>();
     ASSERT_EQ(seq->log.size(), 1u);  // first step inside the start
@@ -112,7 +118,8 @@ TEST_F(EngineTest, RoutineRunsFirstStepAtOnceAndLaterStepsAfterTheirWaits) {
 }
 
 TEST_F(EngineTest, RoutinesEndWithTheirScreen) {
-    e().registerScreen("R", [](engine::Screen& s) { s.createObject("r").addComponent<Sequencer>(); });
+    e().registerScreen("R",
+                       [](engine::Screen& s) { s.createObject("r").addComponent<Sequencer>(); });
     e().registerScreen("Empty", [](engine::Screen&) {});
     ASSERT_TRUE(e().loadScreenNow("R"));
     EXPECT_EQ(e().routines().count(), 1u);
@@ -122,7 +129,8 @@ TEST_F(EngineTest, RoutinesEndWithTheirScreen) {
 }
 
 TEST_F(EngineTest, FixedPhysicsStepRunsZeroOneOrSeveralTimesPerFrame) {
-    e().registerScreen("P", [](engine::Screen& s) { s.createObject("p").addComponent<Recorder>("p"); });
+    e().registerScreen("P",
+                       [](engine::Screen& s) { s.createObject("p").addComponent<Recorder>("p"); });
     ASSERT_TRUE(e().loadScreenNow("P"));
     auto* rec = e().find("p")->getComponent<Recorder>();
     // Steps are owed as game time accumulates: 0.01 + 0.01 makes one, 0.07 three and a
@@ -132,8 +140,9 @@ TEST_F(EngineTest, FixedPhysicsStepRunsZeroOneOrSeveralTimesPerFrame) {
         bool real;
         int expectedSteps;
     };
-    const Case cases[] = {{0.01f, false, 0}, {0.01f, false, 1}, {0.07f, false, 3}, {0.01f, false, 1},
-                          {0.5f, false, 25}, {1.0f, true, 12}, {1.0f / 144.0f, true, 0}};
+    const Case cases[] = {{0.01f, false, 0},       {0.01f, false, 1}, {0.07f, false, 3},
+                          {0.01f, false, 1},       {0.5f, false, 25}, {1.0f, true, 12},
+                          {1.0f / 144.0f, true, 0}};
     for (const Case& c : cases) {
         const int before = rec->steps;
         if (c.real)
@@ -148,7 +157,7 @@ TEST_F(EngineTest, FixedPhysicsStepRunsZeroOneOrSeveralTimesPerFrame) {
 namespace {
 // Pushes the body in one physics step and records the velocity it reads in that step.
 class Pusher : public engine::Component {
-public:
+  public:
     void onPhysicsStep(float) override {
         auto* body = gameObject().body();
         readInStep = body->velocity();
@@ -235,9 +244,8 @@ TEST_F(EngineTest, DragOnAButtonInsideAScrollerMovesTheContentInsteadOfClicking)
 }
 
 TEST_F(EngineTest, BarKeepsItsValueWithinItsRange) {
-    e().registerScreen("B", [](engine::Screen& s) {
-        s.createObject("bar").addComponent<engine::Bar>();
-    });
+    e().registerScreen(
+        "B", [](engine::Screen& s) { s.createObject("bar").addComponent<engine::Bar>(); });
     ASSERT_TRUE(e().loadScreenNow("B"));
     auto* bar = e().find("bar")->getComponent<engine::Bar>();
     bar->setMaxValue(40.0f);
@@ -259,15 +267,16 @@ TEST_F(EngineTest, CanvasKeepsItsHeightAndFollowsTheWindowAspect) {
 namespace {
 // Records the order of its steps in `events`; added late to another object on creation.
 class StepOrder : public engine::Component {
-public:
-    explicit StepOrder(std::string id, engine::GameObject* addLateTo = nullptr) : id_(std::move(id)), late_(addLateTo) {}
+  public:
+    explicit StepOrder(std::string id, engine::GameObject* addLateTo = nullptr)
+        : id_(std::move(id)), late_(addLateTo) {}
     void onCreate() override {
         if (late_ != nullptr) late_->addComponent<StepOrder>(late_->name());
     }
     void onPhysicsStep(float) override { events.push_back("step " + id_); }
     void onFrame(float) override { events.push_back("frame " + id_); }
 
-private:
+  private:
     std::string id_;
     engine::GameObject* late_;
 };
@@ -291,7 +300,8 @@ TEST_F(EngineTest, LookupsByNameAndStepsFollowCreationOrder) {
 
     events.clear();
     e().frame(engine::Engine::kPhysicsStep);
-    EXPECT_EQ(events, (std::vector<std::string>{"step a", "step b", "step c", "frame a", "frame b", "frame c"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"step a", "step b", "step c", "frame a", "frame b",
+                                                "frame c"}));
 
     // The first active object of a name; findAny takes the first at all.
     EXPECT_EQ(e().find("twin")->tag(), "first");

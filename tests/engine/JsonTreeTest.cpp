@@ -29,8 +29,10 @@ JsonTree parsed(const std::string& text) {
 TEST(JsonTree, ReadsValuesMembersAndEscapes) {
     const JsonTree tree = parsed(
         " {\"n\": -12, \"f\": 2.5e1, \"t\": true, \"no\": false, \"z\": null,\n"
-        "  \"list\": [1, [2, 3], {}], \"s\": \"a\\\"b\\\\c\\/\\n\\u00e9\\ud83d\\ude00\", \"\": \"plain\",\n"
-        "  \"twice\": 1, \"twice\": 2, \"huge\": 12345678901234567890, \"tiny\": 1e-400, \"utf8\": \"caf\xc3\xa9\"} ");
+        "  \"list\": [1, [2, 3], {}], \"s\": \"a\\\"b\\\\c\\/\\n\\u00e9\\ud83d\\ude00\", \"\": "
+        "\"plain\",\n"
+        "  \"twice\": 1, \"twice\": 2, \"huge\": 12345678901234567890, \"tiny\": 1e-400, \"utf8\": "
+        "\"caf\xc3\xa9\"} ");
     const JsonValue root = tree.root();
     ASSERT_TRUE(root.isObject());
     EXPECT_EQ(root.size(), 13u);
@@ -85,8 +87,8 @@ TEST(JsonTree, RefusesWhatIsNotJsonAndSaysWhere) {
         {"\"\\ud800\"", "line 1, column 8"},
         {"\"\\udc00\"", "line 1, column 8"},
         {"\"\xff\"", "line 1, column 2"},
-        {"\"\xc0\xaf\"", "line 1, column 2"},       // an overlong '/'
-        {"\"\xed\xa0\x80\"", "line 1, column 2"},   // a surrogate written as UTF-8
+        {"\"\xc0\xaf\"", "line 1, column 2"},      // an overlong '/'
+        {"\"\xed\xa0\x80\"", "line 1, column 2"},  // a surrogate written as UTF-8
         {"\"open", "line 1, column 6"},
         {"{1: 2}", "line 1, column 2"},
         {std::string(300, '[') + std::string(300, ']'), "line 1, column 257"},
@@ -100,26 +102,34 @@ TEST(JsonTree, RefusesWhatIsNotJsonAndSaysWhere) {
 
 // Same tree as nlohmann's reader gives: kinds, numbers, text, members in order (the last of
 // two alike names kept).
-::testing::AssertionResult sameAs(JsonValue ours, const nlohmann::json& theirs, const std::string& path) {
-    auto differ = [&](const std::string& what) { return ::testing::AssertionFailure() << path << ": " << what; };
+::testing::AssertionResult sameAs(JsonValue ours, const nlohmann::json& theirs,
+                                  const std::string& path) {
+    auto differ = [&](const std::string& what) {
+        return ::testing::AssertionFailure() << path << ": " << what;
+    };
     switch (theirs.type()) {
         case nlohmann::json::value_t::null:
             return ours.isNull() ? ::testing::AssertionSuccess() : differ("not null");
         case nlohmann::json::value_t::boolean:
-            return ours.isBool() && ours.boolean() == theirs.get<bool>() ? ::testing::AssertionSuccess()
-                                                                          : differ("not the same flag");
+            return ours.isBool() && ours.boolean() == theirs.get<bool>()
+                       ? ::testing::AssertionSuccess()
+                       : differ("not the same flag");
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
         case nlohmann::json::value_t::number_float:
-            return ours.isNumber() && ours.number() == theirs.get<double>() ? ::testing::AssertionSuccess()
-                                                                             : differ("not the same number");
+            return ours.isNumber() && ours.number() == theirs.get<double>()
+                       ? ::testing::AssertionSuccess()
+                       : differ("not the same number");
         case nlohmann::json::value_t::string:
-            return ours.isString() && ours.string() == theirs.get<std::string>() ? ::testing::AssertionSuccess()
-                                                                                  : differ("not the same text");
+            return ours.isString() && ours.string() == theirs.get<std::string>()
+                       ? ::testing::AssertionSuccess()
+                       : differ("not the same text");
         case nlohmann::json::value_t::array:
-            if (!ours.isArray() || ours.size() != theirs.size()) return differ("not a list of the same length");
+            if (!ours.isArray() || ours.size() != theirs.size())
+                return differ("not a list of the same length");
             for (std::size_t i = 0; i < theirs.size(); ++i)
-                if (auto r = sameAs(ours[i], theirs[i], path + "[" + std::to_string(i) + "]"); !r) return r;
+                if (auto r = sameAs(ours[i], theirs[i], path + "[" + std::to_string(i) + "]"); !r)
+                    return r;
             return ::testing::AssertionSuccess();
         case nlohmann::json::value_t::object:
             if (!ours.isObject()) return differ("not an object");

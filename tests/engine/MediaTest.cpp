@@ -2,6 +2,7 @@
 // audio backends they sit on.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,8 +11,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/Engine.h"
 #include "engine/media/Animator.h"
@@ -31,7 +30,7 @@ const std::string kFixtures = SIDEWAYS_TEST_FIXTURES "/media";
 
 // Files held in memory, counting reads.
 class MemoryFiles : public FileSystem {
-public:
+  public:
     std::map<std::string, std::string, std::less<>> files;
     int reads = 0;
 
@@ -58,11 +57,15 @@ struct Stage {
         engine.registerScreen("other", [](Screen&) {});
         engine.loadScreenNow("stage");
     }
-    GameObject& object(std::string name = "thing") { return engine.activeScreen()->createObject(std::move(name)); }
+    GameObject& object(std::string name = "thing") {
+        return engine.activeScreen()->createObject(std::move(name));
+    }
     const std::vector<std::string>& notices() { return engine.notices().history(); }
 };
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // ---------------------------------------------------------------- sprites
 
@@ -88,7 +91,8 @@ TEST(SpriteLibrary, ReadsSizeShapesAndAnimations) {
     EXPECT_EQ(car->image, "car_3.png");
     EXPECT_EQ(car->worldSize(), (Vec2{4.0f, 2.0f}));
     EXPECT_EQ(car->border, 0) << "a picture stretches whole unless its sidecar says otherwise";
-    files.files["sprites/panel.json"] = R"({"width": 64, "height": 32, "pixelsPerUnit": 16, "border": 16})";
+    files.files["sprites/panel.json"] =
+        R"({"width": 64, "height": 32, "pixelsPerUnit": 16, "border": 16})";
     const Sprite* panel = library.get("panel", error);
     ASSERT_NE(panel, nullptr) << error;
     EXPECT_EQ(panel->border, 16);
@@ -135,20 +139,29 @@ TEST(SpriteLibrary, BrokenSidecarReportsFileAndFault) {
         {"", "not valid JSON"},
         {"[1, 2]", "must hold a JSON object"},
         {R"({"height": 32, "pixelsPerUnit": 16})", "\"width\" is missing"},
-        {R"({"width": -4, "height": 32, "pixelsPerUnit": 16})", "\"width\" must be a positive whole number"},
-        {R"({"width": 64, "height": 1.5, "pixelsPerUnit": 16})", "\"height\" must be a positive whole number"},
+        {R"({"width": -4, "height": 32, "pixelsPerUnit": 16})",
+         "\"width\" must be a positive whole number"},
+        {R"({"width": 64, "height": 1.5, "pixelsPerUnit": 16})",
+         "\"height\" must be a positive whole number"},
         {R"({"width": 64, "height": 32})", "\"pixelsPerUnit\" is missing"},
-        {R"({"width": 64, "height": 32, "pixelsPerUnit": 0})", "\"pixelsPerUnit\" must be a positive number"},
+        {R"({"width": 64, "height": 32, "pixelsPerUnit": 0})",
+         "\"pixelsPerUnit\" must be a positive number"},
         {"{" + base + R"(, "image": 7})", "\"image\" must be an image file name"},
-        {"{" + base + R"(, "border": 17})", "\"border\" must be a whole number of pixels"},  // over half of 32
+        {"{" + base + R"(, "border": 17})",
+         "\"border\" must be a whole number of pixels"},  // over half of 32
         {"{" + base + R"(, "border": -1})", "\"border\" must be a whole number of pixels"},
         {"{" + base + R"(, "border": "8"})", "\"border\" must be a whole number of pixels"},
-        {"{" + base + R"(, "shapes": [[[0, 0], [1, 0], [1, 1]], [[0, 0], [1, 0]]]})", "shape 2 must be a list of at least 3 points"},
+        {"{" + base + R"(, "shapes": [[[0, 0], [1, 0], [1, 1]], [[0, 0], [1, 0]]]})",
+         "shape 2 must be a list of at least 3 points"},
         {"{" + base + R"(, "shapes": [[[0, 0], [1, 0], [1]]]})", "shape 1, point 3 must be [x, y]"},
-        {"{" + base + R"(, "shapes": [[[0, 0], [1, "a"], [1, 1]]]})", "shape 1, point 2 must be [x, y]"},
-        {"{" + base + R"(, "animations": {"fire": {"frames": []}}})", "animation \"fire\" needs \"frames\""},
-        {"{" + base + R"(, "animations": {"fire": {"frames": ["a.png"], "fps": -2}}})", "animation \"fire\" needs a positive \"fps\""},
-        {"{" + base + R"(, "animations": {"fire": {"frames": ["a.png"], "loop": "yes"}}})", "\"loop\" must be true or false"},
+        {"{" + base + R"(, "shapes": [[[0, 0], [1, "a"], [1, 1]]]})",
+         "shape 1, point 2 must be [x, y]"},
+        {"{" + base + R"(, "animations": {"fire": {"frames": []}}})",
+         "animation \"fire\" needs \"frames\""},
+        {"{" + base + R"(, "animations": {"fire": {"frames": ["a.png"], "fps": -2}}})",
+         "animation \"fire\" needs a positive \"fps\""},
+        {"{" + base + R"(, "animations": {"fire": {"frames": ["a.png"], "loop": "yes"}}})",
+         "\"loop\" must be true or false"},
     };
     for (const Case& c : cases) {
         MemoryFiles files;
@@ -230,8 +243,10 @@ TEST(Animator, AdvancesStopsOrWrapsAsTheStateSays) {
         auto& renderer = fire.addComponent<SpriteRenderer>("fire");
         auto& animator = fire.addComponent<Animator>();
         ASSERT_TRUE(animator.play(c.state));
-        for (int i = 0; i < static_cast<int>(std::lround(c.seconds / 0.05f)); ++i) stage.engine.frame(0.05f);
-        EXPECT_EQ(animator.currentFrameImage(), c.image) << c.state << " after " << c.seconds << " s";
+        for (int i = 0; i < static_cast<int>(std::lround(c.seconds / 0.05f)); ++i)
+            stage.engine.frame(0.05f);
+        EXPECT_EQ(animator.currentFrameImage(), c.image)
+            << c.state << " after " << c.seconds << " s";
         EXPECT_EQ(renderer.currentImage(), c.image) << "the renderer draws the animation's frame";
         EXPECT_EQ(animator.isPlaying(), c.playing) << c.state << " after " << c.seconds << " s";
         EXPECT_EQ(animator.currentState(), c.state);
@@ -273,8 +288,8 @@ TEST(Animator, UnknownStatePlaysNothingAndSaysSo) {
 // ---------------------------------------------------------------- skid trails
 
 // Moves the object to each x in turn, one frame each, emitting where `emit` says.
-void drive(Stage& stage, GameObject& wheel, Trail& trail, const std::vector<std::pair<float, bool>>& steps,
-           float dt = 0.02f) {
+void drive(Stage& stage, GameObject& wheel, Trail& trail,
+           const std::vector<std::pair<float, bool>>& steps, float dt = 0.02f) {
     for (auto [x, emit] : steps) {
         wheel.setPosition({x, 0.0f});
         trail.setEmitting(emit);
@@ -292,7 +307,8 @@ TEST(Trail, EmittingOffBreaksTheStroke) {
     Stage stage;
     GameObject& wheel = stage.object("wheel");
     auto& trail = wheel.addComponent<Trail>();
-    drive(stage, wheel, trail, {{0, true}, {1, true}, {2, true}, {3, false}, {4, false}, {5, true}, {6, true}});
+    drive(stage, wheel, trail,
+          {{0, true}, {1, true}, {2, true}, {3, false}, {4, false}, {5, true}, {6, true}});
 
     ASSERT_EQ(trail.strokes().size(), 2u);
     EXPECT_EQ(xs(trail.strokes()[0]), (std::vector<float>{0, 1, 2}));
@@ -345,7 +361,8 @@ TEST(Trail, MarksFadeOverTheirLifetimeThenGo) {
     GameObject& wheel = stage.object("wheel");
     auto& trail = wheel.addComponent<Trail>();
     trail.setLifetime(10.0f);
-    drive(stage, wheel, trail, {{0, true}, {1, true}, {2, true}}, 0.25f);  // laid at 0.25, 0.5, 0.75 s
+    drive(stage, wheel, trail, {{0, true}, {1, true}, {2, true}},
+          0.25f);  // laid at 0.25, 0.5, 0.75 s
     trail.setEmitting(false);
     ASSERT_EQ(trail.pointCount(), 3u);
     const TrailPoint first = trail.strokes()[0][0];
@@ -371,14 +388,16 @@ TEST(SoundSource, StartStopAndIsPlayingWithOrWithoutTheClip) {
     for (Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
         Stage stage(c.clipPresent ? SilentAudio() : SilentAudio({"other"}));
         auto& skid = stage.object("car").addComponent<SoundSource>("skid", c.loop);
-        const std::string what = std::string(c.loop ? "looping" : "one-shot") + (c.clipPresent ? "" : ", clip missing");
+        const std::string what =
+            std::string(c.loop ? "looping" : "one-shot") + (c.clipPresent ? "" : ", clip missing");
 
         EXPECT_FALSE(skid.isPlaying()) << what;
         skid.start();
         EXPECT_TRUE(skid.isPlaying()) << what;
         skid.start();
         EXPECT_TRUE(skid.isPlaying()) << what;
-        EXPECT_EQ(stage.audio.playingCount(), c.clipPresent ? 1u : 0u) << what << ": one voice at most";
+        EXPECT_EQ(stage.audio.playingCount(), c.clipPresent ? 1u : 0u)
+            << what << ": one voice at most";
         stage.engine.frame(0.5f);
         EXPECT_TRUE(skid.isPlaying()) << what;
         skid.stop();
@@ -450,7 +469,8 @@ double signedArea(const std::vector<Vec2>& p) {
 bool insidePolygon(Vec2 q, const std::vector<Vec2>& p) {
     bool in = false;
     for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
-        if ((p[i].y > q.y) != (p[j].y > q.y) && q.x < (p[j].x - p[i].x) * (q.y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
+        if ((p[i].y > q.y) != (p[j].y > q.y) &&
+            q.x < (p[j].x - p[i].x) * (q.y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
             in = !in;
     return in;
 }
@@ -466,10 +486,25 @@ TEST(Triangulate, CoversConcaveShapesExactly) {
         {"square clockwise", {{0, 0}, {0, 4}, {4, 4}, {4, 0}}, 2},
         {"L", {{0, 0}, {6, 0}, {6, 2}, {2, 2}, {2, 6}, {0, 6}}, 4},
         {"U", {{0, 0}, {6, 0}, {6, 6}, {4, 6}, {4, 2}, {2, 2}, {2, 6}, {0, 6}}, 6},
-        {"comb", {{0, 0}, {9, 0}, {9, 5}, {8, 5}, {7, 1}, {6, 5}, {5, 1}, {4, 5}, {3, 1}, {2, 5}, {1, 1}, {0, 5}}, 10},
+        {"comb",
+         {{0, 0},
+          {9, 0},
+          {9, 5},
+          {8, 5},
+          {7, 1},
+          {6, 5},
+          {5, 1},
+          {4, 5},
+          {3, 1},
+          {2, 5},
+          {1, 1},
+          {0, 5}},
+         10},
         {"straight points on edges", {{0, 0}, {2, 0}, {4, 0}, {4, 4}, {2, 4}, {0, 4}}, 4},
         {"repeated point", {{0, 0}, {4, 0}, {4, 0}, {4, 4}, {0, 4}}, 2},
-        {"track ring cut open", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 8}, {8, 8}, {8, 2}, {2, 2}, {2, 8}, {0, 8}}, 8},
+        {"track ring cut open",
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 8}, {8, 8}, {8, 2}, {2, 2}, {2, 8}, {0, 8}},
+         8},
     };
     for (const Case& c : cases) {
         const std::vector<int> indices = triangulate(c.points);
@@ -477,13 +512,16 @@ TEST(Triangulate, CoversConcaveShapesExactly) {
         ASSERT_LE(indices.size(), c.mostTriangles * 3) << c.name;
         double covered = 0.0;
         for (std::size_t t = 0; t < indices.size(); t += 3) {
-            for (std::size_t k = 0; k < 3; ++k) ASSERT_LT(static_cast<std::size_t>(indices[t + k]), c.points.size());
-            const std::vector<Vec2> tri = {c.points[indices[t]], c.points[indices[t + 1]], c.points[indices[t + 2]]};
+            for (std::size_t k = 0; k < 3; ++k)
+                ASSERT_LT(static_cast<std::size_t>(indices[t + k]), c.points.size());
+            const std::vector<Vec2> tri = {c.points[indices[t]], c.points[indices[t + 1]],
+                                           c.points[indices[t + 2]]};
             const double area = signedArea(tri);
             EXPECT_GT(area, 0.0) << c.name << ": triangles turn counter-clockwise";
             covered += area;
             const Vec2 centre = (tri[0] + tri[1] + tri[2]) / 3.0f;
-            EXPECT_TRUE(insidePolygon(centre, c.points)) << c.name << ": triangle " << t / 3 << " lies outside";
+            EXPECT_TRUE(insidePolygon(centre, c.points))
+                << c.name << ": triangle " << t / 3 << " lies outside";
         }
         EXPECT_NEAR(covered, std::abs(signedArea(c.points)), 1e-6) << c.name;
     }
@@ -512,8 +550,8 @@ TEST(FilledPolygon, TriangulatesWhenPointsAreSet) {
 TEST(DirectoryFileSystem, RefusesPathsOutsideTheFolder) {
     // The root is the fixtures' sprites folder, so "../sprites/..." would name a real file.
     DirectoryFileSystem files(kFixtures + "/sprites");
-    for (const char* path : {"../sprites/fixture_car.json", "../x", "a/../../x", "a/..", "..\\x", "..", "/etc/passwd",
-                             "\\x", "C:\\x", ""}) {
+    for (const char* path : {"../sprites/fixture_car.json", "../x", "a/../../x", "a/..", "..\\x",
+                             "..", "/etc/passwd", "\\x", "C:\\x", ""}) {
         std::string error;
         EXPECT_FALSE(files.readFile(path, error).has_value()) << path;
         EXPECT_FALSE(error.empty()) << path;
@@ -524,10 +562,12 @@ TEST(DirectoryFileSystem, RefusesPathsOutsideTheFolder) {
 }
 
 TEST(DirectoryFileSystem, ReadsBytesAsTheyAre) {
-    const auto dir = std::filesystem::temp_directory_path() / ("sideways_media_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("sideways_media_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "sounds");
     const std::string bytes("RIFF\0\r\n\x01\xff end", 13);
-    std::ofstream(dir / "sounds" / "skid.wav", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir / "sounds" / "skid.wav", std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
     DirectoryFileSystem files(dir);
     std::string error;

@@ -3,11 +3,10 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-#include "HeadlessEngine.h"
-
 #include <string>
 #include <vector>
 
+#include "HeadlessEngine.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -21,19 +20,22 @@ namespace {
 
 using engine::Vec2;
 
-std::vector<Vec2> square(float half) { return {{-half, -half}, {half, -half}, {half, half}, {-half, half}}; }
+std::vector<Vec2> square(float half) {
+    return {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+}
 
 // Writes what it hears, and checks that the world is not inside its step when it hears it.
 class ZoneLog : public engine::Component {
-public:
+  public:
     explicit ZoneLog(std::vector<std::string>& log) : log_(log) {}
     void onZoneEnter(const engine::ZoneEvent& e) override { write("enter", e); }
     void onZoneLeave(const engine::ZoneEvent& e) override { write("leave", e); }
 
-private:
+  private:
     void write(const char* what, const engine::ZoneEvent& e) {
         EXPECT_FALSE(gameObject().screen().physics().raw().IsLocked());
-        log_.push_back(gameObject().name() + ":" + what + " " + e.zone->name() + "<-" + e.other->name() + "/" + e.otherTag);
+        log_.push_back(gameObject().name() + ":" + what + " " + e.zone->name() + "<-" +
+                       e.other->name() + "/" + e.otherTag);
     }
     std::vector<std::string>& log_;
 };
@@ -73,13 +75,15 @@ TEST_F(PhysicsTest, ZoneEnterAndLeaveReachBothObjectsWithTheOtherTag) {
     EXPECT_TRUE(log.empty());
     e().find("Car")->setPosition({10, 0});
     step();
-    EXPECT_EQ(log, (std::vector<std::string>{"pitstop:enter pitstop<-Car/Car", "Car:enter pitstop<-Car/Car"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"pitstop:enter pitstop<-Car/Car",
+                                             "Car:enter pitstop<-Car/Car"}));
     log.clear();
     step(5);  // staying inside says nothing more
     EXPECT_TRUE(log.empty());
     e().find("Car")->body()->setVelocity({50, 0});  // driven out through the side
     step(5);
-    EXPECT_EQ(log, (std::vector<std::string>{"pitstop:leave pitstop<-Car/Car", "Car:leave pitstop<-Car/Car"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"pitstop:leave pitstop<-Car/Car",
+                                             "Car:leave pitstop<-Car/Car"}));
 }
 
 TEST_F(PhysicsTest, ConcaveZoneCoversItsOutlineAndNotItsNotch) {
@@ -89,7 +93,8 @@ TEST_F(PhysicsTest, ConcaveZoneCoversItsOutlineAndNotItsNotch) {
         Vec2 at;
         bool inside;
     };
-    for (const Case& c : {Case{{2, 8}, true}, Case{{8, 2}, true}, Case{{2, 2}, true}, Case{{8, 8}, false}}) {
+    for (const Case& c :
+         {Case{{2, 8}, true}, Case{{8, 2}, true}, Case{{2, 2}, true}, Case{{8, 8}, false}}) {
         log.clear();
         load([&](engine::Screen& s) {
             auto& zone = s.createObject("sand_1");
@@ -106,7 +111,8 @@ TEST_F(PhysicsTest, UnusablePathsAreReportedAndTheRestStillWorks) {
     load([&](engine::Screen& s) {
         auto& zone = s.createObject("damage_1");
         collider = &zone.addComponent<engine::PolygonCollider>(
-            std::vector<std::vector<Vec2>>{{{0, 0}, {1, 0}}, {{0, 0}, {1, 1}, {2, 2}}, square(1)}, true);
+            std::vector<std::vector<Vec2>>{{{0, 0}, {1, 0}}, {{0, 0}, {1, 1}, {2, 2}}, square(1)},
+            true);
     });
     EXPECT_NE(collider->lastError().find("path 0"), std::string::npos) << collider->lastError();
     EXPECT_NE(collider->lastError().find("path 1"), std::string::npos) << collider->lastError();
@@ -124,12 +130,14 @@ TEST_F(PhysicsTest, ChainWallsHoldFromBothSidesWhateverTheirWinding) {
                 s.createObject("walls").addComponent<engine::ChainCollider>(points, true);
                 addCar(s, start);
             });
-            const Vec2 heading = start.x < 0 ? Vec2{90, 0} : Vec2{90, 35};  // near Box2D's travel cap
+            const Vec2 heading =
+                start.x < 0 ? Vec2{90, 0} : Vec2{90, 35};  // near Box2D's travel cap
             e().find("Car")->body()->setVelocity(heading);
             step(100);
             const Vec2 p = e().find("Car")->position();
             const bool inside = std::abs(p.x) < 20 && std::abs(p.y) < 20;
-            EXPECT_EQ(inside, start.x == 0) << "from " << start.x << " ended at " << p.x << "," << p.y;
+            EXPECT_EQ(inside, start.x == 0)
+                << "from " << start.x << " ended at " << p.x << "," << p.y;
         }
     }
 }
@@ -138,7 +146,8 @@ TEST_F(PhysicsTest, BodyApiSpeaksDegreesAndKeepsAnExplicitMass) {
     load([&](engine::Screen& s) { addCar(s, {0, 0}); });
     auto* body = e().find("Car")->body();
     body->setMass(4);
-    e().find("Car")->addComponent<engine::PolygonCollider>(std::vector<std::vector<Vec2>>{square(2)});
+    e().find("Car")->addComponent<engine::PolygonCollider>(
+        std::vector<std::vector<Vec2>>{square(2)});
     EXPECT_FLOAT_EQ(body->mass(), 4);  // a new collider does not undo it
     body->setAngularVelocity(90);
     EXPECT_NEAR(body->angularVelocity(), 90, 1e-3);

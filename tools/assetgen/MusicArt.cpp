@@ -15,7 +15,9 @@ constexpr int kMusicRate = 11025;
 constexpr int kSfxRate = 22050;
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-float midi(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
+float midi(int note) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
+}
 
 // A loop of `beats` beats at `bpm`, a whole number of samples long.
 struct Loop {
@@ -24,7 +26,8 @@ struct Loop {
     float beatSamples = 0.0f;
 
     Loop(int beats, float bpm) {
-        const int n = static_cast<int>(std::lround(static_cast<float>(beats) * 60.0f / bpm * kMusicRate));
+        const int n =
+            static_cast<int>(std::lround(static_cast<float>(beats) * 60.0f / bpm * kMusicRate));
         buf.assign(static_cast<std::size_t>(n), 0.0f);
         beatSamples = static_cast<float>(n) / static_cast<float>(beats);
     }
@@ -41,7 +44,9 @@ struct Loop {
     }
 };
 
-float attack(float t, float seconds) { return std::min(1.0f, t / seconds); }
+float attack(float t, float seconds) {
+    return std::min(1.0f, t / seconds);
+}
 
 // Soft-clipped sum, then scaled to `peak`; the loop has no DC to click on.
 void finish(std::vector<float>& x, float peak) {
@@ -86,7 +91,8 @@ void pluck(Loop& loop, float beat, int note, float amp, float decay, float secon
             v += a * std::sin(kTwoPi * f * h * t);
             h += 1.0f;
         }
-        return amp * v * std::exp(-t / decay) * attack(t, 0.004f) * std::min(1.0f, (seconds - t) / 0.03f);
+        return amp * v * std::exp(-t / decay) * attack(t, 0.004f) *
+               std::min(1.0f, (seconds - t) / 0.03f);
     });
 }
 
@@ -95,7 +101,8 @@ void pad(Loop& loop, float beat, std::initializer_list<int> notes, float amp, fl
         const float f = midi(note);
         loop.add(beat, seconds, [=](float t) {
             // Two slightly detuned sines breathe against each other.
-            const float v = std::sin(kTwoPi * f * t) + 0.6f * std::sin(kTwoPi * f * 1.003f * t + 1.0f) +
+            const float v = std::sin(kTwoPi * f * t) +
+                            0.6f * std::sin(kTwoPi * f * 1.003f * t + 1.0f) +
                             0.2f * std::sin(kTwoPi * f * 2.0f * t);
             const float env = attack(t, 0.35f) * std::min(1.0f, (seconds - t) / 0.4f);
             return amp * v * env;
@@ -117,12 +124,13 @@ SoundClip menuMusic() {
         // A gentle arpeggio of the chord, up and back, on the off-beats.
         const int order[8] = {0, 1, 2, 1, 0, 2, 1, 2};
         for (int k = 0; k < 8; ++k)
-            pluck(loop, b + 0.5f * static_cast<float>(k) + 0.25f, chords[bar][order[k]] + 12, 0.1f, 0.25f, 0.5f,
-                  {1.0f, 0.0f, 0.15f});
+            pluck(loop, b + 0.5f * static_cast<float>(k) + 0.25f, chords[bar][order[k]] + 12, 0.1f,
+                  0.25f, 0.5f, {1.0f, 0.0f, 0.15f});
         kick(loop, b, 0.35f);
         kick(loop, b + 2.0f, 0.25f);
         for (int k = 0; k < 4; ++k)
-            noiseHit(loop, b + static_cast<float>(k) + 0.5f, 0.05f, 0.02f, 500u + static_cast<unsigned>(bar * 4 + k), 0.1f);
+            noiseHit(loop, b + static_cast<float>(k) + 0.5f, 0.05f, 0.02f,
+                     500u + static_cast<unsigned>(bar * 4 + k), 0.1f);
     }
     finish(loop.buf, 0.8f);
     return {"menu_music", kMusicRate, std::move(loop.buf), true};
@@ -147,7 +155,9 @@ SoundClip raceMusic() {
                   chords[bar][riff[k]] + 12, 0.12f, 0.09f, 0.15f, {1.0f, 0.5f, 0.25f});
         for (int k = 0; k < 4; ++k) {
             kick(loop, b + static_cast<float>(k), 0.55f);
-            if (k % 2 == 1) noiseHit(loop, b + static_cast<float>(k), 0.3f, 0.06f, 900u + static_cast<unsigned>(bar * 4 + k), 0.2f);
+            if (k % 2 == 1)
+                noiseHit(loop, b + static_cast<float>(k), 0.3f, 0.06f,
+                         900u + static_cast<unsigned>(bar * 4 + k), 0.2f);
         }
         for (int k = 0; k < 8; ++k)
             noiseHit(loop, b + 0.5f * static_cast<float>(k) + 0.5f, 0.08f, 0.015f,
@@ -158,18 +168,21 @@ SoundClip raceMusic() {
 }
 
 // A one-shot of chime or buzz tones, each (start seconds, midi note, length seconds).
-SoundClip tones(const char* name, std::initializer_list<std::tuple<float, int, float>> notes, bool buzz,
-                float total, float peak) {
+SoundClip tones(const char* name, std::initializer_list<std::tuple<float, int, float>> notes,
+                bool buzz, float total, float peak) {
     std::vector<float> buf(static_cast<std::size_t>(total * kSfxRate), 0.0f);
     for (auto [start, note, length] : notes) {
         const float f = midi(note);
         const int from = static_cast<int>(start * kSfxRate);
-        for (int k = 0; k < static_cast<int>(length * kSfxRate) && from + k < static_cast<int>(buf.size()); ++k) {
+        for (int k = 0;
+             k < static_cast<int>(length * kSfxRate) && from + k < static_cast<int>(buf.size());
+             ++k) {
             const float t = static_cast<float>(k) / kSfxRate;
             float v = 0.0f;
             if (buzz) {
                 // A square-ish tone, low and rough.
-                for (int h = 1; h <= 9; h += 2) v += std::sin(kTwoPi * f * static_cast<float>(h) * t) / static_cast<float>(h);
+                for (int h = 1; h <= 9; h += 2)
+                    v += std::sin(kTwoPi * f * static_cast<float>(h) * t) / static_cast<float>(h);
             } else {
                 v = std::sin(kTwoPi * f * t) + 0.4f * std::sin(kTwoPi * f * 2.0f * t) +
                     0.2f * std::sin(kTwoPi * f * 3.01f * t);
@@ -204,7 +217,8 @@ std::vector<SoundClip> composeMusic() {
 
 std::vector<SoundClip> interfaceSounds() {
     std::vector<SoundClip> out;
-    out.push_back(tones("purchase", {{0.0f, 76, 0.3f}, {0.07f, 79, 0.3f}, {0.14f, 84, 0.45f}}, false, 0.6f, 0.55f));
+    out.push_back(tones("purchase", {{0.0f, 76, 0.3f}, {0.07f, 79, 0.3f}, {0.14f, 84, 0.45f}},
+                        false, 0.6f, 0.55f));
     out.push_back(tones("refusal", {{0.0f, 45, 0.14f}, {0.17f, 41, 0.2f}}, true, 0.4f, 0.45f));
     return out;
 }

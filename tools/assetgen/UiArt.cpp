@@ -228,7 +228,8 @@ SpriteArt spark() {
             const float r = std::sqrt(dx * dx + dy * dy * 0.9f);
             const float glow = std::clamp(1.0f - r, 0.0f, 1.0f);
             const float core = std::clamp(1.0f - r * 2.2f, 0.0f, 1.0f);
-            const Color c = mix(Color{1.0f, 0.55f, 0.12f, 1.0f}, Color{1.0f, 0.97f, 0.8f, 1.0f}, core);
+            const Color c =
+                mix(Color{1.0f, 0.55f, 0.12f, 1.0f}, Color{1.0f, 0.97f, 0.8f, 1.0f}, core);
             img.at(x, y) = premultiply({c.r, c.g, c.b, std::clamp(glow * 1.6f, 0.0f, 1.0f)});
         }
     }

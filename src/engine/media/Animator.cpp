@@ -38,8 +38,10 @@ bool Animator::play(std::string state) {
         playing_ = false;
         const Sprite* sprite = source();
         engine().notices().post(sprite == nullptr
-                                    ? "Animation \"" + state_ + "\" on " + gameObject().name() + " has no sprite to play from."
-                                    : "Sprite \"" + sprite->name + "\" has no animation \"" + state_ + "\".");
+                                    ? "Animation \"" + state_ + "\" on " + gameObject().name() +
+                                          " has no sprite to play from."
+                                    : "Sprite \"" + sprite->name + "\" has no animation \"" +
+                                          state_ + "\".");
         return false;
     }
     frame_ = 0;
@@ -70,7 +72,8 @@ void Animator::onFrame(float dt) {
 
 std::string_view Animator::currentFrameImage() const {
     const SpriteAnimation* current = animation();
-    if (current == nullptr || frame_ < 0 || frame_ >= static_cast<int>(current->frames.size())) return {};
+    if (current == nullptr || frame_ < 0 || frame_ >= static_cast<int>(current->frames.size()))
+        return {};
     return current->frames[static_cast<std::size_t>(frame_)];
 }
 

@@ -14,7 +14,7 @@ struct SpriteAnimation;
 // SpriteRenderer, or from a sprite set here. Advances with the frame step while the object
 // is active; a looping state wraps, a one-shot one stops on its last frame and holds it.
 class Animator : public Component {
-public:
+  public:
     // Takes the animations from this sprite instead of the SpriteRenderer's. A missing
     // sprite posts a notice.
     void setSprite(std::string name);
@@ -34,7 +34,7 @@ public:
 
     void onFrame(float dt) override;
 
-private:
+  private:
     const Sprite* source() const;
     const SpriteAnimation* animation() const;
 

@@ -13,7 +13,7 @@ namespace engine {
 // the object's frame (relative to its position, turned with it); the triangulation is
 // made once when they are set, so drawing costs no work per frame.
 class FilledPolygon : public Component {
-public:
+  public:
     FilledPolygon() { touch(); }
     explicit FilledPolygon(std::vector<Vec2> points) { setPoints(std::move(points)); }
 
@@ -54,7 +54,7 @@ public:
     // shapes: a renderer keeping pixels of it knows when they are stale.
     std::uint64_t revision() const { return revision_; }
 
-private:
+  private:
     void touch();
 
     std::vector<Vec2> points_;

@@ -9,18 +9,21 @@ namespace {
 
 std::uint32_t bigEndian(std::string_view b, std::size_t at, int bytes) {
     std::uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i) value = value << 8 | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    for (int i = 0; i < bytes; ++i)
+        value = value << 8 | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
     return value;
 }
 
 std::uint32_t littleEndian(std::string_view b, std::size_t at, int bytes) {
     std::uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
     return value;
 }
 
 std::optional<ImageHeader> sized(long long width, long long height) {
-    if (width < 0 || height < 0 || width > 1'000'000'000 || height > 1'000'000'000) return ImageHeader{-1, -1};
+    if (width < 0 || height < 0 || width > 1'000'000'000 || height > 1'000'000'000)
+        return ImageHeader{-1, -1};
     return ImageHeader{static_cast<int>(width), static_cast<int>(height)};
 }
 
@@ -35,7 +38,8 @@ std::optional<ImageHeader> jpeg(std::string_view b) {
             continue;
         }
         const std::uint32_t length = bigEndian(b, at + 2, 2);
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (at + 9 > b.size()) return std::nullopt;
             return sized(bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2));

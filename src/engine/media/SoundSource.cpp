@@ -9,7 +9,8 @@ void SoundSource::load() {
     loaded_ = true;
     clipHandle_ = engine().audio().loadClip(clip_);
     if (clipHandle_ < 0)
-        engine().notices().post("Sound \"" + clip_ + "\" could not be loaded; the game goes on without it.");
+        engine().notices().post("Sound \"" + clip_ +
+                                "\" could not be loaded; the game goes on without it.");
 }
 
 void SoundSource::start() {

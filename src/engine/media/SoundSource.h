@@ -16,7 +16,7 @@ namespace engine {
 // voice asks the backend, so a one-shot clip that reached its end reports not playing; a
 // source without a voice (missing clip, no voice free) stays playing until stopped.
 class SoundSource : public Component {
-public:
+  public:
     SoundSource() = default;
     explicit SoundSource(std::string clip, bool loop = false, float volume = 1.0f)
         : clip_(std::move(clip)), loop_(loop), volume_(volume) {}
@@ -54,7 +54,7 @@ public:
         if (!carryOn_) stop();
     }
 
-private:
+  private:
     void load();
 
     std::string clip_;

@@ -35,7 +35,8 @@ struct Sprite {
     std::map<std::string, SpriteAnimation> animations;
 
     Vec2 worldSize() const {
-        return {static_cast<float>(width) / pixelsPerUnit, static_cast<float>(height) / pixelsPerUnit};
+        return {static_cast<float>(width) / pixelsPerUnit,
+                static_cast<float>(height) / pixelsPerUnit};
     }
     const SpriteAnimation* animation(const std::string& state) const {
         auto it = animations.find(state);

@@ -12,7 +12,9 @@ namespace {
 
 using nlohmann::json;
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 // Line and column of a byte offset (1-based, as nlohmann counts it), for a message a person
 // can act on.
@@ -30,7 +32,9 @@ std::string whereInText(std::string_view text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-bool finiteNumber(const json& value) { return value.is_number() && std::isfinite(value.get<double>()); }
+bool finiteNumber(const json& value) {
+    return value.is_number() && std::isfinite(value.get<double>());
+}
 
 bool readPositiveInt(const json& root, const char* key, int& out, std::string& error) {
     auto it = root.find(key);
@@ -64,8 +68,10 @@ bool readShapes(const json& root, Sprite& sprite, std::string& error) {
         points.reserve(shape.size());
         for (std::size_t p = 0; p < shape.size(); ++p) {
             const json& point = shape[p];
-            if (!point.is_array() || point.size() != 2 || !finiteNumber(point[0]) || !finiteNumber(point[1])) {
-                error = which + ", point " + std::to_string(p + 1) + " must be [x, y] with two numbers";
+            if (!point.is_array() || point.size() != 2 || !finiteNumber(point[0]) ||
+                !finiteNumber(point[1])) {
+                error =
+                    which + ", point " + std::to_string(p + 1) + " must be [x, y] with two numbers";
                 return false;
             }
             points.emplace_back(point[0].get<float>(), point[1].get<float>());
@@ -124,7 +130,9 @@ bool readAnimations(const json& root, Sprite& sprite, std::string& error) {
 
 SpriteLibrary::SpriteLibrary(FileSystem& files) : files_(files) {}
 
-std::string SpriteLibrary::sidecarPath(std::string_view name) { return "sprites/" + std::string(name) + ".json"; }
+std::string SpriteLibrary::sidecarPath(std::string_view name) {
+    return "sprites/" + std::string(name) + ".json";
+}
 
 const Sprite* SpriteLibrary::get(std::string_view name) {
     std::string ignored;
@@ -143,7 +151,8 @@ const Sprite* SpriteLibrary::get(std::string_view name, std::string& error) {
             entry.sprite = parse(name, *text, reason);
         }
         if (!entry.sprite)
-            entry.error = "Sprite " + inQuotes(name) + " could not be loaded: " + path + ": " + reason + ".";
+            entry.error =
+                "Sprite " + inQuotes(name) + " could not be loaded: " + path + ": " + reason + ".";
         it = entries_.emplace(std::string(name), std::move(entry)).first;
     }
     if (!it->second.sprite) {
@@ -153,7 +162,8 @@ const Sprite* SpriteLibrary::get(std::string_view name, std::string& error) {
     return &*it->second.sprite;
 }
 
-std::optional<Sprite> SpriteLibrary::parse(std::string_view name, std::string_view text, std::string& error) {
+std::optional<Sprite> SpriteLibrary::parse(std::string_view name, std::string_view text,
+                                           std::string& error) {
     json root;
     try {
         root = json::parse(text);
@@ -191,8 +201,11 @@ std::optional<Sprite> SpriteLibrary::parse(std::string_view name, std::string_vi
     sprite.pixelsPerUnit = ppu->get<float>();
     if (auto border = root.find("border"); border != root.end()) {
         const long long most = std::min(sprite.width, sprite.height) / 2;
-        if (!border->is_number_integer() || border->get<long long>() < 0 || border->get<long long>() > most) {
-            error = "\"border\" must be a whole number of pixels from 0 to half the picture's smaller side";
+        if (!border->is_number_integer() || border->get<long long>() < 0 ||
+            border->get<long long>() > most) {
+            error =
+                "\"border\" must be a whole number of pixels from 0 to half the picture's smaller "
+                "side";
             return std::nullopt;
         }
         sprite.border = border->get<int>();

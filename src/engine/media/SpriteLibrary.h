@@ -14,7 +14,7 @@ class FileSystem;
 // Sprites by resource name, read once from `sprites/<name>.json` and kept for the run.
 // A failed load is kept too, so a broken sidecar is read (and reported) only once.
 class SpriteLibrary {
-public:
+  public:
     explicit SpriteLibrary(FileSystem& files);
 
     // The sprite, or nullptr when its sidecar is missing or broken. Pointers stay valid
@@ -28,9 +28,10 @@ public:
     static std::string sidecarPath(std::string_view name);
     // Parses a sidecar's text. On failure returns nullopt and sets `error` to what is
     // wrong (without the file name). Tools check asset files with it.
-    static std::optional<Sprite> parse(std::string_view name, std::string_view text, std::string& error);
+    static std::optional<Sprite> parse(std::string_view name, std::string_view text,
+                                       std::string& error);
 
-private:
+  private:
     struct Entry {
         std::optional<Sprite> sprite;
         std::string error;

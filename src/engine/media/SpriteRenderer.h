@@ -14,7 +14,7 @@ struct Sprite;
 // Draws a sprite centred on a world object, turned with it. The renderer draws the
 // object's Animator frame instead of the still image while one is set.
 class SpriteRenderer : public Component {
-public:
+  public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(std::string spriteName) : spriteName_(std::move(spriteName)) {}
 
@@ -41,10 +41,10 @@ public:
     bool visible() const { return visible_; }
     void setVisible(bool visible) { visible_ = visible; }
 
-protected:
+  protected:
     void onAttached() override;
 
-private:
+  private:
     std::string spriteName_;
     const Sprite* sprite_ = nullptr;
     std::optional<Vec2> size_;

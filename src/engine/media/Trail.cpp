@@ -46,9 +46,11 @@ void Trail::dropOld(double now) {
     std::size_t strokesGone = 0;
     for (TrailStroke& stroke : strokes_) {
         const std::size_t over = pointCount_ > maxPoints_ ? pointCount_ - maxPoints_ : 0;
-        auto firstKept = std::find_if(stroke.begin(), stroke.end(),
-                                      [&](const TrailPoint& p) { return now - p.time < lifetime_; });
-        auto cut = std::max(firstKept, stroke.begin() + static_cast<std::ptrdiff_t>(std::min(over, stroke.size())));
+        auto firstKept = std::find_if(stroke.begin(), stroke.end(), [&](const TrailPoint& p) {
+            return now - p.time < lifetime_;
+        });
+        auto cut = std::max(
+            firstKept, stroke.begin() + static_cast<std::ptrdiff_t>(std::min(over, stroke.size())));
         const auto dropped = static_cast<std::size_t>(cut - stroke.begin());
         stroke.erase(stroke.begin(), cut);  // one move per stroke and frame, at most
         pointCount_ -= dropped;

@@ -20,7 +20,7 @@ using TrailStroke = std::vector<TrailPoint>;
 // their lifetime and are dropped after it, and the total is capped so a long race stays
 // within a fixed memory.
 class Trail : public Component {
-public:
+  public:
     void setEmitting(bool emitting);
     bool emitting() const { return emitting_; }
 
@@ -53,7 +53,7 @@ public:
 
     void onFrame(float dt) override;
 
-private:
+  private:
     void dropOld(double now);
 
     std::vector<TrailStroke> strokes_;

@@ -33,14 +33,18 @@ void ChainCollider::createFixtures() {
     placed.reserve(points_.size());
     for (Vec2 point : points_) {
         const Vec2 p = toBody(point);
-        if (!placed.empty() && b2DistanceSquared(placed.back(), {p.x, p.y}) < b2_linearSlop * b2_linearSlop) continue;
+        if (!placed.empty() &&
+            b2DistanceSquared(placed.back(), {p.x, p.y}) < b2_linearSlop * b2_linearSlop)
+            continue;
         placed.push_back({p.x, p.y});
     }
-    if (loop_ && placed.size() > 1 && b2DistanceSquared(placed.front(), placed.back()) < b2_linearSlop * b2_linearSlop)
+    if (loop_ && placed.size() > 1 &&
+        b2DistanceSquared(placed.front(), placed.back()) < b2_linearSlop * b2_linearSlop)
         placed.pop_back();
     const std::size_t needed = loop_ ? 3 : 2;
     if (placed.size() < needed) {
-        setError(loop_ ? "a closed wall needs at least three distinct points" : "a wall needs at least two distinct points");
+        setError(loop_ ? "a closed wall needs at least three distinct points"
+                       : "a wall needs at least two distinct points");
         return;
     }
     setError({});

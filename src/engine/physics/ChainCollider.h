@@ -12,7 +12,7 @@ namespace engine {
 // A static wall: a line of points (a closed loop when `loop` is set) that bodies slide
 // along from either side. Chains have no area, so they suit track barriers of any shape.
 class ChainCollider : public Collider {
-public:
+  public:
     ChainCollider() = default;
     ChainCollider(std::vector<Vec2> points, bool loop) : points_(std::move(points)), loop_(loop) {}
 
@@ -20,10 +20,10 @@ public:
     bool loop() const { return loop_; }
     void setPoints(std::vector<Vec2> points, bool loop);
 
-protected:
+  protected:
     void createFixtures() override;
 
-private:
+  private:
     void addChain(const std::vector<b2Vec2>& placed);
 
     std::vector<Vec2> points_;

@@ -73,7 +73,8 @@ void Collider::addFixture(const b2Shape& shape, bool sensor, float density) {
 
 Vec2 Collider::toBody(Vec2 local) const {
     if (placeCos_ == 1.0f && placeSin_ == 0.0f) return placeAt_ + local;  // exact when unrotated
-    return placeAt_ + Vec2{placeCos_ * local.x - placeSin_ * local.y, placeSin_ * local.x + placeCos_ * local.y};
+    return placeAt_ + Vec2{placeCos_ * local.x - placeSin_ * local.y,
+                           placeSin_ * local.x + placeCos_ * local.y};
 }
 
 void Collider::destroyFixtures() {

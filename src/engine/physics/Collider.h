@@ -21,7 +21,7 @@ class RigidBody;
 // position and rotation at the time they are built (call rebuild() after moving a static
 // object). Every fixture's user data points back at its collider.
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     float friction() const { return friction_; }
@@ -38,7 +38,7 @@ public:
     // --- engine side
     const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
 
-protected:
+  protected:
     Collider() = default;
     void onAttached() override;
 
@@ -49,7 +49,7 @@ protected:
     Vec2 toBody(Vec2 local) const;
     void setError(std::string error) { lastError_ = std::move(error); }
 
-private:
+  private:
     friend class RigidBody;
     void destroyFixtures();
     // The RigidBody is being destroyed and takes these fixtures with its b2Body.

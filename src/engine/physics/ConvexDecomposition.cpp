@@ -13,10 +13,18 @@ struct P {
     double x, y;
 };
 
-P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
-double cross(P a, P b) { return a.x * b.y - a.y * b.x; }
-double length(P a) { return std::hypot(a.x, a.y); }
-double distance(P a, P b) { return length(a - b); }
+P operator-(P a, P b) {
+    return {a.x - b.x, a.y - b.y};
+}
+double cross(P a, P b) {
+    return a.x * b.y - a.y * b.x;
+}
+double length(P a) {
+    return std::hypot(a.x, a.y);
+}
+double distance(P a, P b) {
+    return length(a - b);
+}
 
 // Sine of the turn at b, positive for a left (counter-clockwise) turn.
 double turn(P a, P b, P c) {
@@ -84,7 +92,9 @@ bool inTriangle(P q, P a, P b, P c) {
     return cross(b - a, q - a) >= 0.0 && cross(c - b, q - b) >= 0.0 && cross(a - c, q - c) >= 0.0;
 }
 
-bool same(P a, P b) { return a.x == b.x && a.y == b.y; }
+bool same(P a, P b) {
+    return a.x == b.x && a.y == b.y;
+}
 
 using Polygon = std::vector<int>;  // indexes into the cleaned points, counter-clockwise
 
@@ -135,12 +145,14 @@ constexpr double kConvexTolerance = 1e-9;  // sine of a turn still counted as st
 bool isConvex(const std::vector<P>& ps, const Polygon& poly) {
     const std::size_t n = poly.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (turn(ps[poly[(i + n - 1) % n]], ps[poly[i]], ps[poly[(i + 1) % n]]) < -kConvexTolerance) return false;
+        if (turn(ps[poly[(i + n - 1) % n]], ps[poly[i]], ps[poly[(i + 1) % n]]) < -kConvexTolerance)
+            return false;
     return true;
 }
 
 // Joins a and b across their shared edge if the result is convex and small enough.
-bool tryMerge(const std::vector<P>& ps, const Polygon& a, const Polygon& b, std::size_t maxVertices, Polygon& merged) {
+bool tryMerge(const std::vector<P>& ps, const Polygon& a, const Polygon& b, std::size_t maxVertices,
+              Polygon& merged) {
     if (a.size() + b.size() - 2 > maxVertices) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         const int u = a[i], v = a[(i + 1) % a.size()];
@@ -171,7 +183,8 @@ void mergePieces(const std::vector<P>& ps, std::vector<Polygon>& polys, std::siz
 }
 
 // The piece's corners without straight ones, or empty when it is too thin or too small.
-std::vector<Vec2> finishPiece(const std::vector<P>& ps, const Polygon& poly, double minEdge, double minArea) {
+std::vector<Vec2> finishPiece(const std::vector<P>& ps, const Polygon& poly, double minEdge,
+                              double minArea) {
     std::vector<P> corners;
     const std::size_t n = poly.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -189,14 +202,16 @@ std::vector<Vec2> finishPiece(const std::vector<P>& ps, const Polygon& poly, dou
 
 }  // namespace
 
-ConvexPieces decomposeConvex(const std::vector<Vec2>& path, int maxVertices, float minEdge, float minArea) {
+ConvexPieces decomposeConvex(const std::vector<Vec2>& path, int maxVertices, float minEdge,
+                             float minArea) {
     ConvexPieces result;
     std::vector<P> ps;
     for (const Vec2& v : path)
         if (std::isfinite(v.x) && std::isfinite(v.y)) ps.push_back({v.x, v.y});
     weld(ps, minEdge);
     if (ps.size() < 3) {
-        result.error = "a polygon needs at least three distinct points, this one has " + std::to_string(ps.size());
+        result.error = "a polygon needs at least three distinct points, this one has " +
+                       std::to_string(ps.size());
         return result;
     }
     while (straighten(ps, minEdge / 2.0)) weld(ps, minEdge);
@@ -213,7 +228,8 @@ ConvexPieces decomposeConvex(const std::vector<Vec2>& path, int maxVertices, flo
         result.error = "this polygon encloses no area";
         return result;
     }
-    if (area < 0.0) std::reverse(ps.begin(), ps.end());  // clockwise given: make it counter-clockwise
+    if (area < 0.0)
+        std::reverse(ps.begin(), ps.end());  // clockwise given: make it counter-clockwise
 
     std::vector<Polygon> polys;
     if (!earClip(ps, polys)) {

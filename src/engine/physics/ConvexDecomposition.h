@@ -19,6 +19,7 @@ struct ConvexPieces {
 // `minEdge` to their neighbour are merged, points within minEdge / 2 of the line through
 // their neighbours are dropped, and pieces thinner than that or smaller than `minArea`
 // are left out, so every piece is one a physics engine accepts as it stands.
-ConvexPieces decomposeConvex(const std::vector<Vec2>& path, int maxVertices, float minEdge, float minArea);
+ConvexPieces decomposeConvex(const std::vector<Vec2>& path, int maxVertices, float minEdge,
+                             float minArea);
 
 }  // namespace engine

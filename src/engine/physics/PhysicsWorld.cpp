@@ -16,7 +16,8 @@ namespace {
 
 const Collider* colliderOf(const b2Fixture* fixture) {
     // Box2D 2.4 has no const accessor for user data.
-    return reinterpret_cast<const Collider*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+    return reinterpret_cast<const Collider*>(
+        const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
 }
 
 }  // namespace
@@ -24,12 +25,12 @@ const Collider* colliderOf(const b2Fixture* fixture) {
 // Box2D calls this inside Step (and when fixtures are destroyed). It only counts; the
 // world must not change here, and game code must not run here.
 class PhysicsWorld::ContactListener : public b2ContactListener {
-public:
+  public:
     explicit ContactListener(PhysicsWorld& world) : world_(world) {}
     void BeginContact(b2Contact* contact) override { record(contact, +1); }
     void EndContact(b2Contact* contact) override { record(contact, -1); }
 
-private:
+  private:
     void record(b2Contact* contact, int delta) {
         const b2Fixture* a = contact->GetFixtureA();
         const b2Fixture* b = contact->GetFixtureB();
@@ -64,8 +65,10 @@ void PhysicsWorld::makeWorld() {
 void PhysicsWorld::releaseAll() {
     for (b2Body* b = world_->GetBodyList(); b != nullptr; b = b->GetNext()) {
         for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext())
-            if (auto* collider = reinterpret_cast<Collider*>(f->GetUserData().pointer)) collider->worldReleased();
-        if (auto* body = reinterpret_cast<RigidBody*>(b->GetUserData().pointer)) body->worldReleased();
+            if (auto* collider = reinterpret_cast<Collider*>(f->GetUserData().pointer))
+                collider->worldReleased();
+        if (auto* body = reinterpret_cast<RigidBody*>(b->GetUserData().pointer))
+            body->worldReleased();
     }
     overlaps_.clear();
     outbox_.clear();
@@ -115,7 +118,8 @@ void PhysicsWorld::collectEvents() {
     changed_.clear();
     for (Overlap& o : overlaps_)
         if (o.changedAt >= 0) changed_.push_back(&o);
-    std::sort(changed_.begin(), changed_.end(), [](const Overlap* a, const Overlap* b) { return a->changedAt < b->changedAt; });
+    std::sort(changed_.begin(), changed_.end(),
+              [](const Overlap* a, const Overlap* b) { return a->changedAt < b->changedAt; });
     for (Overlap* o : changed_) {
         const bool inside = o->touching > 0;
         if (inside != o->reported) outbox_.push_back(Pending{o->zone, o->other, inside});
@@ -157,7 +161,8 @@ void PhysicsWorld::deliver(const Pending& event) {
 }
 
 void PhysicsWorld::forgetCollider(const Collider* collider) {
-    std::erase_if(overlaps_, [&](const Overlap& o) { return o.zone == collider || o.other == collider; });
+    std::erase_if(overlaps_,
+                  [&](const Overlap& o) { return o.zone == collider || o.other == collider; });
     for (Pending& p : outbox_)
         if (p.zone == collider || p.other == collider) p = Pending{};
 }

@@ -18,7 +18,7 @@ class GameObject;
 // colliders (not per fixture), so a collider made of several convex pieces enters a zone
 // once, and rebuilding a collider's fixtures inside a zone reports nothing.
 class PhysicsWorld {
-public:
+  public:
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
     static constexpr std::size_t kReservedOverlaps = 32;
@@ -50,14 +50,14 @@ public:
     // and leaves an empty world behind.
     void releaseAll();
 
-private:
+  private:
     class ContactListener;
 
     struct Overlap {
         const Collider* zone = nullptr;
         const Collider* other = nullptr;
-        int touching = 0;        // fixture pairs of the two colliders touching now
-        bool reported = false;   // an enter was delivered and no leave since
+        int touching = 0;             // fixture pairs of the two colliders touching now
+        bool reported = false;        // an enter was delivered and no leave since
         std::int64_t changedAt = -1;  // order of the first change since the last dispatch
     };
     struct Pending {

@@ -21,7 +21,8 @@ void PolygonCollider::setPathCount(int count) {
 
 void PolygonCollider::setPath(int index, std::vector<Vec2> points) {
     if (index < 0) return;
-    if (static_cast<std::size_t>(index) >= paths_.size()) paths_.resize(static_cast<std::size_t>(index) + 1);
+    if (static_cast<std::size_t>(index) >= paths_.size())
+        paths_.resize(static_cast<std::size_t>(index) + 1);
     paths_[static_cast<std::size_t>(index)] = std::move(points);
     rebuild();
 }

@@ -13,13 +13,15 @@ namespace engine {
 // reports enters and leaves. A path that cannot make a shape (fewer than three points,
 // no area) is left out and lastError() says why; the other paths still work.
 class PolygonCollider : public Collider {
-public:
+  public:
     PolygonCollider() = default;
     explicit PolygonCollider(std::vector<std::vector<Vec2>> paths, bool trigger = false)
         : paths_(std::move(paths)), trigger_(trigger) {}
 
     int pathCount() const { return static_cast<int>(paths_.size()); }
-    const std::vector<Vec2>& path(int index) const { return paths_.at(static_cast<std::size_t>(index)); }
+    const std::vector<Vec2>& path(int index) const {
+        return paths_.at(static_cast<std::size_t>(index));
+    }
     const std::vector<std::vector<Vec2>>& paths() const { return paths_; }
     // Resizing keeps the first paths; new ones are empty until set.
     void setPathCount(int count);
@@ -35,10 +37,10 @@ public:
     // Convex pieces made from the paths at the last rebuild.
     int pieceCount() const { return static_cast<int>(fixtures().size()); }
 
-protected:
+  protected:
     void createFixtures() override;
 
-private:
+  private:
     std::vector<std::vector<Vec2>> paths_;
     bool trigger_ = false;
     float density_ = 1.0f;

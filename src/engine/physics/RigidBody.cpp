@@ -18,8 +18,12 @@ namespace {
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
 
-b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 fromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 }  // namespace
 
@@ -50,22 +54,33 @@ void RigidBody::onAttached() {
     object.setBody(this);
     // Colliders added before the body move onto it.
     for (std::size_t i = 0; i < object.components().size(); ++i)
-        if (auto* collider = dynamic_cast<Collider*>(object.components()[i].get())) collider->rebuild();
+        if (auto* collider = dynamic_cast<Collider*>(object.components()[i].get()))
+            collider->rebuild();
 }
 
-Vec2 RigidBody::velocity() const { return fromB2(body_->GetLinearVelocity()); }
+Vec2 RigidBody::velocity() const {
+    return fromB2(body_->GetLinearVelocity());
+}
 
-void RigidBody::setVelocity(Vec2 velocity) { body_->SetLinearVelocity(toB2(velocity)); }
+void RigidBody::setVelocity(Vec2 velocity) {
+    body_->SetLinearVelocity(toB2(velocity));
+}
 
-void RigidBody::addForce(Vec2 force) { body_->ApplyForceToCenter(toB2(force), true); }
+void RigidBody::addForce(Vec2 force) {
+    body_->ApplyForceToCenter(toB2(force), true);
+}
 
-float RigidBody::angularVelocity() const { return body_->GetAngularVelocity() * kDegreesPerRadian; }
+float RigidBody::angularVelocity() const {
+    return body_->GetAngularVelocity() * kDegreesPerRadian;
+}
 
 void RigidBody::setAngularVelocity(float degreesPerSecond) {
     body_->SetAngularVelocity(degreesPerSecond * kRadiansPerDegree);
 }
 
-float RigidBody::mass() const { return body_->GetMass(); }
+float RigidBody::mass() const {
+    return body_->GetMass();
+}
 
 void RigidBody::setMass(float kilograms) {
     mass_ = std::max(kilograms, 0.0f);
@@ -89,24 +104,39 @@ void RigidBody::applyMass() {
     body_->SetMassData(&data);
 }
 
-float RigidBody::linearDamping() const { return body_->GetLinearDamping(); }
-void RigidBody::setLinearDamping(float damping) { body_->SetLinearDamping(damping); }
-float RigidBody::angularDamping() const { return body_->GetAngularDamping(); }
-void RigidBody::setAngularDamping(float damping) { body_->SetAngularDamping(damping); }
+float RigidBody::linearDamping() const {
+    return body_->GetLinearDamping();
+}
+void RigidBody::setLinearDamping(float damping) {
+    body_->SetLinearDamping(damping);
+}
+float RigidBody::angularDamping() const {
+    return body_->GetAngularDamping();
+}
+void RigidBody::setAngularDamping(float damping) {
+    body_->SetAngularDamping(damping);
+}
 
 void RigidBody::teleport(Vec2 position, float degrees) {
     body_->SetTransform(toB2(position), degrees * kRadiansPerDegree);
     moveObject(position, degrees);
 }
 
-void RigidBody::setBullet(bool bullet) { body_->SetBullet(bullet); }
-bool RigidBody::isBullet() const { return body_->IsBullet(); }
-
-void RigidBody::addCollider(Collider* collider) {
-    if (std::find(colliders_.begin(), colliders_.end(), collider) == colliders_.end()) colliders_.push_back(collider);
+void RigidBody::setBullet(bool bullet) {
+    body_->SetBullet(bullet);
+}
+bool RigidBody::isBullet() const {
+    return body_->IsBullet();
 }
 
-void RigidBody::removeCollider(Collider* collider) { std::erase(colliders_, collider); }
+void RigidBody::addCollider(Collider* collider) {
+    if (std::find(colliders_.begin(), colliders_.end(), collider) == colliders_.end())
+        colliders_.push_back(collider);
+}
+
+void RigidBody::removeCollider(Collider* collider) {
+    std::erase(colliders_, collider);
+}
 
 void RigidBody::collidersChanged() {
     if (mass_ > 0.0f) applyMass();

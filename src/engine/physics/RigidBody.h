@@ -16,7 +16,7 @@ class PhysicsWorld;
 // rotation; the object follows it after every world step, and moving the object moves it.
 // World units, seconds and degrees (counter-clockwise positive) throughout.
 class RigidBody : public Component {
-public:
+  public:
     RigidBody() = default;
     ~RigidBody() override;
 
@@ -52,10 +52,10 @@ public:
     b2Body* raw() { return body_; }
     const b2Body* raw() const { return body_; }
 
-protected:
+  protected:
     void onAttached() override;
 
-private:
+  private:
     friend class Collider;
     friend class PhysicsWorld;
 

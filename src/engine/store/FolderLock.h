@@ -8,7 +8,7 @@ namespace engine {
 // itself for as long as this object lives. The system drops it when the process ends, so a
 // killed game never leaves the folder locked.
 class FolderLock {
-public:
+  public:
     enum class State {
         Held,           // this process holds the folder
         HeldElsewhere,  // another process holds it
@@ -22,7 +22,7 @@ public:
 
     State state() const { return state_; }
 
-private:
+  private:
     int fd_ = -1;
     State state_ = State::Unsupported;
 };

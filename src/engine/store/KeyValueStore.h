@@ -10,7 +10,7 @@ namespace engine {
 // The game uses exactly these four operations; it never deletes, tests or flushes.
 // A read of an absent key, of a key stored with the other kind, returns the default.
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
 
     virtual int readInt(std::string_view key, int defaultValue) = 0;

@@ -11,7 +11,9 @@ int MemoryStore::readInt(std::string_view key, int defaultValue) {
     return value ? *value : defaultValue;
 }
 
-void MemoryStore::writeInt(std::string_view key, int value) { put(key, value); }
+void MemoryStore::writeInt(std::string_view key, int value) {
+    put(key, value);
+}
 
 std::string MemoryStore::readText(std::string_view key, std::string_view defaultValue) {
     auto it = entries_.find(key);

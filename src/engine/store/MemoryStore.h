@@ -14,7 +14,7 @@ namespace engine {
 // Saved progress that lives only as long as the object: the store of tests, and the cache
 // in front of the SQLite file.
 class MemoryStore : public KeyValueStore {
-public:
+  public:
     int readInt(std::string_view key, int defaultValue) override;
     void writeInt(std::string_view key, int value) override;
     std::string readText(std::string_view key, std::string_view defaultValue) override;
@@ -32,7 +32,7 @@ public:
     int commitCount() const { return commitCount_; }
     bool hasUncommittedWrites() const { return uncommitted_; }
 
-private:
+  private:
     void put(std::string_view key, StoredValue value);
 
     std::map<std::string, StoredValue, std::less<>> entries_;

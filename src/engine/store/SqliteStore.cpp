@@ -1,7 +1,6 @@
 #include "engine/store/SqliteStore.h"
 
 #include <sqlite3.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,7 +34,8 @@ constexpr const char* kTableIndex = "sqlite_autoindex_progress_1";
 // the file every 64 pages and cut back to 256 KiB after, so on a nearly full disk it stays
 // small instead of growing into the last free megabytes.
 constexpr const char* kSetup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                                  "PRAGMA wal_autocheckpoint=64", "PRAGMA journal_size_limit=262144"};
+                                  "PRAGMA wal_autocheckpoint=64",
+                                  "PRAGMA journal_size_limit=262144"};
 
 // A lock held for a moment by another program (a backup, a viewer) is waited for this long
 // before a commit counts as failed; while commits fail, each tries once and goes on.
@@ -43,7 +43,8 @@ constexpr int kBusyWaitMs = 1000;
 
 // Recorded runs (a ghost per track) in a table of their own, written by the same commits.
 constexpr const char* kRecordColumns = "( key TEXT PRIMARY KEY NOT NULL, data BLOB NOT NULL)";
-const std::string kCreateRecordsText = std::string("CREATE TABLE IF NOT EXISTS records ") + kRecordColumns;
+const std::string kCreateRecordsText =
+    std::string("CREATE TABLE IF NOT EXISTS records ") + kRecordColumns;
 const char* const kCreateRecords = kCreateRecordsText.c_str();
 const std::string kRecordsAsKept = std::string("CREATE TABLE records ") + kRecordColumns;
 constexpr const char* kRecordsIndex = "sqlite_autoindex_records_1";
@@ -69,7 +70,8 @@ std::string causeOf(int rc, int systemError) {
         case SQLITE_LOCKED:
             return "another program is holding the file";
         case SQLITE_READONLY:
-            if (rc == SQLITE_READONLY_DBMOVED) return "the file was moved or deleted while the game ran";
+            if (rc == SQLITE_READONLY_DBMOVED)
+                return "the file was moved or deleted while the game ran";
             return "the file or its journal files (-wal, -shm beside it) are read-only";
         case SQLITE_CONSTRAINT:
             return "the file's table has rules that the game's progress does not fit";
@@ -141,8 +143,8 @@ void SqliteStore::openFile() {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
-        say("Your progress can't be saved: the folder " + folder.string() +
-            " could not be made." + kNotSaving);
+        say("Your progress can't be saved: the folder " + folder.string() + " could not be made." +
+            kNotSaving);
         return;
     }
 
@@ -166,7 +168,8 @@ void SqliteStore::openFile() {
         std::optional<fs::path> kept = moveAside();
         if (!kept) {
             say("Your saved progress is damaged and could not be moved out of the way, so it "
-                "was left as it is." + std::string(kNotSaving));
+                "was left as it is." +
+                std::string(kNotSaving));
             return;
         }
         const bool carried = !cache_.entries().empty() || !cache_.records().empty();
@@ -177,14 +180,16 @@ void SqliteStore::openFile() {
             if (writePending()) {
                 unsaved_.clear();
                 say("Your saved progress was in a form this game can't keep saving to, so it "
-                    "was copied into a fresh file. The old file was kept as " + kept->string() + ".");
+                    "was copied into a fresh file. The old file was kept as " +
+                    kept->string() + ".");
                 return;
             }
             unsaved_.clear();
             outcome = Outcome::Failed;
         } else if (fresh == Outcome::Ready) {
             say("Your saved progress could not be read, so the game starts afresh. The old "
-                "file was kept as " + kept->string() + ".");
+                "file was kept as " +
+                kept->string() + ".");
             return;
         } else {
             outcome = fresh;
@@ -216,7 +221,7 @@ bool SqliteStore::filesAreUsable() {
     // at start or take bytes that are not a save.
     for (const char* journal : {"", "-wal", "-shm", "-journal"}) {
         const fs::path path = withSuffix(file_, journal);
-        struct stat info{};
+        struct stat info {};
         if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
             say("Your progress can't be saved: " + path.string() +
                 " is not a regular file, so the game leaves it alone." + kNotSaving);
@@ -225,7 +230,8 @@ bool SqliteStore::filesAreUsable() {
     }
     const fs::path folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
     auto readOnlyCause = [](const std::string& what) {
-        return errno == EROFS ? "the disk that holds " + what + " is read-only" : what + " is read-only";
+        return errno == EROFS ? "the disk that holds " + what + " is read-only"
+                              : what + " is read-only";
     };
     if (isThere(file_)) {
         if (::access(file_.c_str(), R_OK) != 0) {
@@ -251,8 +257,9 @@ bool SqliteStore::filesAreUsable() {
     for (const char* journal : {"-wal", "-shm"}) {
         const fs::path path = withSuffix(file_, journal);
         if (!isThere(path) || ::access(path.c_str(), R_OK | W_OK) == 0) continue;
-        struct stat info{};
-        if (::stat(path.c_str(), &info) == 0) ::chmod(path.c_str(), (info.st_mode & 07777) | S_IRUSR | S_IWUSR);
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0)
+            ::chmod(path.c_str(), (info.st_mode & 07777) | S_IRUSR | S_IWUSR);
         if (::access(path.c_str(), R_OK | W_OK) != 0) {
             loadSnapshot(true);
             say("Your progress can't be saved: its journal file " + path.string() +
@@ -271,8 +278,8 @@ SqliteStore::Outcome SqliteStore::fail(int rc) {
 
 SqliteStore::Outcome SqliteStore::tryOpen(bool load) {
     loadedAll_ = false;
-    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyWaitMs);
@@ -327,7 +334,8 @@ SqliteStore::Outcome SqliteStore::checkSchema(bool& hasTable) {
     // would be read past or fail every commit. The records table came later: a file
     // without it is still ours.
     sqlite3_stmt* list = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &list, nullptr);
+    int rc = sqlite3_prepare_v2(db_, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1,
+                                &list, nullptr);
     bool ours = true;
     bool hasIndex = false;
     bool hasRecords = false, hasRecordsIndex = false;
@@ -340,8 +348,8 @@ SqliteStore::Outcome SqliteStore::checkSchema(bool& hasTable) {
         } else if (type == "index" && name == kTableIndex && table == "progress" &&
                    sqlite3_column_type(list, 3) == SQLITE_NULL && !hasIndex) {
             hasIndex = true;
-        } else if (type == "table" && name == "records" && table == "records" && sql == kRecordsAsKept &&
-                   !hasRecords) {
+        } else if (type == "table" && name == "records" && table == "records" &&
+                   sql == kRecordsAsKept && !hasRecords) {
             hasRecords = true;
         } else if (type == "index" && name == kRecordsIndex && table == "records" &&
                    sqlite3_column_type(list, 3) == SQLITE_NULL && !hasRecordsIndex) {
@@ -371,7 +379,8 @@ SqliteStore::Outcome SqliteStore::loadCache() {
         const unsigned char* key = sqlite3_column_text(select, 0);
         const unsigned char* kind = sqlite3_column_text(select, 1);
         if (!key || !kind) continue;
-        std::string_view keyText(reinterpret_cast<const char*>(key), sqlite3_column_bytes(select, 0));
+        std::string_view keyText(reinterpret_cast<const char*>(key),
+                                 sqlite3_column_bytes(select, 0));
         std::string_view kindText(reinterpret_cast<const char*>(kind));
         // Rows the game could not have written read as absent: the key's default applies.
         if (kindText == kKindInt && sqlite3_column_type(select, 2) == SQLITE_INTEGER) {
@@ -394,8 +403,8 @@ SqliteStore::Outcome SqliteStore::loadRecords() {
     // Files saved before records existed have no table: no records.
     sqlite3_stmt* lookup = nullptr;
     int rc = sqlite3_prepare_v2(
-        db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'records'", -1,
-        &lookup, nullptr);
+        db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'records'", -1, &lookup,
+        nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(lookup);
     sqlite3_finalize(lookup);
     if (rc == SQLITE_DONE) return Outcome::Ready;
@@ -416,7 +425,8 @@ SqliteStore::Outcome SqliteStore::loadRecords() {
         const int size = sqlite3_column_bytes(select, 1);
         cache_.writeRecord(
             std::string_view(reinterpret_cast<const char*>(key), sqlite3_column_bytes(select, 0)),
-            std::string_view(static_cast<const char*>(data), data ? static_cast<std::size_t>(size) : 0));
+            std::string_view(static_cast<const char*>(data),
+                             data ? static_cast<std::size_t>(size) : 0));
     }
     sqlite3_finalize(select);
     if (rc == SQLITE_DONE) return Outcome::Ready;
@@ -427,7 +437,8 @@ SqliteStore::Outcome SqliteStore::prepareStatements() {
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&begin_, "BEGIN IMMEDIATE"},
         {&upsert_,
-         "INSERT OR REPLACE INTO progress (key, kind, int_value, text_value) VALUES (?1, ?2, ?3, ?4)"},
+         "INSERT OR REPLACE INTO progress (key, kind, int_value, text_value) VALUES (?1, ?2, ?3, "
+         "?4)"},
         {&upsertRecord_, "INSERT OR REPLACE INTO records (key, data) VALUES (?1, ?2)"},
         {&commit_, "COMMIT"},
         {&rollback_, "ROLLBACK"},
@@ -445,8 +456,8 @@ void SqliteStore::loadSnapshot(bool immutable) {
     // another copy of the game is saving to is read as that copy last committed it.
     std::string uri = "file:";
     for (unsigned char c : file_.string()) {
-        bool plain = std::isalnum(c) || std::string_view("/-_.~").find(static_cast<char>(c)) !=
-                                            std::string_view::npos;
+        bool plain = std::isalnum(c) ||
+                     std::string_view("/-_.~").find(static_cast<char>(c)) != std::string_view::npos;
         if (plain) {
             uri += static_cast<char>(c);
         } else {
@@ -458,9 +469,9 @@ void SqliteStore::loadSnapshot(bool immutable) {
     uri += immutable ? "?immutable=1" : "?mode=ro";
     MemoryStore loadedBefore = std::move(cache_);
     cache_ = MemoryStore();
-    bool loaded = isThere(file_) &&
-                  sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                  nullptr) == SQLITE_OK;
+    bool loaded =
+        isThere(file_) && sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                          nullptr) == SQLITE_OK;
     if (loaded) {
         sqlite3_busy_timeout(db_, kBusyWaitMs);
         loaded = loadCache() == Outcome::Ready && loadRecords() == Outcome::Ready;
@@ -502,7 +513,9 @@ int SqliteStore::readInt(std::string_view key, int defaultValue) {
     return cache_.readInt(key, defaultValue);
 }
 
-void SqliteStore::writeInt(std::string_view key, int value) { remember(key, value); }
+void SqliteStore::writeInt(std::string_view key, int value) {
+    remember(key, value);
+}
 
 std::string SqliteStore::readText(std::string_view key, std::string_view defaultValue) {
     return cache_.readText(key, defaultValue);
@@ -575,8 +588,10 @@ void SqliteStore::Batch::takeOver(Batch&& later) {
 
 void SqliteStore::save(Batch batch) {
     for (const auto& [key, value] : batch.entries) {
-        if (const int* number = std::get_if<int>(&value)) saved_.writeInt(key, *number);
-        else saved_.writeText(key, std::get<std::string>(value));
+        if (const int* number = std::get_if<int>(&value))
+            saved_.writeInt(key, *number);
+        else
+            saved_.writeText(key, std::get<std::string>(value));
     }
     for (const auto& [key, bytes] : batch.records) saved_.writeRecord(key, bytes);
     unsaved_.takeOver(std::move(batch));
@@ -587,7 +602,8 @@ void SqliteStore::save(Batch batch) {
 void SqliteStore::saveUnsaved() {
     if (unsaved_.empty()) return;
     if (!db_ && !(waitingForRoom_ && reopenAfterRoom())) {
-        if (!waitingForRoom_) unsaved_.clear();  // playing without saving: the cache is all there is
+        if (!waitingForRoom_)
+            unsaved_.clear();  // playing without saving: the cache is all there is
         return;
     }
     if (commitOnce()) {
@@ -694,7 +710,8 @@ void SqliteStore::startAfreshAfterDamage() {
     if (!kept) {
         unsaved_.clear();
         say("Your saved progress is damaged and could not be moved out of the way, so it "
-            "was left as it is." + std::string(kNotSaving));
+            "was left as it is." +
+            std::string(kNotSaving));
         return;
     }
     // All that was read from the damaged file and all written since.
@@ -706,7 +723,8 @@ void SqliteStore::startAfreshAfterDamage() {
             unsaved_.clear();
             failing_ = false;
             say("Your saved progress was damaged, so it is now kept in a fresh file. The old "
-                "file was kept as " + kept->string() + ".");
+                "file was kept as " +
+                kept->string() + ".");
             return;
         }
     }
@@ -741,7 +759,8 @@ bool SqliteStore::writePending() {
         if (!done) return false;
     }
     for (const auto& [key, bytes] : unsaved_.records) {
-        sqlite3_bind_text(upsertRecord_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(upsertRecord_, 1, key.data(), static_cast<int>(key.size()),
+                          SQLITE_STATIC);
         // A null pointer would bind NULL: a cleared record is an empty blob.
         if (bytes.empty())
             sqlite3_bind_zeroblob(upsertRecord_, 2, 0);

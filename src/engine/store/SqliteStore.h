@@ -36,7 +36,7 @@ namespace engine {
 // the saved progress and plays without saving. A disk too full to save keeps the progress
 // in memory and saves it all as soon as there is room.
 class SqliteStore : public KeyValueStore {
-public:
+  public:
     struct Options {
         // Commits are handed to a thread of their own, so that a synced write never holds
         // up a frame: each frame's writes are still one transaction, saved in frame order;
@@ -47,7 +47,9 @@ public:
     // Opens or creates the file (and its folder). Ask takeNotice() right after: a trouble
     // found while opening is the first notice.
     static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file, Options options);
-    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file) { return open(file, Options{}); }
+    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file) {
+        return open(file, Options{});
+    }
 
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
@@ -78,7 +80,7 @@ public:
     // Inspection for tests and the automation runner; the game itself never asks.
     std::optional<StoredValue> find(std::string_view key) const { return cache_.find(key); }
 
-private:
+  private:
     // Damaged: not a database, or a damaged one. Foreign: a database in a form the game
     // cannot use as it is. Failed: the reason is in lastResult_.
     enum class Outcome { Ready, Damaged, Foreign, Failed };
@@ -145,8 +147,8 @@ private:
     bool failing_ = false;
     bool waitingForRoom_ = false;  // the file could not even be set up for lack of room
     bool loadedAll_ = false;       // the cache holds everything the file held
-    int lastResult_ = 0;     // SQLite's code of the last step of a commit
-    int lastSystemError_ = 0;  // and the system's errno behind it
+    int lastResult_ = 0;           // SQLite's code of the last step of a commit
+    int lastSystemError_ = 0;      // and the system's errno behind it
 };
 
 }  // namespace engine

@@ -22,7 +22,9 @@ void Bar::setMaxValue(float max) {
     clampValue();
 }
 
-void Bar::clampValue() { value_ = std::clamp(value_, min_, max_); }
+void Bar::clampValue() {
+    value_ = std::clamp(value_, min_, max_);
+}
 
 float Bar::fraction() const {
     const float span = max_ - min_;

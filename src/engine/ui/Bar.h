@@ -7,7 +7,7 @@ namespace engine {
 
 // A horizontal bar (slider) whose value always lies within min..max.
 class Bar : public Component {
-public:
+  public:
     float value() const { return value_; }
     void setValue(float value);
     float minValue() const { return min_; }
@@ -20,7 +20,7 @@ public:
     Color fillColor{0.95f, 0.55f, 0.1f, 1.0f};
     Color backColor{0.0f, 0.0f, 0.0f, 0.45f};
 
-private:
+  private:
     void clampValue();
     float min_ = 0.0f;
     float max_ = 1.0f;

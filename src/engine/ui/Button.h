@@ -10,7 +10,7 @@ namespace engine {
 // A pressable control. Its object's tag may carry the button's current meaning; its child
 // labels are its text. A click (down and up on the button) calls `onClick` while pressable.
 class Button : public Component {
-public:
+  public:
     bool pressable = true;
     std::function<void()> onClick;
     Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
@@ -23,9 +23,11 @@ public:
 
     // Called by the UI system.
     void pointerEntered() { ++holders_; }
-    void pointerLeft() { if (holders_ > 0) --holders_; }
+    void pointerLeft() {
+        if (holders_ > 0) --holders_;
+    }
 
-private:
+  private:
     int holders_ = 0;
 };
 

@@ -10,7 +10,7 @@ namespace engine {
 // A picture (a sprite image or a plain colour) filling its object's rectangle. It is shown
 // while its object is active.
 class Image : public Component {
-public:
+  public:
     std::string sprite;  // resource name; empty: a plain colour rectangle
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     float cornerRadius = 0.0f;  // canvas units, for panels and buttons

@@ -13,7 +13,7 @@ enum class TextAlign { Left, Center, Right };
 // A text label drawn in its object's rectangle. "\n" breaks lines. The renderer keeps a
 // texture per label and remakes it only when `revision()` changes.
 class Label : public Component {
-public:
+  public:
     const std::string& text() const { return text_; }
     // Copies into the label's own string, whose room is kept: a text that changes every
     // frame allocates only when it outgrows every text before it.
@@ -24,7 +24,7 @@ public:
     bool bold = false;
     unsigned revision() const { return revision_; }
 
-private:
+  private:
     std::string text_;
     unsigned revision_ = 0;
 };

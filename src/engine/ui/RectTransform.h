@@ -11,16 +11,18 @@ namespace engine {
 // layouts never stretch. y grows downwards; anchors and pivot are 0..1 from the top left.
 struct CanvasRect {
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
-    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 };
 
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition;  // pivot's offset from the anchor reference point
+    Vec2 anchoredPosition;           // pivot's offset from the anchor reference point
     Vec2 sizeDelta{100.0f, 100.0f};  // size beyond the anchors' span
     // Smallest physical size of a touch control, in millimetres (0: none). The layout grows
     // the rectangle about its pivot to at least this size on the actual display.
@@ -39,7 +41,7 @@ public:
     // Sets the width while keeping the anchors (changes sizeDelta only).
     void setWidthKeepingAnchors(float width);
 
-private:
+  private:
     CanvasRect parentRect() const;
 };
 

@@ -12,7 +12,7 @@ class RectTransform;
 // under the finger, raising drag-begin and drag-end on this object's components and the
 // callbacks below. Where the content comes to rest is the game's business.
 class Scroller : public Component {
-public:
+  public:
     RectTransform* content = nullptr;
     std::function<void()> onDragBegin;
     std::function<void()> onDragEnd;
@@ -23,7 +23,7 @@ public:
     void dragBy(float dx);
     void endDrag();
 
-private:
+  private:
     bool dragging_ = false;
 };
 

@@ -83,13 +83,15 @@ GameObject* UiSystem::controlAt(Vec2 point) const {
 
 bool UiSystem::reachable(const GameObject& control) const {
     auto* rect = control.getComponent<RectTransform>();
-    return rect != nullptr && control.activeInHierarchy() && controlAt(rect->rect().center()) == &control;
+    return rect != nullptr && control.activeInHierarchy() &&
+           controlAt(rect->rect().center()) == &control;
 }
 
 void UiSystem::route(const PointerInput& input) {
     switch (input.phase) {
         case PointerPhase::Began:
-            if (GameObject* control = controlAt(input.position)) down(*control, input.id, input.position);
+            if (GameObject* control = controlAt(input.position))
+                down(*control, input.id, input.position);
             break;
         case PointerPhase::Moved: {
             auto it = captures_.find(input.id);
@@ -129,7 +131,8 @@ void UiSystem::releasePointer(int pointerId, bool asClick) {
     if (it == captures_.end()) return;
     Vec2 at = it->second.last;
     if (it->second.control != nullptr)
-        if (auto* rect = it->second.control->getComponent<RectTransform>()) at = rect->worldPosition();
+        if (auto* rect = it->second.control->getComponent<RectTransform>())
+            at = rect->worldPosition();
     up(pointerId, at, asClick);
 }
 
@@ -143,7 +146,8 @@ void UiSystem::down(GameObject& control, int pointerId, Vec2 position) {
     selected_ = &control;
     if (auto* b = control.getComponent<Button>()) b->pointerEntered();
     PointerEvent ev{pointerId, position};
-    for (std::size_t i = 0; i < control.components().size(); ++i) control.components()[i]->onPointerDown(ev);
+    for (std::size_t i = 0; i < control.components().size(); ++i)
+        control.components()[i]->onPointerDown(ev);
 }
 
 void UiSystem::up(int pointerId, Vec2 position, bool asClick) {
@@ -159,7 +163,8 @@ void UiSystem::up(int pointerId, Vec2 position, bool asClick) {
     auto* button = control.getComponent<Button>();
     if (button != nullptr) button->pointerLeft();
     PointerEvent ev{pointerId, position};
-    for (std::size_t i = 0; i < control.components().size(); ++i) control.components()[i]->onPointerUp(ev);
+    for (std::size_t i = 0; i < control.components().size(); ++i)
+        control.components()[i]->onPointerUp(ev);
     if (!asClick || button == nullptr || !button->pressable || !control.activeInHierarchy()) return;
     auto* rect = control.getComponent<RectTransform>();
     if (rect != nullptr && !rect->rect().contains(position)) return;  // slid off: no click

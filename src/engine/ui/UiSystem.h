@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "engine/Input.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/Vec2.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ class Scroller;
 // slid. Several pointers are tracked at once (one thumb on a pedal, one on a steering
 // button). Also knows the canvas size and the display's physical scale.
 class UiSystem {
-public:
+  public:
     static constexpr float kReferenceHeight = 720.0f;
     static constexpr float kReferenceWidth = 1280.0f;
     // Canvas units a pointer must travel on a scroller before it becomes a drag.
@@ -57,7 +57,7 @@ public:
     bool pointerIsDown(int pointerId) const { return captures_.count(pointerId) != 0; }
     void reset();
 
-private:
+  private:
     struct Capture {
         GameObject* control = nullptr;  // what got the pointer-down
         Scroller* scroller = nullptr;   // the scroller it lies in (or is)

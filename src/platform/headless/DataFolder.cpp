@@ -19,7 +19,8 @@ std::filesystem::path homeFolder() {
 
 }  // namespace
 
-std::filesystem::path dataFolder(std::string_view appName, const std::filesystem::path& overrideDir) {
+std::filesystem::path dataFolder(std::string_view appName,
+                                 const std::filesystem::path& overrideDir) {
     if (!overrideDir.empty()) return overrideDir;
     // A relative XDG_DATA_HOME is invalid and must be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");

@@ -23,20 +23,23 @@ std::string DirectoryFileSystem::checkPath(std::string_view path) {
     if (path.empty()) return "no file name given";
     if (path.find('\0') != std::string_view::npos) return "the file name holds a zero byte";
     // The same rules as inside an Android package: relative, '/' or '\' between folders.
-    const bool drive = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+    const bool drive =
+        path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
     if (path.front() == '/' || path.front() == '\\' || drive)
         return "absolute paths are not allowed; give a path inside the asset folder";
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find_first_of("/\\", start);
         if (end == std::string_view::npos) end = path.size();
-        if (path.substr(start, end - start) == "..") return "paths may not go up out of the asset folder (\"..\")";
+        if (path.substr(start, end - start) == "..")
+            return "paths may not go up out of the asset folder (\"..\")";
         start = end + 1;
     }
     return {};
 }
 
-std::optional<std::string> DirectoryFileSystem::readFile(std::string_view path, std::string& error) {
+std::optional<std::string> DirectoryFileSystem::readFile(std::string_view path,
+                                                         std::string& error) {
     error = checkPath(path);
     if (!error.empty()) return std::nullopt;
 
@@ -57,7 +60,8 @@ std::optional<std::string> DirectoryFileSystem::readFile(std::string_view path, 
         return std::nullopt;
     }
     if (size > maxFileSize_) {
-        error = "file is too large (" + sizeText(size) + "; the limit is " + sizeText(maxFileSize_) + ")";
+        error = "file is too large (" + sizeText(size) + "; the limit is " +
+                sizeText(maxFileSize_) + ")";
         return std::nullopt;
     }
 

@@ -7,7 +7,7 @@ namespace engine {
 // A display that draws nothing but has a size and a density: headless runs and tests lay
 // the screens out as they would be on that phone, tablet or monitor.
 class HeadlessDisplay : public Renderer {
-public:
+  public:
     HeadlessDisplay(float pixelWidth, float pixelHeight, float dpi)
         : width_(pixelWidth), height_(pixelHeight), dpi_(dpi) {}
     void render(const Screen&, float) override {}
@@ -15,7 +15,7 @@ public:
     float pixelHeight() const override { return height_; }
     float dpi() const override { return dpi_; }
 
-private:
+  private:
     float width_;
     float height_;
     float dpi_;

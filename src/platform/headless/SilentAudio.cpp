@@ -7,7 +7,8 @@ namespace engine {
 int SilentAudio::loadClip(std::string_view name) {
     if (name.empty() || (known_ && !known_->contains(name))) return -1;
     auto it = clips_.find(name);
-    if (it == clips_.end()) it = clips_.emplace(std::string(name), static_cast<int>(clips_.size())).first;
+    if (it == clips_.end())
+        it = clips_.emplace(std::string(name), static_cast<int>(clips_.size())).first;
     return it->second;
 }
 
@@ -29,17 +30,20 @@ void SilentAudio::stop(int voice) {
 
 void SilentAudio::setVolume(int voice, float volume) {
     auto it = std::find(playing_.begin(), playing_.end(), voice);
-    if (it != playing_.end()) states_[static_cast<std::size_t>(it - playing_.begin())].volume = volume;
+    if (it != playing_.end())
+        states_[static_cast<std::size_t>(it - playing_.begin())].volume = volume;
 }
 
 void SilentAudio::setPaused(int voice, bool paused) {
     auto it = std::find(playing_.begin(), playing_.end(), voice);
-    if (it != playing_.end()) states_[static_cast<std::size_t>(it - playing_.begin())].paused = paused;
+    if (it != playing_.end())
+        states_[static_cast<std::size_t>(it - playing_.begin())].paused = paused;
 }
 
 float SilentAudio::volumeOf(int voice) const {
     auto it = std::find(playing_.begin(), playing_.end(), voice);
-    return it != playing_.end() ? states_[static_cast<std::size_t>(it - playing_.begin())].volume : -1.0f;
+    return it != playing_.end() ? states_[static_cast<std::size_t>(it - playing_.begin())].volume
+                                : -1.0f;
 }
 
 bool SilentAudio::isPaused(int voice) const {

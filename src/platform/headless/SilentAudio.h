@@ -15,7 +15,7 @@ namespace engine {
 // Audio that makes no sound but keeps voice state like a real backend: a voice plays from
 // play() until stop(), looping or not. Voice ids are never reused.
 class SilentAudio : public AudioBackend {
-public:
+  public:
     // Knows every clip name.
     SilentAudio() {
         playing_.reserve(kVoices);
@@ -42,7 +42,7 @@ public:
     std::size_t playingCount() const { return playing_.size(); }
     int playCount() const { return plays_; }
 
-private:
+  private:
     static constexpr std::size_t kVoices = 32;
     std::optional<std::set<std::string, std::less<>>> known_;
     std::map<std::string, int, std::less<>> clips_;

@@ -47,7 +47,8 @@ GroundCache::GroundCache(SDL_Renderer* renderer, SdlTextures& textures)
                                         ? SDL_GetWindowPixelFormat(window)
                                         : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
         for (Uint32 i = 0; i < info.num_texture_formats; ++i)
-            if (info.texture_formats[i] == SDL_PIXELFORMAT_RGB888 && windowFormat == SDL_PIXELFORMAT_RGB888)
+            if (info.texture_formats[i] == SDL_PIXELFORMAT_RGB888 &&
+                windowFormat == SDL_PIXELFORMAT_RGB888)
                 format_ = SDL_PIXELFORMAT_RGB888;
     }
     SDL_AddEventWatch(&GroundCache::onEvent, this);
@@ -82,7 +83,8 @@ void GroundCache::dropTextures() {
 std::uint64_t GroundCache::signature(std::span<const Piece> pieces, const View& view) const {
     std::uint64_t h = mix(0, pieces.size());
     h = mix(h, bits(view.unit));
-    h = mix(h, static_cast<std::uint64_t>(view.width) << 32 | static_cast<std::uint32_t>(view.height));
+    h = mix(h,
+            static_cast<std::uint64_t>(view.width) << 32 | static_cast<std::uint32_t>(view.height));
     h = mix(h, bits(view.background.r) << 32 | bits(view.background.g));
     h = mix(h, bits(view.background.b));
     for (const Piece& p : pieces) {
@@ -115,7 +117,8 @@ void GroundCache::rebuild(std::span<const Piece> pieces, const View& view) {
         if (p.polygon != nullptr) {
             const FilledPolygon& polygon = *p.polygon;
             if (polygon.triangles().empty() || polygon.points().empty()) continue;
-            if (!polygon.texture().empty()) shape.pixels = textures_.pixels(polygon.texture() + ".png");
+            if (!polygon.texture().empty())
+                shape.pixels = textures_.pixels(polygon.texture() + ".png");
             const float r = p.rotation * kDegToRad;
             const float c = std::cos(r), s = std::sin(r);
             bool first = true;
@@ -139,7 +142,8 @@ void GroundCache::rebuild(std::span<const Piece> pieces, const View& view) {
             shape.shadow = p.shadow;
             // Round its centre as far as its corners reach turned any way, and its shadow.
             float reach = 0.5f * std::hypot(p.size.x, p.size.y);
-            if (p.shadow) reach += std::hypot(spritelook::kShadowOffset.x, spritelook::kShadowOffset.y);
+            if (p.shadow)
+                reach += std::hypot(spritelook::kShadowOffset.x, spritelook::kShadowOffset.y);
             const float x = p.position.x * unit_, y = -p.position.y * unit_;
             const float pixels = reach * unit_ + 1.0f;
             shape.left = x - pixels;
@@ -197,8 +201,8 @@ bool GroundCache::paint(Chunk& chunk) {
     const float r = l + kChunkSize, b = t + kChunkSize;
     const float margin = 2.0f;
     const auto meets = [&](const Shape& shape) {
-        return shape.right + margin >= l && shape.left - margin <= r && shape.bottom + margin >= t &&
-               shape.top - margin <= b;
+        return shape.right + margin >= l && shape.left - margin <= r &&
+               shape.bottom + margin >= t && shape.top - margin <= b;
     };
     // Under the last opaque shape that covers the whole chunk nothing shows: start there.
     std::size_t first = 0;
@@ -220,15 +224,17 @@ bool GroundCache::paint(Chunk& chunk) {
             painter_.polygon(*shape.polygon, shape.position, shape.rotation, shape.pixels);
         } else if (shape.pixels != nullptr) {
             if (shape.shadow)
-                painter_.image(*shape.pixels, shape.position + spritelook::kShadowOffset, shape.rotation,
-                               shape.size, {0.0f, 0.0f, 0.0f, spritelook::kShadowAlpha * shape.color.a});
+                painter_.image(*shape.pixels, shape.position + spritelook::kShadowOffset,
+                               shape.rotation, shape.size,
+                               {0.0f, 0.0f, 0.0f, spritelook::kShadowAlpha * shape.color.a});
             painter_.image(*shape.pixels, shape.position, shape.rotation, shape.size, shape.color);
         } else {
             // No picture: the box the renderer draws in its place.
             const Vec2 half = shape.size * 0.5f;
             const float turn = shape.rotation * kDegToRad;
             const float c = std::cos(turn), s = std::sin(turn);
-            Vec2 corners[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+            Vec2 corners[4] = {
+                {-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
             for (Vec2& v : corners) v = shape.position + Vec2{v.x * c - v.y * s, v.x * s + v.y * c};
             const Color tint = spritelook::kMissingTint;
             painter_.fill(corners, {shape.color.r * tint.r, shape.color.g * tint.g,
@@ -252,19 +258,20 @@ bool GroundCache::draw(std::span<const Piece> pieces, const View& view) {
         haveSignature_ = true;
     }
     // Chunks sit on whole pixels of the window: copies, never resampled.
-    const double offsetX = std::round(view.width * 0.5 - static_cast<double>(view.center.x) * unit_);
+    const double offsetX =
+        std::round(view.width * 0.5 - static_cast<double>(view.center.x) * unit_);
     const double offsetY =
         std::round(view.height * 0.5 + static_cast<double>(view.center.y) * unit_);
     if (!std::isfinite(offsetX) || !std::isfinite(offsetY)) return false;
-    const long x0 = floorDiv(-offsetX, kChunkSize), x1 = floorDiv(view.width - 1 - offsetX, kChunkSize);
+    const long x0 = floorDiv(-offsetX, kChunkSize),
+               x1 = floorDiv(view.width - 1 - offsetX, kChunkSize);
     const long y0 = floorDiv(-offsetY, kChunkSize),
                y1 = floorDiv(view.height - 1 - offsetY, kChunkSize);
     // Room for the most chunks a window this size can meet, however the chunks fall: the
     // room kept does not change as the camera moves.
     const auto across = static_cast<std::size_t>((view.width - 1) / kChunkSize + 2),
                down = static_cast<std::size_t>((view.height - 1) / kChunkSize + 2);
-    const std::size_t capacity =
-        (across + 2 * kSpareRing) * (down + 2 * kSpareRing);
+    const std::size_t capacity = (across + 2 * kSpareRing) * (down + 2 * kSpareRing);
     for (long y = y0; y <= y1; ++y) {
         for (long x = x0; x <= x1; ++x) {
             Chunk* chunk = chunkFor(x, y, capacity);
@@ -282,9 +289,9 @@ bool GroundCache::draw(std::span<const Piece> pieces, const View& view) {
     }
     // A window made smaller leaves more chunks than now fit: let the oldest go.
     while (chunks_.size() > capacity) {
-        auto oldest = std::min_element(chunks_.begin(), chunks_.end(), [](const Chunk& a, const Chunk& b) {
-            return a.seen < b.seen;
-        });
+        auto oldest =
+            std::min_element(chunks_.begin(), chunks_.end(),
+                             [](const Chunk& a, const Chunk& b) { return a.seen < b.seen; });
         if (oldest->seen == frame_) break;
         SDL_DestroyTexture(oldest->texture);
         chunks_.erase(oldest);

@@ -49,7 +49,8 @@ std::int64_t fixedTexel(double texel, int size) {
 std::uint32_t lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     const std::uint32_t keep = 256 - w;
     const std::uint32_t rb = (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
-    const std::uint32_t ag = (((a >> 8) & 0xFF00FFu) * keep + ((b >> 8) & 0xFF00FFu) * w) & 0xFF00FF00u;
+    const std::uint32_t ag =
+        (((a >> 8) & 0xFF00FFu) * keep + ((b >> 8) & 0xFF00FFu) * w) & 0xFF00FF00u;
     return rb | ag;
 }
 
@@ -80,7 +81,8 @@ void GroundPainter::begin(double left, double top, float unit, Color background)
 }
 
 GroundPainter::Point GroundPainter::toBuffer(Vec2 world) const {
-    return {static_cast<double>(world.x) * unit_ - left_, -static_cast<double>(world.y) * unit_ - top_};
+    return {static_cast<double>(world.x) * unit_ - left_,
+            -static_cast<double>(world.y) * unit_ - top_};
 }
 
 template <class Span>
@@ -91,7 +93,8 @@ void GroundPainter::scan(Span&& span) {
     int firstRow = size_, lastRow = -1;
     for (std::size_t i = 0; i < n; ++i) {
         Point a = outline_[i], b = outline_[(i + 1) % n];
-        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) ||
+            !std::isfinite(b.y))
             return;
         if (a.y == b.y) continue;
         int winding = 1;
@@ -114,14 +117,16 @@ void GroundPainter::scan(Span&& span) {
         firstRow = std::min(firstRow, e.first);
         lastRow = std::max(lastRow, e.last);
     }
-    std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.first < b.first; });
+    std::sort(edges_.begin(), edges_.end(),
+              [](const Edge& a, const Edge& b) { return a.first < b.first; });
     active_.clear();
     std::size_t next = 0;
     for (int y = firstRow; y <= lastRow; ++y) {
         while (next < edges_.size() && edges_[next].first == y) active_.push_back(&edges_[next++]);
         std::erase_if(active_, [y](const Edge* e) { return e->last < y; });
         crossings_.clear();
-        for (const Edge* e : active_) crossings_.push_back({e->x0 + (y - e->y0) * e->slope, e->winding});
+        for (const Edge* e : active_)
+            crossings_.push_back({e->x0 + (y - e->y0) * e->slope, e->winding});
         std::sort(crossings_.begin(), crossings_.end(),
                   [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
         int winding = 0;
@@ -155,8 +160,8 @@ std::int64_t stepsWithin(std::int64_t at, std::int64_t step, std::int64_t end) {
 // blended at their own opacity. Between two wraps the walk needs no test.
 template <bool opaque>
 void texelRow(std::uint32_t* out, std::int64_t count, const std::uint32_t* texels, int width,
-              std::int64_t wide, std::int64_t high, std::int64_t s, std::int64_t t,
-              std::int64_t ds, std::int64_t dt) {
+              std::int64_t wide, std::int64_t high, std::int64_t s, std::int64_t t, std::int64_t ds,
+              std::int64_t dt) {
     while (count > 0) {
         const std::int64_t run =
             std::min({count, stepsWithin(s, ds, wide), stepsWithin(t, dt, high)});
@@ -171,15 +176,20 @@ void texelRow(std::uint32_t* out, std::int64_t count, const std::uint32_t* texel
                 if (a == 255)
                     out[i] = texel;
                 else if (a != 0)
-                    out[i] = blend(out[i], (texel >> 16) & 0xFF, (texel >> 8) & 0xFF, texel & 0xFF, a);
+                    out[i] =
+                        blend(out[i], (texel >> 16) & 0xFF, (texel >> 8) & 0xFF, texel & 0xFF, a);
             }
         }
         out += run;
         count -= run;
-        if (s >= wide) s -= wide;
-        else if (s < 0) s += wide;
-        if (t >= high) t -= high;
-        else if (t < 0) t += high;
+        if (s >= wide)
+            s -= wide;
+        else if (s < 0)
+            s += wide;
+        if (t >= high)
+            t -= high;
+        else if (t < 0)
+            t += high;
     }
 }
 
@@ -206,7 +216,8 @@ const std::uint32_t* GroundPainter::tinted(const SdlTextures::Pixels& texture, s
 }
 
 void GroundPainter::paintSpan(int y, int x0, int x1, const Paint& paint) {
-    std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size_);
+    std::uint32_t* out =
+        pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size_);
     const SdlTextures::Pixels* texture = paint.texture;
     if (texture == nullptr) {
         if (paint.a == 0) return;
@@ -232,9 +243,10 @@ void GroundPainter::paintSpan(int y, int x0, int x1, const Paint& paint) {
             const double ft = std::floor(paint.t0 + paint.tx * cx + paint.ty * cy);
             const double u = paint.repeat ? fs - std::floor(fs / w) * w : fs;
             const double v = paint.repeat ? ft - std::floor(ft / h) * h : ft;
-            const std::uint32_t texel = paint.texels[static_cast<std::size_t>(std::clamp(v, 0.0, h - 1.0)) *
-                                                         static_cast<std::size_t>(w) +
-                                                     static_cast<std::size_t>(std::clamp(u, 0.0, w - 1.0))];
+            const std::uint32_t texel =
+                paint.texels[static_cast<std::size_t>(std::clamp(v, 0.0, h - 1.0)) *
+                                 static_cast<std::size_t>(w) +
+                             static_cast<std::size_t>(std::clamp(u, 0.0, w - 1.0))];
             const std::uint32_t a = texel >> 24;
             if (paint.opaque || a == 255)
                 out[x] = texel | 0xFF000000u;
@@ -337,7 +349,8 @@ void GroundPainter::polygon(const FilledPolygon& shape, Vec2 position, float rot
                 lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
                 hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
             }
-            const double su = w / std::max(hi.x - lo.x, 1e-6f), sv = -h / std::max(hi.y - lo.y, 1e-6f);
+            const double su = w / std::max(hi.x - lo.x, 1e-6f),
+                         sv = -h / std::max(hi.y - lo.y, 1e-6f);
             paint.s0 = (lx0 - lo.x) * su, paint.sx = lxx * su, paint.sy = lxy * su;
             paint.t0 = h + (ly0 - lo.y) * sv, paint.tx = lyx * sv, paint.ty = lyy * sv;
         }
@@ -367,8 +380,8 @@ const std::uint32_t* GroundPainter::premultiplied(const SdlTextures::Pixels& ima
     return made.texels.data();
 }
 
-void GroundPainter::image(const SdlTextures::Pixels& image, Vec2 position, float rotation, Vec2 size,
-                          Color color) {
+void GroundPainter::image(const SdlTextures::Pixels& image, Vec2 position, float rotation,
+                          Vec2 size, Color color) {
     const double w = static_cast<double>(size.x) * unit_, h = static_cast<double>(size.y) * unit_;
     if (!(w > 0.0 && h > 0.0) || !std::isfinite(w) || !std::isfinite(h) || image.width <= 0 ||
         image.height <= 0)
@@ -379,7 +392,8 @@ void GroundPainter::image(const SdlTextures::Pixels& image, Vec2 position, float
     const Point centre = toBuffer(position);
     const double reach = 0.5 * std::hypot(w, h) + 1.0;
     const int y0 = static_cast<int>(std::max(std::floor(centre.y - reach), 0.0));
-    const int y1 = static_cast<int>(std::min(std::ceil(centre.y + reach), static_cast<double>(size_)));
+    const int y1 =
+        static_cast<int>(std::min(std::ceil(centre.y + reach), static_cast<double>(size_)));
     const double left = std::max(std::floor(centre.x - reach), 0.0);
     const double right = std::min(std::ceil(centre.x + reach), static_cast<double>(size_));
     if (left >= right || y0 >= y1) return;
@@ -392,22 +406,27 @@ void GroundPainter::image(const SdlTextures::Pixels& image, Vec2 position, float
     const double ux = c * kx, uy = -s * kx, vx = s * ky, vy = c * ky;
     const double u0 = iw * 0.5 - 0.5, v0 = ih * 0.5 - 0.5;
     const std::uint32_t* texels = premultiplied(image);
-    const auto fixed = [](double v) { return static_cast<std::int64_t>(std::floor(v * static_cast<double>(kOne))); };
+    const auto fixed = [](double v) {
+        return static_cast<std::int64_t>(std::floor(v * static_cast<double>(kOne)));
+    };
     const std::int64_t dU = fixed(ux), dV = fixed(vx);
     const std::int64_t lowest = -kOne, wide = static_cast<std::int64_t>(iw) << kFraction,
                        high = static_cast<std::int64_t>(ih) << kFraction;
     const auto texel = [&](int u, int v) -> std::uint32_t {
         if (u < 0 || v < 0 || u >= iw || v >= ih) return 0;  // clear beyond the picture
-        return texels[static_cast<std::size_t>(v) * static_cast<std::size_t>(iw) + static_cast<std::size_t>(u)];
+        return texels[static_cast<std::size_t>(v) * static_cast<std::size_t>(iw) +
+                      static_cast<std::size_t>(u)];
     };
     const bool untinted = tr == 255 && tg == 255 && tb == 255 && ta == 255;
     const bool shade = tr == 0 && tg == 0 && tb == 0;  // a shadow: only how much it darkens
     for (int y = y0; y < y1; ++y) {
-        std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size_);
+        std::uint32_t* out =
+            pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size_);
         const double dy = y + 0.5 - centre.y;
         // Along the row the place moves straight: only the pixels whose place can fall on the
         // picture are visited.
-        const double au = u0 + (0.5 - centre.x) * ux + dy * uy, av = v0 + (0.5 - centre.x) * vx + dy * vy;
+        const double au = u0 + (0.5 - centre.x) * ux + dy * uy,
+                     av = v0 + (0.5 - centre.x) * vx + dy * vy;
         double from = left, to = right;
         const auto within = [&](double start, double step, double limit) {
             if (std::abs(step) < 1e-12) {
@@ -425,7 +444,8 @@ void GroundPainter::image(const SdlTextures::Pixels& image, Vec2 position, float
         std::int64_t fu = fixed(au + x0 * ux), fv = fixed(av + x0 * vx);
         for (int x = x0; x < x1; ++x, fu += dU, fv += dV) {
             if (fu <= lowest || fv <= lowest || fu >= wide || fv >= high) continue;
-            const int iu = static_cast<int>(fu >> kFraction), iv = static_cast<int>(fv >> kFraction);
+            const int iu = static_cast<int>(fu >> kFraction),
+                      iv = static_cast<int>(fv >> kFraction);
             const auto wu = static_cast<std::uint32_t>((fu >> 8) & 0xFF),
                        wv = static_cast<std::uint32_t>((fv >> 8) & 0xFF);
             // Between the four texels round the place, premultiplied, so clear texels lend
@@ -433,7 +453,8 @@ void GroundPainter::image(const SdlTextures::Pixels& image, Vec2 position, float
             std::uint32_t t00, t10, t01, t11;
             if (iu >= 0 && iv >= 0 && iu + 1 < iw && iv + 1 < ih) {
                 const std::uint32_t* at =
-                    texels + static_cast<std::size_t>(iv) * static_cast<std::size_t>(iw) + static_cast<std::size_t>(iu);
+                    texels + static_cast<std::size_t>(iv) * static_cast<std::size_t>(iw) +
+                    static_cast<std::size_t>(iu);
                 t00 = at[0];
                 t10 = at[1];
                 t01 = at[iw];
@@ -448,8 +469,10 @@ void GroundPainter::image(const SdlTextures::Pixels& image, Vec2 position, float
             if (shade) {
                 src = mul255(src >> 24, ta) << 24;
             } else if (!untinted) {
-                src = mul255(src >> 24, ta) << 24 | mul255(mul255((src >> 16) & 0xFF, tr), ta) << 16 |
-                      mul255(mul255((src >> 8) & 0xFF, tg), ta) << 8 | mul255(mul255(src & 0xFF, tb), ta);
+                src = mul255(src >> 24, ta) << 24 |
+                      mul255(mul255((src >> 16) & 0xFF, tr), ta) << 16 |
+                      mul255(mul255((src >> 8) & 0xFF, tg), ta) << 8 |
+                      mul255(mul255(src & 0xFF, tb), ta);
             }
             if ((src >> 24) == 0) continue;
             out[x] = over(src, out[x]);

@@ -68,7 +68,7 @@ class GroundPainter {
         const SdlTextures::Pixels* texture = nullptr;
         const std::uint32_t* texels = nullptr;  // its texels in the tint
         bool opaque = false;                    // all of them
-        bool repeat = true;  // wrap round the image, else clamp to its edge
+        bool repeat = true;                     // wrap round the image, else clamp to its edge
         double s0 = 0, sx = 0, sy = 0, t0 = 0, tx = 0, ty = 0;
         std::uint32_t r = 255, g = 255, b = 255, a = 255;
         // A plain colour (no texture yet) as bytes.
@@ -83,8 +83,8 @@ class GroundPainter {
     void scan(Span&& span);
     void paintSpan(int y, int x0, int x1, const Paint& paint);
     // The texture's texels times a tint, made once for each texture and tint.
-    const std::uint32_t* tinted(const SdlTextures::Pixels& texture, std::uint32_t r, std::uint32_t g,
-                                std::uint32_t b, std::uint32_t a);
+    const std::uint32_t* tinted(const SdlTextures::Pixels& texture, std::uint32_t r,
+                                std::uint32_t g, std::uint32_t b, std::uint32_t a);
     // A picture's texels with their colour times their opacity, made once for each picture.
     const std::uint32_t* premultiplied(const SdlTextures::Pixels& image);
 

@@ -106,7 +106,8 @@ void SdlAudio::stop(int voice) {
 
 bool SdlAudio::isPlaying(int voice) const {
     if (voice <= 0) return false;
-    if (!open_) return std::find(silentVoices_.begin(), silentVoices_.end(), voice) != silentVoices_.end();
+    if (!open_)
+        return std::find(silentVoices_.begin(), silentVoices_.end(), voice) != silentVoices_.end();
     auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
     return it != channelVoice_.end() &&
            Mix_Playing(static_cast<int>(it - channelVoice_.begin())) != 0;

@@ -34,7 +34,8 @@ SdlFonts::SdlFonts(FileSystem& files) {
     // Plain text is better than none.
     if (bold_.empty() && !regular_.empty()) {
         bold_ = regular_;
-        if (!error_.empty()) warnings_.push_back(error_ + "; the regular face is used for bold text");
+        if (!error_.empty())
+            warnings_.push_back(error_ + "; the regular face is used for bold text");
     }
     if (regular_.empty() && !bold_.empty()) {
         regular_ = bold_;
@@ -62,12 +63,13 @@ std::string SdlFonts::read(const char* file, FileSystem& files) {
         // The game's own copy was there but would not open: the player sees the notice in
         // the system's copy.
         if (damaged)
-            warnings_.push_back(std::string("The font fonts/") + file + " could not be opened (" + why +
-                                "), so the system's copy in " + kSystemFolder + " is used");
+            warnings_.push_back(std::string("The font fonts/") + file + " could not be opened (" +
+                                why + "), so the system's copy in " + kSystemFolder + " is used");
         return bytes.str();
     }
-    error_ = std::string("font ") + file + (damaged ? " could not be opened from fonts/ (" : " is missing from fonts/ (") +
-             why + ") and from " + kSystemFolder + " (" + systemWhy + ")";
+    error_ = std::string("font ") + file +
+             (damaged ? " could not be opened from fonts/ (" : " is missing from fonts/ (") + why +
+             ") and from " + kSystemFolder + " (" + systemWhy + ")";
     return {};
 }
 

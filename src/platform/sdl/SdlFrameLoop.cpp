@@ -19,11 +19,14 @@ bool SdlFrameLoop::frame(const std::function<bool(float dt)>& frame) {
     }
     const Uint64 now = SDL_GetPerformanceCounter();
     const float dt =
-        lastTicks_ == 0 ? 0.0f : static_cast<float>(static_cast<double>(now - lastTicks_) / ticksPerSecond);
+        lastTicks_ == 0
+            ? 0.0f
+            : static_cast<float>(static_cast<double>(now - lastTicks_) / ticksPerSecond);
     lastTicks_ = now;
     const bool running = frame(dt);
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-    if (spent < displayFrame_ * 0.5) SDL_Delay(static_cast<Uint32>((displayFrame_ - spent) * 1000.0));
+    if (spent < displayFrame_ * 0.5)
+        SDL_Delay(static_cast<Uint32>((displayFrame_ - spent) * 1000.0));
     return running;
 }
 

@@ -13,7 +13,7 @@ namespace {
 constexpr int kAtlasWidth = 1024;
 constexpr int kLargestSide = 2048;
 constexpr int kGlyphsRoomed = 64;  // the atlas is sized for this many glyphs of the face
-constexpr int kPad = 1;             // clear pixels round each cell: scaled copies sample them
+constexpr int kPad = 1;            // clear pixels round each cell: scaled copies sample them
 
 }  // namespace
 
@@ -98,14 +98,17 @@ const SdlGlyphAtlas::Glyph* SdlGlyphAtlas::glyph(std::uint32_t codePoint) {
         std::vector<Uint32> cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
         const Uint32 rgb = Uint32{color_.r} << 16 | Uint32{color_.g} << 8 | color_.b;
         for (int y = 0; y < ink->h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(ink->pixels) +
-                                                              y * ink->pitch);
-            Uint32* out = cells.data() + static_cast<std::size_t>(y + kPad) * static_cast<std::size_t>(w);
+            const auto* row = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(ink->pixels) + y * ink->pitch);
+            Uint32* out =
+                cells.data() + static_cast<std::size_t>(y + kPad) * static_cast<std::size_t>(w);
             // Alpha as a tinted copy of the white ink takes it.
-            for (int x = 0; x < ink->w; ++x) out[kPad + x] = ((row[x] >> 24) * color_.a / 255) << 24 | rgb;
+            for (int x = 0; x < ink->w; ++x)
+                out[kPad + x] = ((row[x] >> 24) * color_.a / 255) << 24 | rgb;
         }
         const SDL_Rect area{glyph.cell.x - kPad, glyph.cell.y - kPad, w, h};
-        if (SDL_UpdateTexture(texture_, &area, cells.data(), w * static_cast<int>(sizeof(Uint32))) != 0) {
+        if (SDL_UpdateTexture(texture_, &area, cells.data(),
+                              w * static_cast<int>(sizeof(Uint32))) != 0) {
             SDL_FreeSurface(ink);
             return nullptr;
         }

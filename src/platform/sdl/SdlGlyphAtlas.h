@@ -22,8 +22,8 @@ class SdlGlyphAtlas {
   public:
     struct Glyph {
         SDL_Rect cell{0, 0, 0, 0};  // in the atlas; empty for a glyph with no ink (a space)
-        int offsetX = 0;  // from the pen to the picture's left edge
-        int advance = 0;  // pixels the pen moves on
+        int offsetX = 0;            // from the pen to the picture's left edge
+        int advance = 0;            // pixels the pen moves on
     };
 
     SdlGlyphAtlas(SDL_Renderer* renderer, TTF_Font* font, SDL_Color color);

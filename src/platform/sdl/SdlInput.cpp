@@ -234,7 +234,8 @@ void SdlInput::updatePedal(Pedal pedal) {
     const int pointerId = kPedalPointerBase + static_cast<int>(pedal);
     if (held && !pressed_[i]) {
         for (const std::string& name : bindings_.pedals[i]) {
-            if (GameObject* control = engine_.find(name); control != nullptr && engine_.ui().reachable(*control)) {
+            if (GameObject* control = engine_.find(name);
+                control != nullptr && engine_.ui().reachable(*control)) {
                 engine_.ui().pressObject(*control, pointerId);
                 break;
             }
@@ -254,7 +255,8 @@ void SdlInput::releaseAllPedals() {
 
 void SdlInput::click(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-        if (GameObject* control = engine_.find(name); control != nullptr && engine_.ui().reachable(*control)) {
+        if (GameObject* control = engine_.find(name);
+            control != nullptr && engine_.ui().reachable(*control)) {
             engine_.ui().pressObject(*control, kClickPointer);
             engine_.ui().releasePointer(kClickPointer, true);
             return;

@@ -6,11 +6,14 @@
 
 namespace engine {
 
-SdlLeavingWatch::SdlLeavingWatch(std::function<void()> beforeLeaving) : beforeLeaving_(std::move(beforeLeaving)) {
+SdlLeavingWatch::SdlLeavingWatch(std::function<void()> beforeLeaving)
+    : beforeLeaving_(std::move(beforeLeaving)) {
     SDL_AddEventWatch(onEvent, this);
 }
 
-SdlLeavingWatch::~SdlLeavingWatch() { SDL_DelEventWatch(onEvent, this); }
+SdlLeavingWatch::~SdlLeavingWatch() {
+    SDL_DelEventWatch(onEvent, this);
+}
 
 int SdlLeavingWatch::onEvent(void* watch, SDL_Event* event) {
     if (event->type == SDL_APP_WILLENTERBACKGROUND || event->type == SDL_APP_TERMINATING)

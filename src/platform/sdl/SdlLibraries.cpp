@@ -11,9 +11,12 @@
 // those libraries when it quits, which would leave the blocks without a name to match, so
 // in this build nothing is unloaded.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libLLVM\n";
+    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:"
+           "libLLVM\n";
 }
-extern "C" int dlclose(void* /*handle*/) { return 0; }
+extern "C" int dlclose(void* /*handle*/) {
+    return 0;
+}
 #endif
 
 namespace engine {

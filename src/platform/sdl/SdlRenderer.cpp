@@ -21,8 +21,8 @@
 #include "engine/ui/Bar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Polyline.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Polyline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scroller.h"
 #include "engine/ui/UiSystem.h"
@@ -251,7 +251,8 @@ void SdlRenderer::findDrawables(const Screen& screen) {
         for (const auto& c : object.components()) {
             const Component* component = c.get();
             if (dynamic_cast<const FilledPolygon*>(component) != nullptr)
-                drawables_.push_back({DrawableKind::Polygon, component, &object, animated, index++});
+                drawables_.push_back(
+                    {DrawableKind::Polygon, component, &object, animated, index++});
             else if (dynamic_cast<const SpriteRenderer*>(component) != nullptr)
                 drawables_.push_back({DrawableKind::Sprite, component, &object, animated, index++});
             else if (dynamic_cast<const Trail*>(component) != nullptr)
@@ -263,7 +264,8 @@ void SdlRenderer::findDrawables(const Screen& screen) {
     for (const Drawable& d : drawables_) {
         if (d.kind == DrawableKind::Trail) textures_->get(kSkidImage, true);
         if (d.kind == DrawableKind::Sprite) {
-            const std::string_view image = static_cast<const SpriteRenderer*>(d.component)->currentImage();
+            const std::string_view image =
+                static_cast<const SpriteRenderer*>(d.component)->currentImage();
             if (!image.empty()) textures_->get(image);
         }
     }
@@ -290,9 +292,12 @@ void SdlRenderer::drawWorld(const Screen& screen, float alpha) {
     // frame to frame unless an order changes.
     const auto orderOf = [](const Drawable& d) {
         switch (d.kind) {
-            case DrawableKind::Polygon: return static_cast<const FilledPolygon*>(d.component)->order();
-            case DrawableKind::Sprite: return static_cast<const SpriteRenderer*>(d.component)->order();
-            case DrawableKind::Trail: return static_cast<const Trail*>(d.component)->order();
+            case DrawableKind::Polygon:
+                return static_cast<const FilledPolygon*>(d.component)->order();
+            case DrawableKind::Sprite:
+                return static_cast<const SpriteRenderer*>(d.component)->order();
+            case DrawableKind::Trail:
+                return static_cast<const Trail*>(d.component)->order();
         }
         return 0;
     };
@@ -308,9 +313,11 @@ void SdlRenderer::drawWorld(const Screen& screen, float alpha) {
     shown_.clear();
     for (const Drawable& d : drawables_) {
         if (!d.object->activeInHierarchy()) continue;
-        if (d.kind == DrawableKind::Polygon && !static_cast<const FilledPolygon*>(d.component)->visible())
+        if (d.kind == DrawableKind::Polygon &&
+            !static_cast<const FilledPolygon*>(d.component)->visible())
             continue;
-        if (d.kind == DrawableKind::Sprite && !static_cast<const SpriteRenderer*>(d.component)->visible())
+        if (d.kind == DrawableKind::Sprite &&
+            !static_cast<const SpriteRenderer*>(d.component)->visible())
             continue;
         shown_.push_back(&d);
     }
@@ -358,8 +365,9 @@ void SdlRenderer::drawWorld(const Screen& screen, float alpha) {
                 break;
             case DrawableKind::Sprite: {
                 const auto& sprite = *static_cast<const SpriteRenderer*>(d.component);
-                drawImage(view, std::string(sprite.currentImage()), interpolatedPose(*d.object, alpha),
-                          sprite.size(), sprite.color(), castsShadow(sprite));
+                drawImage(view, std::string(sprite.currentImage()),
+                          interpolatedPose(*d.object, alpha), sprite.size(), sprite.color(),
+                          castsShadow(sprite));
                 break;
             }
         }
@@ -473,7 +481,8 @@ void SdlRenderer::drawImage(const View& view, const std::string& image, const Po
 
 // ------------------------------------------------------------------ UI
 
-void SdlRenderer::drawPolyline(const Polyline& line, float x, float y, float w, float h, float scale) {
+void SdlRenderer::drawPolyline(const Polyline& line, float x, float y, float w, float h,
+                               float scale) {
     const std::size_t n = line.points.size();
     if (n < 2) return;
     const float half = std::max(line.width * scale * 0.5f, 0.5f);
@@ -493,12 +502,15 @@ void SdlRenderer::drawPolyline(const Polyline& line, float x, float y, float w, 
         // Each piece runs on by half the width at both ends, so the joints have no gaps.
         const Vec2 along = d / len * half, n2{-along.y, along.x};
         const Vec2 a0 = a - along, b0 = b + along;
-        const SDL_Vertex q[6] = {{{a0.x + n2.x, a0.y + n2.y}, c, {0, 0}}, {{a0.x - n2.x, a0.y - n2.y}, c, {0, 0}},
-                                 {{b0.x + n2.x, b0.y + n2.y}, c, {0, 0}}, {{a0.x - n2.x, a0.y - n2.y}, c, {0, 0}},
-                                 {{b0.x - n2.x, b0.y - n2.y}, c, {0, 0}}, {{b0.x + n2.x, b0.y + n2.y}, c, {0, 0}}};
+        const SDL_Vertex q[6] = {
+            {{a0.x + n2.x, a0.y + n2.y}, c, {0, 0}}, {{a0.x - n2.x, a0.y - n2.y}, c, {0, 0}},
+            {{b0.x + n2.x, b0.y + n2.y}, c, {0, 0}}, {{a0.x - n2.x, a0.y - n2.y}, c, {0, 0}},
+            {{b0.x - n2.x, b0.y - n2.y}, c, {0, 0}}, {{b0.x + n2.x, b0.y + n2.y}, c, {0, 0}}};
         out.insert(out.end(), std::begin(q), std::end(q));
     }
-    if (!out.empty()) SDL_RenderGeometry(renderer_, nullptr, out.data(), static_cast<int>(out.size()), nullptr, 0);
+    if (!out.empty())
+        SDL_RenderGeometry(renderer_, nullptr, out.data(), static_cast<int>(out.size()), nullptr,
+                           0);
 }
 
 void SdlRenderer::fillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
@@ -714,7 +726,8 @@ void SdlRenderer::drawUi(const Screen& screen) {
             if (fill > 0.0f)
                 fillRoundedRect(x, y, fill, h, std::min(radius, fill * 0.5f), bar->fillColor);
         }
-        if (const auto* line = object.getComponent<Polyline>()) drawPolyline(*line, x, y, w, h, scale);
+        if (const auto* line = object.getComponent<Polyline>())
+            drawPolyline(*line, x, y, w, h, scale);
         if (const auto* label = object.getComponent<Label>()) drawLabel(*label, r, scale, Color{});
         if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
     }

@@ -94,7 +94,9 @@ std::uint32_t nextCodePoint(std::string_view text, std::size_t& at) {
 // The texts are the same but for their figures: "Lap Time: 00:01:20" and "Lap Time: 00:01:37",
 // "$1,200" and "$12,000".
 bool onlyFiguresDiffer(std::string_view a, std::string_view b) {
-    const auto figure = [](char c) { return (c >= '0' && c <= '9') || c == ',' || c == '.' || c == ':'; };
+    const auto figure = [](char c) {
+        return (c >= '0' && c <= '9') || c == ',' || c == '.' || c == ':';
+    };
     std::size_t i = 0, j = 0;
     while (true) {
         while (i < a.size() && figure(a[i])) ++i;
@@ -203,9 +205,9 @@ void SdlTextCache::render(Entry& entry) {
     entry.rendered.lineHeight = TTF_FontLineSkip(font);
     entry.rendered.font = font;
     entry.rendered.glyphs = entry.ticking;
-    entry.rendered.figures =
-        entry.wrapWidth == 0 && entry.pixelSize <= kLargestGlyphSize &&
-        std::any_of(entry.text.begin(), entry.text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    entry.rendered.figures = entry.wrapWidth == 0 && entry.pixelSize <= kLargestGlyphSize &&
+                             std::any_of(entry.text.begin(), entry.text.end(),
+                                         [](char c) { return c >= '0' && c <= '9'; });
     if (entry.ticking) {
         // Laid out here, drawn from the atlas: nothing rendered, nothing made.
         std::size_t start = 0;
@@ -273,9 +275,10 @@ void SdlTextCache::drawGlyphs(const Text& text, const Line& line, const Look& lo
                     const SDL_Rect to{at.x + pen + glyph->offsetX, at.y, from.w, from.h};
                     SDL_RenderCopy(renderer_, atlas.texture(), &from, &to);
                 } else {
-                    const SDL_FRect to{static_cast<float>(at.x) + static_cast<float>(pen + glyph->offsetX) * fit,
-                                       static_cast<float>(at.y), static_cast<float>(from.w) * fit,
-                                       static_cast<float>(from.h) * fit};
+                    const SDL_FRect to{
+                        static_cast<float>(at.x) + static_cast<float>(pen + glyph->offsetX) * fit,
+                        static_cast<float>(at.y), static_cast<float>(from.w) * fit,
+                        static_cast<float>(from.h) * fit};
                     SDL_RenderCopyF(renderer_, atlas.texture(), &from, &to);
                 }
             }

@@ -35,8 +35,8 @@ class SdlTextCache {
     // Everything that decides a line's picture besides its text.
     struct Look {
         SDL_Color color{255, 255, 255, 255};
-        int width = 0, height = 0;  // the line's own size, or smaller to fit its box
-        Uint8 shadowAlpha = 0;      // 0 for no shadow
+        int width = 0, height = 0;     // the line's own size, or smaller to fit its box
+        Uint8 shadowAlpha = 0;         // 0 for no shadow
         int shadowX = 0, shadowY = 0;  // pixels the shadow falls right and down
         bool operator==(const Look& o) const {
             return color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
@@ -54,8 +54,8 @@ class SdlTextCache {
     };
     struct Text {
         std::vector<Line> lines;
-        int lineHeight = 0;  // pixels from one baseline to the next
-        int width = 0;       // of the widest line
+        int lineHeight = 0;    // pixels from one baseline to the next
+        int width = 0;         // of the widest line
         bool glyphs = false;   // its lines are drawn with drawGlyphs(), not as pictures
         bool figures = false;  // it has figures in it: it may start counting
         TTF_Font* font = nullptr;

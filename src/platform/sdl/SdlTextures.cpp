@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/Notices.h"
-#include "engine/media/ImageHeader.h"
 #include "engine/Platform.h"
+#include "engine/media/ImageHeader.h"
 
 namespace engine {
 
@@ -58,9 +58,10 @@ SDL_Surface* SdlTextures::decode(std::string_view image, std::string& error) {
     if (header->width <= 0 || header->height <= 0 || header->width > ImageHeader::kMaxSide ||
         header->height > ImageHeader::kMaxSide ||
         static_cast<long long>(header->width) * header->height > ImageHeader::kMaxPixels) {
-        error = "it claims to be " + std::to_string(header->width) + " by " + std::to_string(header->height) +
-                " pixels; the game draws images of at most " + std::to_string(ImageHeader::kMaxSide) +
-                " pixels a side and " + std::to_string(ImageHeader::kMaxPixels / 1'000'000) + " million pixels";
+        error = "it claims to be " + std::to_string(header->width) + " by " +
+                std::to_string(header->height) + " pixels; the game draws images of at most " +
+                std::to_string(ImageHeader::kMaxSide) + " pixels a side and " +
+                std::to_string(ImageHeader::kMaxPixels / 1'000'000) + " million pixels";
         return nullptr;
     }
     ++decodes_;
@@ -114,12 +115,14 @@ const SdlTextures::Pixels* SdlTextures::pixels(std::string_view image, bool opti
             pixels = std::make_unique<Pixels>();
             pixels->width = argb->w;
             pixels->height = argb->h;
-            pixels->argb.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+            pixels->argb.resize(static_cast<std::size_t>(argb->w) *
+                                static_cast<std::size_t>(argb->h));
             pixels->opaque = true;
             for (int y = 0; y < argb->h; ++y) {
                 const auto* row = reinterpret_cast<const Uint32*>(
                     static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-                std::uint32_t* out = pixels->argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w);
+                std::uint32_t* out = pixels->argb.data() + static_cast<std::size_t>(y) *
+                                                               static_cast<std::size_t>(argb->w);
                 for (int x = 0; x < argb->w; ++x) {
                     out[x] = row[x];
                     if ((row[x] >> 24) != 0xFF) pixels->opaque = false;

@@ -45,7 +45,8 @@ bool TiledMesh::repeats(std::span<const Vec2> points, float tile, int maxCells) 
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
-    return ((hi.x - lo.x) / tile + 1.0f) * ((hi.y - lo.y) / tile + 1.0f) <= static_cast<float>(maxCells);
+    return ((hi.x - lo.x) / tile + 1.0f) * ((hi.y - lo.y) / tile + 1.0f) <=
+           static_cast<float>(maxCells);
 }
 
 TiledMesh TiledMesh::build(std::span<const Vec2> points, std::span<const int> triangles, float tile,

@@ -8,7 +8,9 @@ SyncedStore::SyncedStore(KeyValueStore& inner, std::function<void()> flush,
                          std::function<std::optional<std::string>()> failure)
     : inner_(inner), flush_(std::move(flush)), failure_(std::move(failure)) {}
 
-int SyncedStore::readInt(std::string_view key, int defaultValue) { return inner_.readInt(key, defaultValue); }
+int SyncedStore::readInt(std::string_view key, int defaultValue) {
+    return inner_.readInt(key, defaultValue);
+}
 
 void SyncedStore::writeInt(std::string_view key, int value) {
     inner_.writeInt(key, value);
@@ -24,7 +26,9 @@ void SyncedStore::writeText(std::string_view key, std::string_view value) {
     written_ = true;
 }
 
-std::optional<std::string> SyncedStore::readRecord(std::string_view key) { return inner_.readRecord(key); }
+std::optional<std::string> SyncedStore::readRecord(std::string_view key) {
+    return inner_.readRecord(key);
+}
 
 void SyncedStore::writeRecord(std::string_view key, std::string_view bytes) {
     inner_.writeRecord(key, bytes);

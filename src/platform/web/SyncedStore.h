@@ -14,7 +14,7 @@ namespace engine {
 // The flush runs only after a commit that had writes, so a frame without writes costs
 // nothing; its own troubles come back as notices, each said once until it works again.
 class SyncedStore : public KeyValueStore {
-public:
+  public:
     // `flush` starts saving the folder; `failure` returns the last flush's trouble, if any.
     SyncedStore(KeyValueStore& inner, std::function<void()> flush,
                 std::function<std::optional<std::string>()> failure);
@@ -31,7 +31,7 @@ public:
 
     int flushes() const { return flushes_; }
 
-private:
+  private:
     KeyValueStore& inner_;
     std::function<void()> flush_;
     std::function<std::optional<std::string>()> failure_;

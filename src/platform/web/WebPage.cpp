@@ -23,18 +23,29 @@ EM_JS(void, sideways_frame_drawn, (), { Module.sidewaysPage.frameDrawn(); });
 
 namespace engine {
 
-int WebPage::cssWidth() { return sideways_css_width(); }
-int WebPage::cssHeight() { return sideways_css_height(); }
-void WebPage::flushData() { sideways_flush_data(); }
+int WebPage::cssWidth() {
+    return sideways_css_width();
+}
+int WebPage::cssHeight() {
+    return sideways_css_height();
+}
+void WebPage::flushData() {
+    sideways_flush_data();
+}
 
 std::optional<std::string> WebPage::dataTrouble() {
     std::array<char, 512> buffer{};
-    if (sideways_data_trouble(buffer.data(), static_cast<int>(buffer.size())) == 0) return std::nullopt;
+    if (sideways_data_trouble(buffer.data(), static_cast<int>(buffer.size())) == 0)
+        return std::nullopt;
     return std::string(buffer.data());
 }
 
-void WebPage::showError(const std::string& message) { sideways_show_error(message.c_str()); }
-void WebPage::frameDrawn() { sideways_frame_drawn(); }
+void WebPage::showError(const std::string& message) {
+    sideways_show_error(message.c_str());
+}
+void WebPage::frameDrawn() {
+    sideways_frame_drawn();
+}
 
 }  // namespace engine
 

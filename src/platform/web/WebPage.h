@@ -9,7 +9,7 @@ namespace engine {
 // IndexedDB, and where messages for the player go when the game cannot start. The
 // JavaScript side is web/page.js, linked in front of the game.
 class WebPage {
-public:
+  public:
     // The folder the page mounts IndexedDB on and loads before main() runs.
     static constexpr const char* kDataFolder = "/data";
     // The canvas's size in CSS pixels.
