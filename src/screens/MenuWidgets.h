@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Vec2.h"
+#include "screens/Theme.h"
 
 namespace engine {
 class Bar;
@@ -21,17 +22,18 @@ class MenuWidgets {
   public:
     MenuWidgets() = delete;
 
-    static constexpr engine::Color kBackground{0.08f, 0.10f, 0.14f, 1.0f};
-    static constexpr engine::Color kPanel{0.15f, 0.18f, 0.24f, 0.96f};
-    static constexpr engine::Color kCard{0.80f, 0.83f, 0.88f, 1.0f};
-    static constexpr engine::Color kCardLifted{0.97f, 0.98f, 1.0f, 1.0f};
-    static constexpr engine::Color kInk{0.10f, 0.12f, 0.16f, 1.0f};
-    static constexpr engine::Color kText{0.96f, 0.97f, 1.0f, 1.0f};
-    static constexpr engine::Color kMuted{0.70f, 0.74f, 0.82f, 1.0f};
-    static constexpr engine::Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
-    static constexpr engine::Color kGo{0.16f, 0.68f, 0.33f, 1.0f};
-    static constexpr engine::Color kAction{0.18f, 0.46f, 0.86f, 1.0f};
-    static constexpr engine::Color kQuiet{0.32f, 0.36f, 0.44f, 1.0f};
+    // The menus' names for the game's colours (screens/Theme.h).
+    static constexpr engine::Color kBackground = Theme::kBackground;
+    static constexpr engine::Color kPanel = Theme::kPanel;
+    static constexpr engine::Color kCard = Theme::kCard;
+    static constexpr engine::Color kCardLifted = Theme::kCardLifted;
+    static constexpr engine::Color kInk = Theme::kInk;
+    static constexpr engine::Color kText = Theme::kText;
+    static constexpr engine::Color kMuted = Theme::kMuted;
+    static constexpr engine::Color kGold = Theme::kGold;
+    static constexpr engine::Color kGo = Theme::kGo;
+    static constexpr engine::Color kAction = Theme::kAction;
+    static constexpr engine::Color kQuiet = Theme::kQuiet;
     // Touch controls are at least this big on any display.
     static constexpr float kTouchMm = 9.0f;
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "screens/Theme.h"
 #include "screens/UiBuilder.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr float kButtonWidth = 250.0f;
 constexpr float kColumnGap = 14.0f;
 constexpr float kTouchMm = 9.0f;
 constexpr float kCaptionSize = 26.0f;
-constexpr engine::Color kSwitchColor{0.3f, 0.34f, 0.44f, 1.0f};
+constexpr engine::Color kSwitchColor = Theme::kQuiet;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "race/CarController.h"
 #include "race/TurnLeft.h"
 #include "race/TurnRight.h"
+#include "screens/Theme.h"
 #include "screens/UiBuilder.h"
 
 namespace {
@@ -36,10 +37,10 @@ constexpr float kRightCardWidth = 320.0f;
 // The right card keeps this clear of the pause button, which may grow on a small display.
 constexpr float kPauseClearance = 24.0f;
 
-constexpr Color kCardColor{0.05f, 0.06f, 0.09f, 0.62f};
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kSoft{0.78f, 0.82f, 0.88f, 1.0f};
-constexpr Color kGold{1.0f, 0.84f, 0.22f, 1.0f};
+constexpr Color kCardColor = Theme::kHudCard;
+constexpr Color kWhite = Theme::kWhite;
+constexpr Color kSoft = Theme::kSoft;
+constexpr Color kGold = Theme::kGold;
 constexpr Color kPedalTint{1.0f, 1.0f, 1.0f, 0.88f};
 constexpr Color kDamageFill{0.32f, 0.86f, 0.38f, 1.0f};
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Polyline.h"
 #include "engine/ui/RectTransform.h"
 #include "race/Minimap.h"
+#include "screens/Theme.h"
 #include "screens/TrackBuilder.h"
 #include "screens/UiBuilder.h"
 
@@ -17,7 +18,7 @@ constexpr float kCarDot = 13.0f;
 constexpr float kGhostDot = 11.0f;
 constexpr float kLineSpacing = 4.0f;  // canvas units between the line's points
 
-constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.09f, 0.62f};
+constexpr engine::Color kBackdrop = Theme::kHudCard;
 constexpr engine::Color kRoad{0.78f, 0.8f, 0.84f, 1.0f};
 constexpr engine::Color kCarColor{1.0f, 0.3f, 0.22f, 1.0f};
 constexpr engine::Color kGhostColor{0.55f, 0.85f, 1.0f, 0.8f};

@@ -14,6 +14,7 @@
 #include "engine/ui/UiSystem.h"
 #include "race/CarController.h"
 #include "screens/PauseExtras.h"
+#include "screens/Theme.h"
 #include "screens/UiBuilder.h"
 #include "screens/UnearnedStarCover.h"
 
@@ -28,15 +29,15 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kTop{0.5f, 0.0f};
 constexpr Vec2 kTopLeft{0.0f, 0.0f};
 
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kSoft{0.8f, 0.84f, 0.9f, 1.0f};
-constexpr Color kGold{1.0f, 0.84f, 0.22f, 1.0f};
-constexpr Color kCardColor{0.07f, 0.08f, 0.12f, 0.94f};
-constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr Color kWreckDim{0.25f, 0.0f, 0.0f, 0.5f};
-constexpr Color kGreenButton{0.18f, 0.66f, 0.3f, 1.0f};
-constexpr Color kGoldButton{0.95f, 0.62f, 0.1f, 1.0f};
-constexpr Color kWreckRed{0.95f, 0.25f, 0.2f, 1.0f};
+constexpr Color kWhite = Theme::kWhite;
+constexpr Color kSoft = Theme::kSoft;
+constexpr Color kGold = Theme::kGold;
+constexpr Color kCardColor = Theme::kModalCard;
+constexpr Color kDim = Theme::kDim;
+constexpr Color kWreckDim = Theme::kWreckDim;
+constexpr Color kGreenButton = Theme::kGo;
+constexpr Color kGoldButton = Theme::kReward;
+constexpr Color kWreckRed = Theme::kWarningRed;
 
 constexpr float kGap = 14.0f;    // between buttons
 constexpr float kMargin = 8.0f;  // between a card and the screen's edge

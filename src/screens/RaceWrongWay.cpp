@@ -4,12 +4,13 @@
 #include "engine/Screen.h"
 #include "engine/ui/Label.h"
 #include "race/WrongWayWatch.h"
+#include "screens/Theme.h"
 #include "screens/TrackBuilder.h"
 #include "screens/UiBuilder.h"
 
 namespace {
 
-constexpr engine::Color kWarningRed{1.0f, 0.28f, 0.22f, 1.0f};
+constexpr engine::Color kWarningRed = Theme::kWarningRed;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "engine/Vec2.h"
 #include "engine/ui/Label.h"
+#include "screens/Theme.h"
 
 namespace engine {
 class Bar;
@@ -59,7 +60,7 @@ class UiBuilder {
     static engine::RectTransform& rectOf(engine::GameObject& object);
     engine::Screen& screen() const { return screen_; }
 
-    static constexpr engine::Color kButtonColor{0.16f, 0.45f, 0.85f, 1.0f};
+    static constexpr engine::Color kButtonColor = Theme::kAction;
 
   private:
     engine::GameObject& rectObject(std::string name, engine::GameObject* parent,
