@@ -24,7 +24,7 @@
 #include "app/Game.h"
 #include "app/Settings.h"
 #include "engine/Engine.h"
-#include "engine/store/SqliteStore.h"
+#include "platform/headless/SqliteStore.h"
 
 namespace fs = std::filesystem;
 

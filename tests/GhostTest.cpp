@@ -24,7 +24,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/store/SqliteStore.h"
+#include "platform/headless/SqliteStore.h"
 #include "race/CarController.h"
 #include "race/GhostCar.h"
 #include "race/GhostRun.h"

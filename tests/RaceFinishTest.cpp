@@ -10,7 +10,7 @@
 #include "RaceStage.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/store/SqliteStore.h"
+#include "platform/headless/SqliteStore.h"
 
 namespace racetest {
 namespace {

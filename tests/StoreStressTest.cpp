@@ -20,7 +20,7 @@
 
 #include "OwnTmpfs.h"
 #include "TestFiles.h"
-#include "engine/store/SqliteStore.h"
+#include "platform/headless/SqliteStore.h"
 
 namespace fs = std::filesystem;
 using engine::SqliteStore;

@@ -15,8 +15,8 @@
 
 #include "TestFiles.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/store/SqliteStore.h"
 #include "platform/headless/DataFolder.h"
+#include "platform/headless/SqliteStore.h"
 #include "state/ProgressKeys.h"
 #include "state/SaveEncoding.h"
 

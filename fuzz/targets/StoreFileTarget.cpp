@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/store/SqliteStore.h"
 #include "fuzz/targets/FuzzTargets.h"
+#include "platform/headless/SqliteStore.h"
 
 namespace fuzzing {
 

@@ -12,7 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/WindowMain.h"
-#include "engine/store/SqliteStore.h"
+#include "platform/headless/SqliteStore.h"
 #include "platform/web/SyncedStore.h"
 #include "platform/web/WebPage.h"
 

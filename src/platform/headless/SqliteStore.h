@@ -13,10 +13,10 @@
 #include <string_view>
 #include <thread>
 
-#include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/StoredValue.h"
+#include "platform/headless/FolderLock.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

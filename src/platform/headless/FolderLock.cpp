@@ -1,4 +1,4 @@
-#include "engine/store/FolderLock.h"
+#include "platform/headless/FolderLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

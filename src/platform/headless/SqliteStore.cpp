@@ -1,4 +1,4 @@
-#include "engine/store/SqliteStore.h"
+#include "platform/headless/SqliteStore.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
