@@ -118,14 +118,23 @@ void buildHomeScreen(engine::Screen& screen) {
     auto& stats = MW::panel(screen, "stats", nullptr, {0.5f, 1}, {-kBottomRowSide, -kBottomEdge},
                             {560, 214}, MW::kPanel, {0, 1});
     stats.gameObject().addComponent<Car_Stats>();
+    // Caption, bar and figure share the panel's width: where the least readable text is
+    // larger than designed (a small phone), the bars give way to the texts.
+    const engine::UiSystem& ui = screen.engine().ui();
+    const float captionW = std::max(128.0f, MW::boldTextWidth(screen, "Handling", 24) + 8.0f);
+    const float figureW = std::max(90.0f, MW::boldTextWidth(screen, "00 / 00", 22) + 6.0f);
+    const float barX = 20.0f + captionW + 4.0f;
+    const float figureX = 560.0f - 18.0f - figureW;
+    const float barW = figureX - 10.0f - barX;
+    const float rowH = std::max(34.0f, ui.readableTextSize(24) * 1.1f);
     cs.slideleft =
-        &MW::rect(screen, "slideleft", &stats.gameObject(), {0, 0}, {152, 0}, {290, 4}, {0, 0});
+        &MW::rect(screen, "slideleft", &stats.gameObject(), {0, 0}, {barX, 0}, {barW, 4}, {0, 0});
     float rowY = 36.0f;
     for (const StatRow& row : kStatRows) {
         MW::label(screen, std::string(row.name) + "_caption", &stats.gameObject(), {0, 0},
-                  {20, rowY}, {128, 34}, row.caption, 24, MW::kMuted, true, {0, 0.5f});
-        cs.*row.bar = &MW::bar(screen, row.name, &stats.gameObject(), {152, rowY}, 290, row.fill,
-                               {452, rowY});
+                  {20, rowY}, {captionW, rowH}, row.caption, 24, MW::kMuted, true, {0, 0.5f});
+        cs.*row.bar = &MW::bar(screen, row.name, &stats.gameObject(), {barX, rowY}, barW, row.fill,
+                               {figureX, rowY}, {figureW, std::max(30.0f, rowH - 4.0f)});
         rowY += 48.0f;
     }
 
