@@ -78,9 +78,20 @@ void buildHomeScreen(engine::Screen& screen) {
     cs.cash = &MW::label(screen, "cash", nullptr, {1, 0}, {-kEdge, rowMiddle}, {kCashWidth, 56}, "",
                          38, MW::kGold, true, {1, 0.5f});
     constexpr float kMoreCashLeft = 300.0f;
-    auto& moreCash =
-        MW::button(screen, "Settings_Clicked", nullptr, {0, 0}, {kMoreCashLeft, rowTop}, {170, 60},
-                   "+ $1000", 24, MW::kQuiet, {0, 0});
+    // Where a thumb-tall header would run into the strip, "+ $1000" stands on the bottom row
+    // right of the race button, when there is room.
+    const float moreCashW =
+        std::max(MW::touchSize(screen, 170.0f),
+                 MW::boldTextWidth(screen, "+ $1000", 24) + kCaptionInsets);
+    const bool moreCashBelow =
+        !rowFits && canvasWidth * 0.5f - kBottomRowSide - kItemGap - moreCashW >= kEdge;
+    auto& moreCash = moreCashBelow
+                         ? MW::button(screen, "Settings_Clicked", nullptr, {0.5f, 1},
+                                      {kBottomRowSide + kItemGap, -kBottomEdge}, {moreCashW, 60},
+                                      "+ $1000", 24, MW::kQuiet, {0, 1})
+                         : MW::button(screen, "Settings_Clicked", nullptr, {0, 0},
+                                      {kMoreCashLeft, rowTop}, {170, 60}, "+ $1000", 24,
+                                      MW::kQuiet, {0, 0});
     moreCash.onClick = [&cs] { cs.Settings_Clicked(); };
 
     // The car strip.
@@ -90,6 +101,8 @@ void buildHomeScreen(engine::Screen& screen) {
     cs.center = strip.center;
     strip.scroller->onDragBegin = [&cs] { cs.StartDrag(); };
     strip.scroller->onDragEnd = [&cs] { cs.EndDrag(); };
+    // A card's two texts one readable line high.
+    const float cardLine = std::max(40.0f, screen.engine().ui().readableTextSize(28) * 1.2f);
     for (int i = 0; i < Car_Select::carCount; ++i) {
         const std::string number = std::to_string(i + 1);
         auto& card = MW::panel(screen, "Button_Car_" + number, &strip.content->gameObject(),
@@ -101,7 +114,7 @@ void buildHomeScreen(engine::Screen& screen) {
         lift.spacing = kCardSpacing;
         lift.restColor = MW::kCard;
         lift.liftedColor = MW::kCardLifted;
-        MW::label(screen, "Car_Name_" + number, &object, {0.5f, 0}, {0, 30}, {200, 40},
+        MW::label(screen, "Car_Name_" + number, &object, {0.5f, 0}, {0, 30}, {200, cardLine},
                   "Car " + number, 28, MW::kInk, true);
         MW::picture(screen, "Car_Picture_" + number, &object, "car_" + std::to_string(i),
                     {0.5f, 0.5f}, {0, 2}, {96, 160});
@@ -109,7 +122,7 @@ void buildHomeScreen(engine::Screen& screen) {
         view.controller = &cs;
         view.index = i;
         view.price = &MW::label(screen, "Car_Price_" + number, &object, {0.5f, 1}, {0, -30},
-                                {200, 40}, "", 28, MW::kInk, true);
+                                {200, cardLine}, "", 28, MW::kInk, true);
         view.lockMark = &MW::picture(screen, "Car_Lock_" + number, &object, "lock", {1, 0},
                                      {-30, 30}, {36, 36});
     }
