@@ -44,16 +44,27 @@ struct CardLayout {
     float unlockY = -70, nextY = -36;
     float starsY = 50, lockY = -40;
 
+    // The longest line the controller writes, at the least readable size.
+    static float longestLineWidth(const engine::Screen& screen) {
+        return MW::boldTextWidth(screen, "Fastest Track Time: 00:00:00", 18.0f) * (0.6f / 0.66f) +
+               40.0f;
+    }
+
+    // The designed card, widened where the least readable text is larger than designed.
+    static CardLayout designed(const engine::Screen& screen) {
+        CardLayout c;
+        if (screen.engine().ui().readableTextSize(18.0f) <= 18.0f) return c;
+        c.size.x = std::max(kCardSize.x, longestLineWidth(screen));
+        c.spacing = std::max(kCardSpacing, c.size.x * (1.0f + StripCardLift{}.grow * 0.5f) + 30.0f);
+        return c;
+    }
+
     // Every line one text high, the map title on top and the two targets at the foot.
     static CardLayout stacked(const engine::Screen& screen, float height) {
         CardLayout c;
         const float em = screen.engine().ui().readableTextSize(18.0f);
         const float line = em * 1.3f;
-        // The longest line the controller writes, at the least readable size.
-        const float width =
-            std::max(kCardSize.x, MW::boldTextWidth(screen, "Fastest Track Time: 00:00:00", 18.0f) *
-                                          (0.6f / 0.66f) +
-                                      40.0f);
+        const float width = std::max(kCardSize.x, longestLineWidth(screen));
         // The centre card grows and lifts: its neighbours keep clear of it.
         const StripCardLift lift;
         c.size = {width, (height * 0.5f - lift.lift - 4.0f) / (0.5f + lift.grow * 0.5f)};
@@ -243,7 +254,7 @@ void buildLevelSelectScreen(engine::Screen& screen) {
                                 stripBottom - stripTop)
                     : MW::strip(screen, &tracksPage.gameObject(), 345.0f, 360.0f);
     const CardLayout cardLayout =
-        sideColumns ? CardLayout::stacked(screen, stripBottom - stripTop) : CardLayout{};
+        sideColumns ? CardLayout::stacked(screen, stripBottom - stripTop) : CardLayout::designed(screen);
     if (sideColumns) {
         auto* area = strip.scroller->gameObject().getComponent<engine::RectTransform>();
         const float left = margin + leftW + gap, right = margin + rightW + gap;
