@@ -177,7 +177,8 @@ void helpPage(engine::Screen& screen, engine::GameObject& page, float left, floa
         "A lap counts only after all four checkpoints, in order.",
         "Drift for score: every 20 points of drift pays $1, each new star $1500.",
         "Stars unlock new tracks: tap a locked track's card.",
-        "Or buy the centred track with cash through the button below.",
+        between ? "Or buy the centred track with cash through the button on the right."
+                : "Or buy the centred track with cash through the button below.",
         "Spend cash in the garage on new cars and upgrades.",
     };
     std::vector<std::string> lines;
