@@ -78,9 +78,20 @@ void buildHomeScreen(engine::Screen& screen) {
     cs.cash = &MW::label(screen, "cash", nullptr, {1, 0}, {-kEdge, rowMiddle}, {kCashWidth, 56}, "",
                          38, MW::kGold, true, {1, 0.5f});
     constexpr float kMoreCashLeft = 300.0f;
-    auto& moreCash =
-        MW::button(screen, "Settings_Clicked", nullptr, {0, 0}, {kMoreCashLeft, rowTop}, {170, 60},
-                   "+ $1000", 24, MW::kQuiet, {0, 0});
+    // Where a thumb-tall header would run into the strip, "+ $1000" stands on the bottom row
+    // right of the race button, when there is room.
+    const float moreCashW =
+        std::max(MW::touchSize(screen, 170.0f),
+                 MW::boldTextWidth(screen, "+ $1000", 24) + kCaptionInsets);
+    const bool moreCashBelow =
+        !rowFits && canvasWidth * 0.5f - kBottomRowSide - kItemGap - moreCashW >= kEdge;
+    auto& moreCash = moreCashBelow
+                         ? MW::button(screen, "Settings_Clicked", nullptr, {0.5f, 1},
+                                      {kBottomRowSide + kItemGap, -kBottomEdge}, {moreCashW, 60},
+                                      "+ $1000", 24, MW::kQuiet, {0, 1})
+                         : MW::button(screen, "Settings_Clicked", nullptr, {0, 0},
+                                      {kMoreCashLeft, rowTop}, {170, 60}, "+ $1000", 24,
+                                      MW::kQuiet, {0, 0});
     moreCash.onClick = [&cs] { cs.Settings_Clicked(); };
 
     // The car strip.
@@ -90,6 +101,8 @@ void buildHomeScreen(engine::Screen& screen) {
     cs.center = strip.center;
     strip.scroller->onDragBegin = [&cs] { cs.StartDrag(); };
     strip.scroller->onDragEnd = [&cs] { cs.EndDrag(); };
+    // A card's two texts one readable line high.
+    const float cardLine = std::max(40.0f, screen.engine().ui().readableTextSize(28) * 1.2f);
     for (int i = 0; i < Car_Select::carCount; ++i) {
         const std::string number = std::to_string(i + 1);
         auto& card = MW::panel(screen, "Button_Car_" + number, &strip.content->gameObject(),
@@ -101,7 +114,7 @@ void buildHomeScreen(engine::Screen& screen) {
         lift.spacing = kCardSpacing;
         lift.restColor = MW::kCard;
         lift.liftedColor = MW::kCardLifted;
-        MW::label(screen, "Car_Name_" + number, &object, {0.5f, 0}, {0, 30}, {200, 40},
+        MW::label(screen, "Car_Name_" + number, &object, {0.5f, 0}, {0, 30}, {200, cardLine},
                   "Car " + number, 28, MW::kInk, true);
         MW::picture(screen, "Car_Picture_" + number, &object, "car_" + std::to_string(i),
                     {0.5f, 0.5f}, {0, 2}, {96, 160});
@@ -109,7 +122,7 @@ void buildHomeScreen(engine::Screen& screen) {
         view.controller = &cs;
         view.index = i;
         view.price = &MW::label(screen, "Car_Price_" + number, &object, {0.5f, 1}, {0, -30},
-                                {200, 40}, "", 28, MW::kInk, true);
+                                {200, cardLine}, "", 28, MW::kInk, true);
         view.lockMark = &MW::picture(screen, "Car_Lock_" + number, &object, "lock", {1, 0},
                                      {-30, 30}, {36, 36});
     }
@@ -118,14 +131,23 @@ void buildHomeScreen(engine::Screen& screen) {
     auto& stats = MW::panel(screen, "stats", nullptr, {0.5f, 1}, {-kBottomRowSide, -kBottomEdge},
                             {560, 214}, MW::kPanel, {0, 1});
     stats.gameObject().addComponent<Car_Stats>();
+    // Caption, bar and figure share the panel's width: where the least readable text is
+    // larger than designed (a small phone), the bars give way to the texts.
+    const engine::UiSystem& ui = screen.engine().ui();
+    const float captionW = std::max(128.0f, MW::boldTextWidth(screen, "Handling", 24) + 8.0f);
+    const float figureW = std::max(90.0f, MW::boldTextWidth(screen, "00 / 00", 22) + 6.0f);
+    const float barX = 20.0f + captionW + 4.0f;
+    const float figureX = 560.0f - 18.0f - figureW;
+    const float barW = figureX - 10.0f - barX;
+    const float rowH = std::max(34.0f, ui.readableTextSize(24) * 1.1f);
     cs.slideleft =
-        &MW::rect(screen, "slideleft", &stats.gameObject(), {0, 0}, {152, 0}, {290, 4}, {0, 0});
+        &MW::rect(screen, "slideleft", &stats.gameObject(), {0, 0}, {barX, 0}, {barW, 4}, {0, 0});
     float rowY = 36.0f;
     for (const StatRow& row : kStatRows) {
         MW::label(screen, std::string(row.name) + "_caption", &stats.gameObject(), {0, 0},
-                  {20, rowY}, {128, 34}, row.caption, 24, MW::kMuted, true, {0, 0.5f});
-        cs.*row.bar = &MW::bar(screen, row.name, &stats.gameObject(), {152, rowY}, 290, row.fill,
-                               {452, rowY});
+                  {20, rowY}, {captionW, rowH}, row.caption, 24, MW::kMuted, true, {0, 0.5f});
+        cs.*row.bar = &MW::bar(screen, row.name, &stats.gameObject(), {barX, rowY}, barW, row.fill,
+                               {figureX, rowY}, {figureW, std::max(30.0f, rowH - 4.0f)});
         rowY += 48.0f;
     }
 

@@ -98,14 +98,15 @@ engine::Button& MenuWidgets::button(engine::Screen& screen, const std::string& n
 
 engine::Bar& MenuWidgets::bar(engine::Screen& screen, const std::string& name,
                               engine::GameObject* parent, engine::Vec2 position, float width,
-                              engine::Color fill, engine::Vec2 figurePosition) {
+                              engine::Color fill, engine::Vec2 figurePosition,
+                              engine::Vec2 figureSize) {
     auto& r = rect(screen, name, parent, {0, 0}, position, {width, 26.0f}, {0.0f, 0.5f});
     auto& b = r.gameObject().addComponent<engine::Bar>();
     b.fillColor = fill;
     // Designed at the largest limit of any car: the garage sets a car's figures before its
     // limits, so a smaller designed maximum would clip the first frame's figures.
     b.setMaxValue(100.0f);
-    auto& figure = label(screen, name + "_figure", parent, {0, 0}, figurePosition, {90, 30}, "",
+    auto& figure = label(screen, name + "_figure", parent, {0, 0}, figurePosition, figureSize, "",
                          22.0f, kText, true, {0.0f, 0.5f});
     figure.gameObject().addComponent<BarFigure>().bar = &b;
     return b;

@@ -82,5 +82,6 @@ class MenuWidgets {
     // A bar growing rightwards from its left edge, with a figure label beside it.
     static engine::Bar& bar(engine::Screen& screen, const std::string& name,
                             engine::GameObject* parent, engine::Vec2 position, float width,
-                            engine::Color fill, engine::Vec2 figurePosition);
+                            engine::Color fill, engine::Vec2 figurePosition,
+                            engine::Vec2 figureSize = {90.0f, 30.0f});
 };
