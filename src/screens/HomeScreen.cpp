@@ -80,18 +80,16 @@ void buildHomeScreen(engine::Screen& screen) {
     constexpr float kMoreCashLeft = 300.0f;
     // Where a thumb-tall header would run into the strip, "+ $1000" stands on the bottom row
     // right of the race button, when there is room.
-    const float moreCashW =
-        std::max(MW::touchSize(screen, 170.0f),
-                 MW::boldTextWidth(screen, "+ $1000", 24) + kCaptionInsets);
+    const float moreCashW = std::max(MW::touchSize(screen, 170.0f),
+                                     MW::boldTextWidth(screen, "+ $1000", 24) + kCaptionInsets);
     const bool moreCashBelow =
         !rowFits && canvasWidth * 0.5f - kBottomRowSide - kItemGap - moreCashW >= kEdge;
-    auto& moreCash = moreCashBelow
-                         ? MW::button(screen, "Settings_Clicked", nullptr, {0.5f, 1},
-                                      {kBottomRowSide + kItemGap, -kBottomEdge}, {moreCashW, 60},
-                                      "+ $1000", 24, MW::kQuiet, {0, 1})
-                         : MW::button(screen, "Settings_Clicked", nullptr, {0, 0},
-                                      {kMoreCashLeft, rowTop}, {170, 60}, "+ $1000", 24,
-                                      MW::kQuiet, {0, 0});
+    auto& moreCash = moreCashBelow ? MW::button(screen, "Settings_Clicked", nullptr, {0.5f, 1},
+                                                {kBottomRowSide + kItemGap, -kBottomEdge},
+                                                {moreCashW, 60}, "+ $1000", 24, MW::kQuiet, {0, 1})
+                                   : MW::button(screen, "Settings_Clicked", nullptr, {0, 0},
+                                                {kMoreCashLeft, rowTop}, {170, 60}, "+ $1000", 24,
+                                                MW::kQuiet, {0, 0});
     moreCash.onClick = [&cs] { cs.Settings_Clicked(); };
 
     // The car strip.

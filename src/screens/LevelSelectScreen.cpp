@@ -189,9 +189,9 @@ void helpPage(engine::Screen& screen, engine::GameObject& page, float left, floa
         height += between ? static_cast<float>(rows) * em * 1.2f + 8.0f : 56.0f;
     }
     height = between ? height : 400.0f;
-    auto& box = MW::panel(screen, "help_panel", &page, {0.5f, 0.5f},
-                          {(left - right) * 0.5f, between ? 0.0f : 10.0f}, {width, height},
-                          MW::kPanel);
+    auto& box =
+        MW::panel(screen, "help_panel", &page, {0.5f, 0.5f},
+                  {(left - right) * 0.5f, between ? 0.0f : 10.0f}, {width, height}, MW::kPanel);
     float y = between ? 20.0f : 40.0f;
     for (const std::string& line : lines) {
         const auto rows = 1 + std::count(line.begin(), line.end(), '\n');
@@ -250,12 +250,12 @@ void buildLevelSelectScreen(engine::Screen& screen) {
     const float stripTop = margin;
     // The strip's centre marker hangs below it.
     const float stripBottom = canvas.y - 40.0f;
-    const MW::Strip strip =
-        sideColumns ? MW::strip(screen, &tracksPage.gameObject(), (stripTop + stripBottom) * 0.5f,
-                                stripBottom - stripTop)
-                    : MW::strip(screen, &tracksPage.gameObject(), 345.0f, 360.0f);
-    const CardLayout cardLayout =
-        sideColumns ? CardLayout::stacked(screen, stripBottom - stripTop) : CardLayout::designed(screen);
+    const MW::Strip strip = sideColumns
+                                ? MW::strip(screen, &tracksPage.gameObject(),
+                                            (stripTop + stripBottom) * 0.5f, stripBottom - stripTop)
+                                : MW::strip(screen, &tracksPage.gameObject(), 345.0f, 360.0f);
+    const CardLayout cardLayout = sideColumns ? CardLayout::stacked(screen, stripBottom - stripTop)
+                                              : CardLayout::designed(screen);
     if (sideColumns) {
         auto* area = strip.scroller->gameObject().getComponent<engine::RectTransform>();
         const float left = margin + leftW + gap, right = margin + rightW + gap;
@@ -307,9 +307,9 @@ void buildLevelSelectScreen(engine::Screen& screen) {
     moreStars.onClick = [&cs] { cs.up_stars(); };
     // The star total right-aligned just left of "+1" (above it in a column), its star before it.
     const float totalRight = sideColumns ? margin : starsRight;
-    cs.Starstxt = &MW::label(screen, "Starstxt", nullptr, {1, 0}, {-totalRight, starsY},
-                             {sideColumns ? rightW - 70.0f : 96.0f, starsH}, "", 40, MW::kGold,
-                             true, {1, 0});
+    cs.Starstxt =
+        &MW::label(screen, "Starstxt", nullptr, {1, 0}, {-totalRight, starsY},
+                   {sideColumns ? rightW - 70.0f : 96.0f, starsH}, "", 40, MW::kGold, true, {1, 0});
     MW::picture(screen, "stars_icon", nullptr, "star_full", {1, 0},
                 sideColumns ? engine::Vec2{-(canvas.x - rightX - 30.0f), starsY + starsH * 0.5f}
                             : engine::Vec2{-(starsRight + 96 + 30), 52},
@@ -323,9 +323,9 @@ void buildLevelSelectScreen(engine::Screen& screen) {
     const engine::Vec2 tracksTabAt =
         sideColumns ? engine::Vec2{margin + leftW * 0.5f, margin + touch + gap + touch * 0.5f}
                     : engine::Vec2{-tabX, tabY};
-    const engine::Vec2 helpTabAt =
-        sideColumns ? engine::Vec2{tracksTabAt.x, tracksTabAt.y + touch + gap}
-                    : engine::Vec2{tabX, tabY};
+    const engine::Vec2 helpTabAt = sideColumns
+                                       ? engine::Vec2{tracksTabAt.x, tracksTabAt.y + touch + gap}
+                                       : engine::Vec2{tabX, tabY};
     const engine::Vec2 tabAnchor = sideColumns ? engine::Vec2{0, 0} : engine::Vec2{0.5f, 0};
     const engine::Vec2 tabSize = sideColumns ? engine::Vec2{leftW, 52} : engine::Vec2{190, 52};
     auto& tracksTab = MW::button(screen, "btright", nullptr, tabAnchor, tracksTabAt, tabSize,
@@ -337,7 +337,8 @@ void buildLevelSelectScreen(engine::Screen& screen) {
     helpTab.onClick = [&slide] { slide.left_click(); };
     slide.btleft = &helpTab;
 
-    auto& race = MW::button(screen, "raceButton", nullptr, sideColumns ? engine::Vec2{1, 1} : engine::Vec2{0.5f, 1},
+    auto& race = MW::button(screen, "raceButton", nullptr,
+                            sideColumns ? engine::Vec2{1, 1} : engine::Vec2{0.5f, 1},
                             {sideColumns ? -margin : 0.0f, sideColumns ? -margin : -28.0f},
                             {sideColumns ? rightW : 320.0f, 110}, "Race", 36, MW::kGo,
                             sideColumns ? engine::Vec2{1, 1} : engine::Vec2{0.5f, 1});

@@ -47,8 +47,8 @@ void buildUpgradeScreen(engine::Screen& screen) {
     // by two, each row's texts stacked beside its button, and the car sits under back.
     const bool grid = touch > 100.0f;
     const float margin = 24.0f, gap = 16.0f;
-    const float backW = grid ? std::max(touch, MW::boldTextWidth(screen, "< Garage", 26) + 30.0f)
-                             : 180.0f;
+    const float backW =
+        grid ? std::max(touch, MW::boldTextWidth(screen, "< Garage", 26) + 30.0f) : 180.0f;
 
     auto& back = MW::button(screen, "backClicked", nullptr, {0, 0},
                             grid ? engine::Vec2{margin, 22} : engine::Vec2{32, 22}, {backW, 60},
@@ -68,8 +68,8 @@ void buildUpgradeScreen(engine::Screen& screen) {
     const float cardTop = 22.0f + touch + gap;
     auto& card = grid ? MW::panel(screen, "car_card", nullptr, {0, 0}, {margin, cardTop},
                                   {backW, canvas.y - margin - cardTop}, MW::kCard, {0, 0})
-                      : MW::panel(screen, "car_card", nullptr, {0.5f, 0.5f}, {-366, 40},
-                                  {170, 500}, MW::kCard);
+                      : MW::panel(screen, "car_card", nullptr, {0.5f, 0.5f}, {-366, 40}, {170, 500},
+                                  MW::kCard);
     const engine::Vec2 carSize =
         grid ? engine::Vec2{backW - 20.0f, canvas.y - margin - cardTop - 20.0f}
              : engine::Vec2{150, 380};
@@ -108,8 +108,8 @@ void buildUpgradeScreen(engine::Screen& screen) {
     for (int x = 0; x < 4; ++x) {
         if (!grid) {
             const float y = 62.0f + 125.0f * static_cast<float>(x);
-            MW::panel(screen, std::string(table[x].bar) + "_row", group, {0, 0}, {0, y},
-                      {716, 110}, MW::kPanel, {0, 0.5f});
+            MW::panel(screen, std::string(table[x].bar) + "_row", group, {0, 0}, {0, y}, {716, 110},
+                      MW::kPanel, {0, 0.5f});
             MW::label(screen, std::string(table[x].bar) + "_caption", group, {0, 0}, {16, y},
                       {122, 34}, table[x].caption, 22, MW::kMuted, true, {0, 0.5f});
             *bars[x] =
@@ -130,10 +130,12 @@ void buildUpgradeScreen(engine::Screen& screen) {
                             table[x].fill, {left + 12.0f, middle}, {textW, line});
         buyAt[x] = {left + cellW - 12.0f - buyW, middle};
     }
-    shop.upgrade_Engine = &buyButton<upgrade_Engine>(screen, "upgrade_Engine", group, buyAt[0], buyW);
+    shop.upgrade_Engine =
+        &buyButton<upgrade_Engine>(screen, "upgrade_Engine", group, buyAt[0], buyW);
     shop.upgrade_Handling =
         &buyButton<upgrade_Handling>(screen, "upgrade_Handling", group, buyAt[1], buyW);
     shop.upgrade_Traction =
         &buyButton<upgrade_Traction>(screen, "upgrade_Traction", group, buyAt[2], buyW);
-    shop.upgrade_Damage = &buyButton<upgrade_Damage>(screen, "upgrade_Damage", group, buyAt[3], buyW);
+    shop.upgrade_Damage =
+        &buyButton<upgrade_Damage>(screen, "upgrade_Damage", group, buyAt[3], buyW);
 }
