@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "SdlTestStage.h"
+#include "WindowTestSession.h"
 #include "app/Game.h"
 #include "app/WindowMain.h"
 #include "engine/Engine.h"
@@ -34,17 +34,11 @@ class DisplayShots : public ::testing::TestWithParam<Display> {};
 
 TEST_P(DisplayShots, MenusRaceAndResults) {
     const Display& d = GetParam();
-    sdltest::prepareEnvironment();
     passingData::resetForTests();
-    WindowSession::Options options;
+    WindowSession::Options options = sdltest::hiddenWindow();
     options.width = d.width;
     options.height = d.height;
     options.dpi = d.dpi;
-    options.hidden = true;
-    options.vsync = false;
-    options.software = true;
-    options.inMemory = true;
-    options.echoNotices = false;
     WindowSession session(options);
     ASSERT_TRUE(session.ok()) << session.error();
     const auto folder = std::filesystem::path(SIDEWAYS_TEST_OUTPUT) / "layout" / d.name;

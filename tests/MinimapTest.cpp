@@ -18,6 +18,7 @@
 #include "engine/ui/Polyline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "race/Minimap.h"
 #include "screens/RaceScreen.h"
 #include "screens/TrackMap.h"
@@ -28,18 +29,6 @@ namespace {
 struct Display {
     const char* name;
     float width, height, dpi;
-};
-
-class FakeDisplay : public engine::Renderer {
-  public:
-    explicit FakeDisplay(const Display& d) : display_(d) {}
-    void render(const engine::Screen&, float) override {}
-    float pixelWidth() const override { return display_.width; }
-    float pixelHeight() const override { return display_.height; }
-    float dpi() const override { return display_.dpi; }
-
-  private:
-    Display display_;
 };
 
 const Display kDisplays[] = {
@@ -75,7 +64,7 @@ class MinimapOnRace : public ::testing::Test {
         return object(name).getComponent<engine::RectTransform>()->rect();
     }
 
-    std::unique_ptr<FakeDisplay> display_;
+    std::unique_ptr<engine::HeadlessDisplay> display_;
     Game game_;
 };
 
@@ -83,7 +72,7 @@ TEST_F(MinimapOnRace, StaysClearOfTheHudAndTheControlsOnEveryDisplay) {
     load(1);
     for (const Display& d : kDisplays) {
         SCOPED_TRACE(d.name);
-        display_ = std::make_unique<FakeDisplay>(d);
+        display_ = std::make_unique<engine::HeadlessDisplay>(d.width, d.height, d.dpi);
         engine().setRenderer(display_.get());
         engine().frame(1.0f / 60.0f);
         const engine::Vec2 canvas = engine().ui().canvasSize();

@@ -2,7 +2,7 @@
 // though the clock, the speed and the drift score change on nearly every one of them.
 #include <gtest/gtest.h>
 
-#include "SdlTestStage.h"
+#include "WindowTestSession.h"
 #include "app/Autopilot.h"
 #include "app/Game.h"
 #include "app/WindowMain.h"
@@ -20,13 +20,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 TEST(SdlSteadyRace, MakesNoTextureAFrameAfterItsFirstSecond) {
-    sdltest::prepareEnvironment();
-    WindowSession::Options options;
-    options.hidden = true;
-    options.vsync = false;
-    options.software = true;
-    options.inMemory = true;
-    options.echoNotices = false;
+    WindowSession::Options options = sdltest::hiddenWindow();
     WindowSession session(options);
     ASSERT_TRUE(session.ok()) << session.error();
     engine::Engine& engine = session.game().engine();

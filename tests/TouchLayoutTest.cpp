@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "race/CarController.h"
 #include "screens/RaceHud.h"
 
@@ -32,18 +33,6 @@ struct Display {
 void PrintTo(const Display& d, std::ostream* os) {
     *os << d.name;
 }
-
-class FakeDisplay : public engine::Renderer {
-  public:
-    explicit FakeDisplay(const Display& d) : display_(d) {}
-    void render(const engine::Screen&, float) override {}
-    float pixelWidth() const override { return display_.width; }
-    float pixelHeight() const override { return display_.height; }
-    float dpi() const override { return display_.dpi; }
-
-  private:
-    Display display_;
-};
 
 const Display kDisplays[] = {
     {"desktop_1280x720", 1280, 720, 96},
@@ -72,7 +61,7 @@ class TouchLayout {
     }
 
     void show(const Display& d) {
-        display_ = std::make_unique<FakeDisplay>(d);
+        display_ = std::make_unique<engine::HeadlessDisplay>(d.width, d.height, d.dpi);
         game_.engine().setRenderer(display_.get());
     }
     engine::Engine& engine() { return game_.engine(); }
@@ -94,7 +83,7 @@ class TouchLayout {
         o.echoNotices = false;
         return o;
     }
-    std::unique_ptr<FakeDisplay> display_;  // outlives the engine that draws with it
+    std::unique_ptr<engine::HeadlessDisplay> display_;  // outlives the engine that draws with it
     CarController wiring_;
     Game game_;
 };

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "SdlTestStage.h"
+#include "WindowTestSession.h"
 #include "app/Game.h"
 #include "app/WindowMain.h"
 #include "engine/Engine.h"
@@ -56,13 +56,7 @@ class EveryScreen : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EveryScreen, IsDrawnWithItsText) {
     const std::string name = GetParam();
-    sdltest::prepareEnvironment();
-    WindowSession::Options options;
-    options.hidden = true;
-    options.vsync = false;
-    options.software = true;
-    options.inMemory = true;
-    options.echoNotices = false;
+    WindowSession::Options options = sdltest::hiddenWindow();
     WindowSession session(options);
     ASSERT_TRUE(session.ok()) << session.error();
     engine::Engine& engine = session.game().engine();

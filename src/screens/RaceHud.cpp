@@ -48,6 +48,18 @@ UiTextStyle text(float size, Color color = kWhite, bool bold = false) {
     return {size, color, TextAlign::Left, bold};
 }
 
+// A card's designed placement and text grown by its scale k (the card grows with density).
+UiPlacement scaled(UiPlacement p, float k) {
+    p.position = p.position * k;
+    p.size = p.size * k;
+    return p;
+}
+
+UiTextStyle scaled(UiTextStyle t, float k) {
+    t.size *= k;
+    return t;
+}
+
 // A row of the cards: full inner width at height `y` from the card's top.
 UiPlacement row(float y, float height, float width) {
     return {kTopLeft, {kCardPadding, y}, {width - 2.0f * kCardPadding, height}, kTopLeft};
@@ -74,15 +86,8 @@ void buildLapCard(UiBuilder& ui, CarController& c, float k) {
                kCardColor)
              .gameObject();
     const float w = kLeftCardWidth;
-    auto at = [k](UiPlacement p) {
-        p.position = p.position * k;
-        p.size = p.size * k;
-        return p;
-    };
-    auto style = [k](UiTextStyle t) {
-        t.size *= k;
-        return t;
-    };
+    const auto at = [k](UiPlacement p) { return scaled(p, k); };
+    const auto style = [k](UiTextStyle t) { return scaled(t, k); };
     c.laps = &ui.label("laps", card, at(row(10.0f, 44.0f, w)), style(text(36.0f, kWhite, true)));
     c.track_time = &ui.label("track_time", card, at(row(56.0f, 32.0f, w)), style(text(26.0f)));
     c.timerText = &ui.label("timerText", card, at(row(90.0f, 28.0f, w)), style(text(22.0f, kSoft)));
@@ -114,15 +119,8 @@ void buildSpeedCard(UiBuilder& ui, CarController& c, float k) {
                   kCardColor)
              .gameObject();
     const float w = kRightCardWidth;
-    auto at = [k](UiPlacement p) {
-        p.position = p.position * k;
-        p.size = p.size * k;
-        return p;
-    };
-    auto style = [k](UiTextStyle t) {
-        t.size *= k;
-        return t;
-    };
+    const auto at = [k](UiPlacement p) { return scaled(p, k); };
+    const auto style = [k](UiTextStyle t) { return scaled(t, k); };
     c.speedText =
         &ui.label("speedText", card, at(row(10.0f, 44.0f, w)), style(text(30.0f, kWhite, true)));
     ui.label("damageCaption", card, at({kTopLeft, {kCardPadding, 58.0f}, {80.0f, 24.0f}, kTopLeft}),
