@@ -9,6 +9,7 @@
 #include "SdlTestStage.h"
 #include "app/WindowMain.h"
 #include "engine/GameObject.h"
+#include "engine/media/DrawList.h"
 #include "engine/physics/PolygonCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Button.h"
@@ -353,7 +354,7 @@ TEST(SdlInput, ATapOnTheNoticesClosesThemAndPressesNothing) {
     ASSERT_TRUE(s.load());
     s.stage.engine->notices().post("Your saved progress could not be read.");
     const engine::CanvasRect area =
-        engine::SdlRenderer::noticeArea(s.stage.engine->ui().canvasSize(), 1);
+        engine::DrawList::noticeArea(s.stage.engine->ui().canvasSize(), 1);
     const engine::Vec2 canvas = s.stage.engine->ui().canvasSize();
     // The main button lies under the notices.
     ASSERT_TRUE(area.contains(s.stage.engine->find("raceButton")

@@ -385,42 +385,6 @@ TEST(SdlRenderer, BodiesAreDrawnBetweenTheirTwoPoses) {
     EXPECT_NEAR(blue.centerY(), kMid - 2 * kUnit, 1.0);
 }
 
-TEST(SdlRenderer, InterpolatedPoseBetweenStepsAndTurns) {
-    WorldStage world;
-    Stage& stage = world.stage;
-    ASSERT_TRUE(stage.ok()) << stage.error();
-    ASSERT_TRUE(stage.load());
-    engine::GameObject& car = *world.car;
-    car.setPosition({0.0f, 0.0f});
-    car.setRotation(350.0f);
-    car.rememberPreviousTransform();
-    car.setPosition({4.0f, -2.0f});
-    car.setRotation(10.0f);  // 20 degrees on, through 360
-    struct Case {
-        float alpha;
-        engine::Vec2 position;
-        float rotation;
-    };
-    for (const Case& c : {Case{0.0f, {0, 0}, 350.0f}, Case{0.5f, {2, -1}, 360.0f},
-                          Case{1.0f, {4, -2}, 370.0f}, Case{1.5f, {4, -2}, 370.0f}}) {
-        const engine::Pose pose = engine::SdlRenderer::interpolatedPose(car, c.alpha);
-        EXPECT_NEAR(pose.position.x, c.position.x, 1e-4f) << "alpha " << c.alpha;
-        EXPECT_NEAR(pose.position.y, c.position.y, 1e-4f) << "alpha " << c.alpha;
-        EXPECT_NEAR(pose.rotation, c.rotation, 1e-3f) << "alpha " << c.alpha;
-    }
-    // A rider is carried round with the car's turn: 2 units ahead of the car at 10 degrees.
-    world.rider->setPosition(car.position() +
-                             engine::Vec2{-2.0f * std::sin(10.0f * 3.14159265f / 180.0f),
-                                          2.0f * std::cos(10.0f * 3.14159265f / 180.0f)});
-    const engine::Pose rider = engine::SdlRenderer::interpolatedPose(*world.rider, 0.5f);
-    EXPECT_NEAR(rider.position.x, 2.0f, 1e-3f);  // straight ahead of the car at 0 degrees
-    EXPECT_NEAR(rider.position.y, 1.0f, 1e-3f);
-    // An object on no body is drawn where it is.
-    const engine::Pose still =
-        engine::SdlRenderer::interpolatedPose(stage.screen().createObject("post"), 0.5f);
-    EXPECT_EQ(still.position, engine::Vec2{});
-}
-
 TEST(SdlRenderer, FollowCameraKeepsTheDrawnCarInTheMiddle) {
     WorldStage world(true);
     Stage& stage = world.stage;

@@ -7,8 +7,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Notices.h"
+#include "engine/media/DrawList.h"
 #include "engine/ui/UiSystem.h"
-#include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace engine {
@@ -64,7 +64,7 @@ Vec2 SdlInput::windowToCanvas(float x, float y) const {
 void SdlInput::pointer(int id, PointerPhase phase, Vec2 canvas, bool touch) {
     Notices& notices = engine_.notices();
     if (phase == PointerPhase::Began && !notices.pending().empty() &&
-        SdlRenderer::noticeArea(engine_.ui().canvasSize(), notices.pending().size())
+        DrawList::noticeArea(engine_.ui().canvasSize(), notices.pending().size())
             .contains(canvas)) {
         // Closing the notices is all this press does.
         notices.dismissAll();

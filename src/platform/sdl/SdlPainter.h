@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/media/DrawList.h"
+#include "engine/media/TextMeasure.h"
+#include "platform/sdl/GroundCache.h"
+#include "platform/sdl/TiledMesh.h"
+
+struct SDL_FRect;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlPictureCache;
+class SdlTextCache;
+class SdlTextures;
+class SdlTranslucentFills;
+
+// Paints a frame's draw list through SDL_Renderer, request by request, from the caches of
+// textures, text and pictures: it decides nothing of what is drawn or where, only how SDL
+// draws it quickly (the ground from chunk textures, meshes of repeating textures, pictures
+// composed at the size they are copied). It also measures text for the list, with the same
+// fonts it draws with.
+class SdlPainter : public TextMeasure {
+  public:
+    struct Caches {
+        SdlTextures& textures;
+        SdlTextCache& text;
+        SdlPictureCache& pictures;
+        SdlTranslucentFills& fills;
+        GroundCache& ground;
+    };
+
+    SdlPainter(SDL_Renderer* renderer, Caches caches);
+
+    // Clears to the list's background and paints the world, the UI and the notices.
+    void paint(const DrawList& list);
+    // Lets go of what the last frames painted and this one did not.
+    void endFrame();
+
+    std::optional<Extent> measure(const void* key, std::string_view text, bool bold, int pixelSize,
+                                  int wrapWidth) override;
+
+    // The ground that never moves is kept in chunk textures (on by default); off draws every
+    // shape each frame, as a reference for the cached pixels.
+    void setGroundCache(bool on) { groundCacheOn_ = on; }
+
+  private:
+    struct Mesh {
+        std::vector<Vec2> points;
+        std::string texture;
+        float tile = 0.0f;
+        TiledMesh mesh;
+        bool used = true;
+    };
+
+    void paintWorld(const DrawList& list, const DrawRequest& request);
+    void paintCanvas(const DrawList& list, const DrawRequest& request);
+    void drawPolygon(const WorldView& view, const PolygonDraw& polygon);
+    void drawTrail(const DrawList& list, const TrailDraw& trail);
+    void drawSprite(const WorldView& view, const SpriteDraw& sprite);
+    void drawPicture(const PictureDraw& picture);
+    void drawText(const TextDraw& text);
+    void drawLine(const DrawList& list, const LineDraw& line);
+    void drawNineSlice(SDL_Texture* texture, int textureWidth, int textureHeight, int border,
+                       SDL_FRect dst, float corner, Color color);
+    void drawStretched(SDL_Texture* texture, int textureWidth, int textureHeight, SDL_FRect dst,
+                       Color color);
+    void fillRoundedRect(float x, float y, float w, float h, float radius, Color color);
+
+    SDL_Renderer* renderer_;
+    Caches caches_;
+    std::map<const FilledPolygon*, Mesh> meshes_;
+    std::vector<GroundCache::Piece> ground_;
+    std::uint64_t loadedRevision_ = 0;  // of the list's drawables whose pictures were loaded
+    bool groundCacheOn_ = true;
+};
+
+}  // namespace engine
