@@ -51,20 +51,9 @@ GroundCache::GroundCache(SDL_Renderer* renderer, SdlTextures& textures)
                 windowFormat == SDL_PIXELFORMAT_RGB888)
                 format_ = SDL_PIXELFORMAT_RGB888;
     }
-    SDL_AddEventWatch(&GroundCache::onEvent, this);
 }
 
-GroundCache::~GroundCache() {
-    SDL_DelEventWatch(&GroundCache::onEvent, this);
-    dropTextures();
-}
-
-int GroundCache::onEvent(void* self, SDL_Event* event) {
-    // A lost device (Android going to the background, a driver reset) may take the textures.
-    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
-        static_cast<GroundCache*>(self)->lost_ = true;
-    return 0;
-}
+GroundCache::~GroundCache() = default;
 
 std::size_t GroundCache::paintedChunkCount() const {
     return static_cast<std::size_t>(
@@ -76,7 +65,6 @@ void GroundCache::clear() {
 }
 
 void GroundCache::dropTextures() {
-    for (Chunk& chunk : chunks_) SDL_DestroyTexture(chunk.texture);
     chunks_.clear();
 }
 
@@ -168,11 +156,11 @@ GroundCache::Chunk* GroundCache::chunkFor(long x, long y, std::size_t capacity) 
             stale = &chunk;
     }
     if (stale == nullptr || (stale->valid && chunks_.size() < capacity)) {
-        SDL_Texture* texture = makeTexture();
+        OwnedTexture texture = makeTexture();
         if (texture == nullptr) {
             if (stale == nullptr) return nullptr;
         } else {
-            chunks_.push_back({x, y, texture, frame_, false});
+            chunks_.push_back({x, y, std::move(texture), frame_, false});
             stale = &chunks_.back();
         }
     }
@@ -183,12 +171,12 @@ GroundCache::Chunk* GroundCache::chunkFor(long x, long y, std::size_t capacity) 
     return stale->valid ? stale : nullptr;
 }
 
-SDL_Texture* GroundCache::makeTexture() {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, kChunkSize, kChunkSize);
+OwnedTexture GroundCache::makeTexture() {
+    OwnedTexture texture(
+        SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, kChunkSize, kChunkSize));
     if (texture == nullptr) return nullptr;
     ++made_;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
     return texture;
 }
 
@@ -241,7 +229,7 @@ bool GroundCache::paint(Chunk& chunk) {
                                     shape.color.b * tint.b, shape.color.a * tint.a});
         }
     }
-    return SDL_UpdateTexture(chunk.texture, nullptr, painter_.pixels(),
+    return SDL_UpdateTexture(chunk.texture.get(), nullptr, painter_.pixels(),
                              kChunkSize * static_cast<int>(sizeof(std::uint32_t))) == 0;
 }
 
@@ -250,7 +238,6 @@ bool GroundCache::draw(std::span<const Piece> pieces, const View& view) {
         !std::isfinite(view.unit))
         return false;
     ++frame_;
-    if (lost_.exchange(false)) dropTextures();
     const std::uint64_t sig = signature(pieces, view);
     if (!haveSignature_ || sig != signature_) {
         rebuild(pieces, view);
@@ -278,14 +265,14 @@ bool GroundCache::draw(std::span<const Piece> pieces, const View& view) {
             if (chunk == nullptr) return false;  // no room for textures: draw it directly
             const SDL_Rect dst{static_cast<int>(x * kChunkSize + offsetX),
                                static_cast<int>(y * kChunkSize + offsetY), kChunkSize, kChunkSize};
-            SDL_RenderCopy(renderer_, chunk->texture, nullptr, &dst);
+            SDL_RenderCopy(renderer_, chunk->texture.get(), nullptr, &dst);
         }
     }
     // The rest of the room kept, a few textures a frame: made now, while little else is.
     for (int i = 0; i < kSpareTexturesPerFrame && chunks_.size() < capacity; ++i) {
-        SDL_Texture* texture = makeTexture();
+        OwnedTexture texture = makeTexture();
         if (texture == nullptr) break;
-        chunks_.push_back({0, 0, texture, 0, false});
+        chunks_.push_back({0, 0, std::move(texture), 0, false});
     }
     // A window made smaller leaves more chunks than now fit: let the oldest go.
     while (chunks_.size() > capacity) {
@@ -293,7 +280,6 @@ bool GroundCache::draw(std::span<const Piece> pieces, const View& view) {
             std::min_element(chunks_.begin(), chunks_.end(),
                              [](const Chunk& a, const Chunk& b) { return a.seen < b.seen; });
         if (oldest->seen == frame_) break;
-        SDL_DestroyTexture(oldest->texture);
         chunks_.erase(oldest);
     }
     return true;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -8,11 +7,11 @@
 
 #include "engine/Vec2.h"
 #include "platform/sdl/GroundPainter.h"
+#include "platform/sdl/SdlOwned.h"
 #include "platform/sdl/SdlTextures.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-union SDL_Event;
 
 namespace engine {
 
@@ -60,6 +59,8 @@ class GroundCache {
     bool draw(std::span<const Piece> pieces, const View& view);
     // Forgets every chunk (the next frame paints them anew).
     void clear();
+    // Lets go of every chunk texture (the device lost them): they are made again as needed.
+    void dropTextures();
 
     std::size_t chunkCount() const { return chunks_.size(); }
     std::size_t paintedChunkCount() const;
@@ -79,23 +80,20 @@ class GroundCache {
     };
     struct Chunk {
         long x = 0, y = 0;
-        SDL_Texture* texture = nullptr;
+        OwnedTexture texture;
         std::uint64_t seen = 0;
         bool valid = false;
     };
 
-    static int onEvent(void* self, SDL_Event* event);
     std::uint64_t signature(std::span<const Piece> pieces, const View& view) const;
     void rebuild(std::span<const Piece> pieces, const View& view);
     Chunk* chunkFor(long x, long y, std::size_t capacity);
     bool paint(Chunk& chunk);
-    SDL_Texture* makeTexture();
-    void dropTextures();
+    OwnedTexture makeTexture();
 
     SDL_Renderer* renderer_;
     SdlTextures& textures_;
     std::uint32_t format_;
-    std::atomic<bool> lost_{false};  // the renderer threw away what textures held
     std::uint64_t signature_ = 0;
     bool haveSignature_ = false;
     float unit_ = 1.0f;

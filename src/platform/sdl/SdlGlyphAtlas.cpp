@@ -20,9 +20,7 @@ constexpr int kPad = 1;            // clear pixels round each cell: scaled copie
 SdlGlyphAtlas::SdlGlyphAtlas(SDL_Renderer* renderer, TTF_Font* font, SDL_Color color)
     : renderer_(renderer), font_(font), color_(color) {}
 
-SdlGlyphAtlas::~SdlGlyphAtlas() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-}
+SdlGlyphAtlas::~SdlGlyphAtlas() = default;
 
 int SdlGlyphAtlas::advance(TTF_Font* font, std::uint32_t codePoint) {
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
@@ -43,12 +41,12 @@ bool SdlGlyphAtlas::make() {
     const int rows = (kGlyphsRoomed + perRow - 1) / perRow;
     height_ = std::min(kLargestSide, rows * rowHeight_);
     if (rowHeight_ > height_) return false;
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                 width_, height_);
+    texture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     width_, height_));
     if (texture_ == nullptr) return false;
     ++made_;
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear);
     return true;
 }
 
@@ -77,21 +75,15 @@ const SdlGlyphAtlas::Glyph* SdlGlyphAtlas::glyph(std::uint32_t codePoint) {
     // the pen, and at the pen otherwise.
     glyph.offsetX = minX < 0 ? minX : 0;
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* drawn = TTF_RenderGlyph32_Blended(font_, codePoint, white);
-    SDL_Surface* ink = drawn;
-    if (drawn != nullptr && drawn->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        ink = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(drawn);
-    }
+    OwnedSurface ink(TTF_RenderGlyph32_Blended(font_, codePoint, white));
+    if (ink != nullptr && ink->format->format != SDL_PIXELFORMAT_ARGB8888)
+        ink.reset(SDL_ConvertSurfaceFormat(ink.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (ink != nullptr && ink->w > 0 && ink->h > 0) {
         if (!place(ink->w, ink->h, glyph.cell)) {
             // Full: start again with what is asked for from now on.
             glyphs_.clear();
             penX_ = penY_ = 0;
-            if (!place(ink->w, ink->h, glyph.cell)) {
-                SDL_FreeSurface(ink);
-                return nullptr;
-            }
+            if (!place(ink->w, ink->h, glyph.cell)) return nullptr;
         }
         // The cell with its clear border, in one upload.
         const int w = ink->w + 2 * kPad, h = ink->h + 2 * kPad;
@@ -107,14 +99,11 @@ const SdlGlyphAtlas::Glyph* SdlGlyphAtlas::glyph(std::uint32_t codePoint) {
                 out[kPad + x] = ((row[x] >> 24) * color_.a / 255) << 24 | rgb;
         }
         const SDL_Rect area{glyph.cell.x - kPad, glyph.cell.y - kPad, w, h};
-        if (SDL_UpdateTexture(texture_, &area, cells.data(),
-                              w * static_cast<int>(sizeof(Uint32))) != 0) {
-            SDL_FreeSurface(ink);
+        if (SDL_UpdateTexture(texture_.get(), &area, cells.data(),
+                              w * static_cast<int>(sizeof(Uint32))) != 0)
             return nullptr;
-        }
         ++uploaded_;
     }
-    if (ink != nullptr) SDL_FreeSurface(ink);
     return &glyphs_.emplace(codePoint, glyph).first->second;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "platform/sdl/SdlOwned.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
@@ -36,7 +38,7 @@ class SdlGlyphAtlas {
     // The glyph of a code point, put into the atlas now when it is new. Null when the font
     // cannot draw it or there is no texture.
     const Glyph* glyph(std::uint32_t codePoint);
-    SDL_Texture* texture() const { return texture_; }
+    SDL_Texture* texture() const { return texture_.get(); }
     // Textures made (one, or none when it could not be) and glyphs uploaded into it.
     int texturesMade() const { return made_; }
     int glyphsUploaded() const { return uploaded_; }
@@ -51,7 +53,7 @@ class SdlGlyphAtlas {
     SDL_Renderer* renderer_;
     TTF_Font* font_;
     SDL_Color color_;
-    SDL_Texture* texture_ = nullptr;
+    OwnedTexture texture_;
     bool tried_ = false;
     int width_ = 0, height_ = 0;
     int rowHeight_ = 0;

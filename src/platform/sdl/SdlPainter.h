@@ -42,6 +42,9 @@ class SdlPainter : public TextMeasure {
     void paint(const DrawList& list);
     // Lets go of what the last frames painted and this one did not.
     void endFrame();
+    // The textures were lost: the pictures the screen may show are loaded again before the
+    // next frame, not as each first shows.
+    void dropTextures() { loadedRevision_ = 0; }
 
     std::optional<Extent> measure(const void* key, std::string_view text, bool bold, int pixelSize,
                                   int wrapWidth) override;

@@ -12,35 +12,21 @@ SdlPictureCache::SdlPictureCache(SDL_Renderer* renderer, SdlTextures& textures, 
     : renderer_(renderer),
       textures_(textures),
       windowsKept_(windowsKept),
-      supported_(renderer != nullptr && SDL_RenderTargetSupported(renderer) == SDL_TRUE) {
-    SDL_AddEventWatch(&SdlPictureCache::onEvent, this);
-}
+      supported_(renderer != nullptr && SDL_RenderTargetSupported(renderer) == SDL_TRUE) {}
 
-SdlPictureCache::~SdlPictureCache() {
-    SDL_DelEventWatch(&SdlPictureCache::onEvent, this);
-    clear();
-}
+SdlPictureCache::~SdlPictureCache() = default;
 
-int SdlPictureCache::onEvent(void* self, SDL_Event* event) {
-    // A lost device (Android going to the background, a driver reset) empties every target.
-    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
-        static_cast<SdlPictureCache*>(self)->lost_ = true;
-    return 0;
-}
-
-void SdlPictureCache::clear() {
-    for (Entry& entry : entries_) SDL_DestroyTexture(entry.picture.texture);
+void SdlPictureCache::dropTextures() {
     entries_.clear();
     pixels_ = 0;
 }
 
 SdlPictureCache::Picture SdlPictureCache::get(const Look& look) {
     if (!supported_ || look.texture == nullptr || look.width <= 0 || look.height <= 0) return {};
-    if (lost_.exchange(false)) clear();
     for (Entry& entry : entries_) {
         if (entry.look == look) {
             entry.used = true;
-            return entry.picture;
+            return {entry.texture.get(), entry.opaque};
         }
     }
     int w = 0, h = 0;
@@ -48,24 +34,21 @@ SdlPictureCache::Picture SdlPictureCache::get(const Look& look) {
     const std::int64_t size = std::int64_t{look.width} * look.height;
     if (pixels_ + size > std::int64_t{w} * h * windowsKept_) return {};
     bool whole = true;
-    SDL_Texture* texture = compose(look, whole);
+    OwnedTexture texture = compose(look, whole);
     if (texture == nullptr) return {};
     ++composed_;
     pixels_ += size;
     const bool opaque = whole && (look.color & 0xFF) == 0xFF && textures_.opaque(look.texture);
-    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    entries_.push_back({look, {texture, opaque}, true});
-    return entries_.back().picture;
+    SDL_SetTextureBlendMode(texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    entries_.push_back({look, std::move(texture), opaque, true});
+    return {entries_.back().texture.get(), opaque};
 }
 
-SDL_Texture* SdlPictureCache::compose(const Look& look, bool& whole) {
-    SDL_Texture* picture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_TARGET, look.width, look.height);
+OwnedTexture SdlPictureCache::compose(const Look& look, bool& whole) {
+    OwnedTexture picture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, look.width, look.height));
     if (picture == nullptr) return nullptr;
-    if (SDL_SetRenderTarget(renderer_, picture) != 0) {
-        SDL_DestroyTexture(picture);
-        return nullptr;
-    }
+    if (SDL_SetRenderTarget(renderer_, picture.get()) != 0) return nullptr;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     int tw = 0, th = 0;
@@ -112,7 +95,6 @@ SDL_Texture* SdlPictureCache::compose(const Look& look, bool& whole) {
 void SdlPictureCache::endFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (!it->used) {
-            SDL_DestroyTexture(it->picture.texture);
             pixels_ -= std::int64_t{it->look.width} * it->look.height;
             it = entries_.erase(it);
         } else {

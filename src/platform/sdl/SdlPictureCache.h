@@ -1,13 +1,13 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "platform/sdl/SdlOwned.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
-union SDL_Event;
 
 namespace engine {
 
@@ -47,6 +47,9 @@ class SdlPictureCache {
     Picture get(const Look& look);
     // Drops the pictures that were not asked for since the last call.
     void endFrame();
+    // Drops every picture (the device or its targets lost them): each is composed again
+    // when next asked for.
+    void dropTextures();
 
     std::size_t entryCount() const { return entries_.size(); }
     std::uint64_t composed() const { return composed_; }
@@ -55,20 +58,18 @@ class SdlPictureCache {
   private:
     struct Entry {
         Look look;
-        Picture picture;
+        OwnedTexture texture;
+        bool opaque = false;
         bool used = true;
     };
 
-    static int onEvent(void* self, SDL_Event* event);
     // Draws the look into a new texture; `whole` false when some of it stays clear.
-    SDL_Texture* compose(const Look& look, bool& whole);
-    void clear();
+    OwnedTexture compose(const Look& look, bool& whole);
 
     SDL_Renderer* renderer_;
     SdlTextures& textures_;
     int windowsKept_;
     bool supported_;
-    std::atomic<bool> lost_{false};  // the renderer threw away what targets held
     std::vector<Entry> entries_;
     std::int64_t pixels_ = 0;
     std::uint64_t composed_ = 0;

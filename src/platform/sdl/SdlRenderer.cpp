@@ -39,12 +39,20 @@ SdlRenderer::SdlRenderer(SdlWindow& window, FileSystem& files, Notices& notices,
     groundCache_ = std::make_unique<GroundCache>(renderer_, *textures_);
     pictures_ = std::make_unique<SdlPictureCache>(renderer_, *textures_);
     fills_ = std::make_unique<SdlTranslucentFills>(renderer_);
+    using LostWith = SdlDeviceResets::LostWith;
+    resets_.add(LostWith::Device, [this] { textures_->dropTextures(); });
+    resets_.add(LostWith::Device, [this] { text_->dropTextures(); });
+    resets_.add(LostWith::Device, [this] { fills_->dropTextures(); });
+    resets_.add(LostWith::Device, [this] { painter_->dropTextures(); });
+    // Pictures are drawn into targets; chunks are cheap to paint again.
+    resets_.add(LostWith::DeviceOrTargets, [this] { pictures_->dropTextures(); });
+    resets_.add(LostWith::DeviceOrTargets, [this] { groundCache_->dropTextures(); });
     painter_ = std::make_unique<SdlPainter>(
         renderer_, SdlPainter::Caches{*textures_, *text_, *pictures_, *fills_, *groundCache_});
 }
 
 SdlRenderer::~SdlRenderer() {
-    if (capture_ != nullptr) SDL_FreeSurface(capture_);
+    capture_.reset();
     painter_.reset();
     groundCache_.reset();
     fills_.reset();
@@ -97,6 +105,7 @@ void SdlRenderer::setGroundCache(bool on) {
 
 void SdlRenderer::render(const Screen& screen, float alpha) {
     if (renderer_ == nullptr) return;
+    resets_.apply();
     list_.build(screen, alpha, {pixelWidth(), pixelHeight()}, *painter_);
     painter_->paint(list_);
     text_->endFrame();
@@ -108,16 +117,10 @@ void SdlRenderer::render(const Screen& screen, float alpha) {
         captureRequested_ = false;
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
-        if (SDL_Surface* shot =
-                SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                     shot->pitch) == 0) {
-                if (capture_ != nullptr) SDL_FreeSurface(capture_);
-                capture_ = shot;
-            } else {
-                SDL_FreeSurface(shot);
-            }
-        }
+        OwnedSurface shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (shot != nullptr && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                    shot->pixels, shot->pitch) == 0)
+            capture_ = std::move(shot);
     }
     SDL_RenderPresent(renderer_);
 }
@@ -127,7 +130,7 @@ bool SdlRenderer::saveCapture(const std::string& path, std::string& error) const
         error = "no frame was captured";
         return false;
     }
-    if (IMG_SavePNG(capture_, path.c_str()) != 0) {
+    if (IMG_SavePNG(capture_.get(), path.c_str()) != 0) {
         error = std::string("could not write ") + path + ": " + IMG_GetError();
         return false;
     }

@@ -7,6 +7,8 @@
 #include "engine/Platform.h"
 #include "engine/media/DrawList.h"
 #include "platform/sdl/GroundCache.h"
+#include "platform/sdl/SdlDeviceResets.h"
+#include "platform/sdl/SdlOwned.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -24,7 +26,8 @@ class SdlWindow;
 
 // Draws a screen through SDL_Renderer: the frame's draw list, worked out by the engine from
 // the screen and its camera, painted by an SdlPainter from the caches of textures, text and
-// pictures kept here. Presents with VSync.
+// pictures kept here. Presents with VSync. A lost device has every cache drop its textures
+// before the next frame, which makes them again.
 class SdlRenderer : public Renderer {
   public:
     struct Options {
@@ -50,7 +53,7 @@ class SdlRenderer : public Renderer {
     // Keeps the pixels of the next rendered frame, as the player sees them.
     void captureNextFrame() { captureRequested_ = true; }
     // The last captured frame (ARGB8888), or null before any.
-    const SDL_Surface* capture() const { return capture_; }
+    const SDL_Surface* capture() const { return capture_.get(); }
     // Writes the last captured frame as a PNG; false with `error` set when it cannot.
     bool saveCapture(const std::string& path, std::string& error) const;
 
@@ -67,11 +70,14 @@ class SdlRenderer : public Renderer {
     // shape each frame, as a reference for the cached pixels.
     void setGroundCache(bool on);
     const GroundCache* groundCache() const { return groundCache_.get(); }
+    // The watch that has every cache drop its textures when the device loses them.
+    const SdlDeviceResets& deviceResets() const { return resets_; }
 
   private:
     SdlWindow& window_;
     FileSystem& files_;
     SDL_Renderer* renderer_ = nullptr;
+    SdlDeviceResets resets_;
     std::unique_ptr<SdlFonts> fonts_;
     std::unique_ptr<SdlTextCache> text_;
     std::unique_ptr<SdlTextures> textures_;
@@ -81,7 +87,7 @@ class SdlRenderer : public Renderer {
     std::unique_ptr<SdlPainter> painter_;
     DrawList list_;
     bool captureRequested_ = false;
-    SDL_Surface* capture_ = nullptr;
+    OwnedSurface capture_;
     std::string error_;
 };
 

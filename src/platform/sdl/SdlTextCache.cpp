@@ -16,21 +16,20 @@ namespace {
 // straight alpha. Blending one into the other in a clear picture would darken the text's
 // soft edges; this way the picture laid over the frame once gives the pixels that the
 // shadow and then the text laid over it would.
-SDL_Surface* composeLine(SDL_Surface* ink, const SdlTextCache::Look& look) {
+OwnedSurface composeLine(SDL_Surface* ink, const SdlTextCache::Look& look) {
+    OwnedSurface resized;
     SDL_Surface* sized = ink;
     if (look.width != ink->w || look.height != ink->h) {
         // Smaller to fit its box: the smoothing a scaled copy of the line would have had.
-        sized = SDL_CreateRGBSurfaceWithFormat(0, look.width, look.height, 32,
-                                               SDL_PIXELFORMAT_ARGB8888);
-        if (sized == nullptr) return nullptr;
-        if (SDL_SoftStretchLinear(ink, nullptr, sized, nullptr) != 0) {
-            SDL_FreeSurface(sized);
-            return nullptr;
-        }
+        resized.reset(SDL_CreateRGBSurfaceWithFormat(0, look.width, look.height, 32,
+                                                     SDL_PIXELFORMAT_ARGB8888));
+        if (resized == nullptr) return nullptr;
+        if (SDL_SoftStretchLinear(ink, nullptr, resized.get(), nullptr) != 0) return nullptr;
+        sized = resized.get();
     }
     const int sx = look.shadowX, sy = look.shadowY;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, look.width + sx, look.height + sy, 32,
-                                                      SDL_PIXELFORMAT_ARGB8888);
+    OwnedSurface out(SDL_CreateRGBSurfaceWithFormat(0, look.width + sx, look.height + sy, 32,
+                                                    SDL_PIXELFORMAT_ARGB8888));
     if (out != nullptr) {
         const auto coverage = [sized](int x, int y) -> int {
             if (x < 0 || y < 0 || x >= sized->w || y >= sized->h) return 0;
@@ -61,7 +60,6 @@ SDL_Surface* composeLine(SDL_Surface* ink, const SdlTextCache::Look& look) {
             }
         }
     }
-    if (sized != ink) SDL_FreeSurface(sized);
     return out;
 }
 
@@ -116,10 +114,6 @@ SdlTextCache::~SdlTextCache() {
 }
 
 void SdlTextCache::release(Text& text) {
-    for (Line& line : text.lines) {
-        if (line.picture != nullptr) SDL_DestroyTexture(line.picture);
-        if (line.ink != nullptr) SDL_FreeSurface(line.ink);
-    }
     text.lines.clear();
     text.width = 0;
 }
@@ -155,11 +149,11 @@ void SdlTextCache::addLine(Entry& entry, const std::string& line) {
     Line out;
     if (!line.empty()) {
         const SDL_Color white{255, 255, 255, 255};
-        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), white)) {
+        if (OwnedSurface surface{TTF_RenderUTF8_Blended(font, line.c_str(), white)}) {
             out.ink = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                          ? surface
-                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-            if (out.ink != surface) SDL_FreeSurface(surface);
+                          ? std::move(surface)
+                          : OwnedSurface(SDL_ConvertSurfaceFormat(surface.get(),
+                                                                  SDL_PIXELFORMAT_ARGB8888, 0));
             if (out.ink != nullptr) {
                 ++rendered_;
                 out.width = out.ink->w;
@@ -168,25 +162,22 @@ void SdlTextCache::addLine(Entry& entry, const std::string& line) {
         }
     }
     entry.rendered.width = std::max(entry.rendered.width, out.width);
-    entry.rendered.lines.push_back(out);
+    entry.rendered.lines.push_back(std::move(out));
 }
 
 SDL_Texture* SdlTextCache::picture(Line& line, const Look& look) {
     if (line.ink == nullptr || look.width <= 0 || look.height <= 0 || look.shadowX < 0 ||
         look.shadowY < 0)
         return nullptr;
-    if (line.picture != nullptr && line.look == look) return line.picture;
-    if (line.picture != nullptr) SDL_DestroyTexture(line.picture);
-    line.picture = nullptr;
-    if (SDL_Surface* composed = composeLine(line.ink, look)) {
-        line.picture = SDL_CreateTextureFromSurface(renderer_, composed);
-        SDL_FreeSurface(composed);
-    }
+    if (line.picture != nullptr && line.look == look) return line.picture.get();
+    line.picture.reset();
+    if (const OwnedSurface composed = composeLine(line.ink.get(), look))
+        line.picture.reset(SDL_CreateTextureFromSurface(renderer_, composed.get()));
     if (line.picture == nullptr) return nullptr;
     ++composed_;
     line.look = look;
-    SDL_SetTextureBlendMode(line.picture, SDL_BLENDMODE_BLEND);
-    return line.picture;
+    SDL_SetTextureBlendMode(line.picture.get(), SDL_BLENDMODE_BLEND);
+    return line.picture.get();
 }
 
 void SdlTextCache::addGlyphLine(Entry& entry, const std::string& text) {
@@ -314,6 +305,16 @@ int SdlTextCache::glyphsUploaded() const {
     int uploaded = atlasesUploaded_;
     for (const auto& [key, atlas] : atlases_) uploaded += atlas.glyphs->glyphsUploaded();
     return uploaded;
+}
+
+void SdlTextCache::dropTextures() {
+    for (auto& [key, entry] : entries_)
+        for (Line& line : entry.rendered.lines) line.picture.reset();
+    for (const auto& [key, atlas] : atlases_) {
+        atlasesMade_ += atlas.glyphs->texturesMade();
+        atlasesUploaded_ += atlas.glyphs->glyphsUploaded();
+    }
+    atlases_.clear();
 }
 
 void SdlTextCache::endFrame() {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sdl/SdlOwned.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -45,11 +47,11 @@ class SdlTextCache {
         }
     };
     struct Line {
-        SDL_Surface* ink = nullptr;  // white, the text's coverage in alpha; null when empty
-        std::string text;            // kept for lines drawn from glyphs (no ink)
+        OwnedSurface ink;  // white, the text's coverage in alpha; null when empty
+        std::string text;  // kept for lines drawn from glyphs (no ink)
         int width = 0;
         int height = 0;
-        SDL_Texture* picture = nullptr;  // the line in `look`, shadow included
+        OwnedTexture picture;  // the line in `look`, shadow included
         Look look;
     };
     struct Text {
@@ -84,6 +86,9 @@ class SdlTextCache {
     // Drops the entries that were not asked for since the last call, and the atlases not
     // used for a while.
     void endFrame();
+    // Drops every texture (the device lost them): line pictures are composed again and
+    // atlases made again when next drawn; the rendered ink stays.
+    void dropTextures();
 
     // Lines the font rendered so far: a label that keeps its text renders none after its first.
     int linesRendered() const { return rendered_; }

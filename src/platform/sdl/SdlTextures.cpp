@@ -18,7 +18,7 @@ namespace {
 bool fullyOpaque(SDL_Surface* surface) {
     if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && surface->format->palette == nullptr)
         return true;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    const OwnedSurface argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
     if (argb == nullptr) return false;
     bool opaque = true;
     for (int y = 0; y < argb->h && opaque; ++y) {
@@ -30,7 +30,6 @@ bool fullyOpaque(SDL_Surface* surface) {
                 break;
             }
     }
-    SDL_FreeSurface(argb);
     return opaque;
 }
 
@@ -39,12 +38,14 @@ bool fullyOpaque(SDL_Surface* surface) {
 SdlTextures::SdlTextures(SDL_Renderer* renderer, FileSystem& files, Notices& notices)
     : renderer_(renderer), files_(files), notices_(notices) {}
 
-SdlTextures::~SdlTextures() {
-    for (auto& [name, texture] : textures_)
-        if (texture != nullptr) SDL_DestroyTexture(texture);
+SdlTextures::~SdlTextures() = default;
+
+void SdlTextures::dropTextures() {
+    std::erase_if(textures_, [](const auto& entry) { return entry.second != nullptr; });
+    opaque_.clear();
 }
 
-SDL_Surface* SdlTextures::decode(std::string_view image, std::string& error) {
+OwnedSurface SdlTextures::decode(std::string_view image, std::string& error) {
     const std::string path = "sprites/" + std::string(image);
     auto data = files_.readFile(path, error);
     if (!data) return nullptr;
@@ -66,7 +67,7 @@ SDL_Surface* SdlTextures::decode(std::string_view image, std::string& error) {
     }
     ++decodes_;
     SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
-    SDL_Surface* surface = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+    OwnedSurface surface(rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr);
     if (surface == nullptr) error = std::string("not a readable image (") + IMG_GetError() + ")";
     return surface;
 }
@@ -78,26 +79,24 @@ void SdlTextures::reportOnce(std::string_view image, const std::string& error) {
 
 SDL_Texture* SdlTextures::get(std::string_view image, bool optional) {
     if (image.empty()) return nullptr;
-    if (auto it = textures_.find(image); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(image); it != textures_.end()) return it->second.get();
 
     std::string error;
-    SDL_Texture* texture = nullptr;
-    if (SDL_Surface* surface = decode(image, error)) {
-        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    OwnedTexture texture;
+    if (const OwnedSurface surface = decode(image, error)) {
+        texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
         if (texture != nullptr) ++made_;
-        if (texture != nullptr && fullyOpaque(surface)) opaque_.insert(texture);
-        SDL_FreeSurface(surface);
+        if (texture != nullptr && fullyOpaque(surface.get())) opaque_.insert(texture.get());
         if (texture == nullptr)
             error = std::string("could not be made a texture (") + SDL_GetError() + ")";
     }
     if (texture != nullptr) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     } else if (!optional) {
         reportOnce(image, error);
     }
-    textures_.emplace(std::string(image), texture);
-    return texture;
+    return textures_.emplace(std::string(image), std::move(texture)).first->second.get();
 }
 
 const SdlTextures::Pixels* SdlTextures::pixels(std::string_view image, bool optional) {
@@ -106,9 +105,9 @@ const SdlTextures::Pixels* SdlTextures::pixels(std::string_view image, bool opti
 
     std::string error;
     std::unique_ptr<Pixels> pixels;
-    if (SDL_Surface* surface = decode(image, error)) {
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
+    if (const OwnedSurface surface = decode(image, error)) {
+        const OwnedSurface argb(
+            SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         if (argb == nullptr) {
             error = std::string("could not be converted (") + SDL_GetError() + ")";
         } else {
@@ -128,7 +127,6 @@ const SdlTextures::Pixels* SdlTextures::pixels(std::string_view image, bool opti
                     if ((row[x] >> 24) != 0xFF) pixels->opaque = false;
                 }
             }
-            SDL_FreeSurface(argb);
             if (pixels->argb.empty()) {
                 pixels.reset();
                 error = "it has no pixels";

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sdl/SdlOwned.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -55,16 +57,19 @@ class SdlTextures {
 
     // Files decoded so far (for tests: each file is decoded once for each use).
     int decodeCount() const { return decodes_; }
+    // Lets go of every texture (the device lost them): each is made again when next asked for.
+    // The decoded pixels stay, and a missing image stays missing.
+    void dropTextures();
 
   private:
     // The image read and decoded, or nullptr with `error` said.
-    SDL_Surface* decode(std::string_view image, std::string& error);
+    OwnedSurface decode(std::string_view image, std::string& error);
     void reportOnce(std::string_view image, const std::string& error);
 
     SDL_Renderer* renderer_;
     FileSystem& files_;
     Notices& notices_;
-    std::map<std::string, SDL_Texture*, std::less<>> textures_;
+    std::map<std::string, OwnedTexture, std::less<>> textures_;  // null: cannot be had
     std::set<SDL_Texture*> opaque_;
     std::map<std::string, std::unique_ptr<Pixels>, std::less<>> pixels_;
     std::set<std::string, std::less<>> reported_;

@@ -12,31 +12,28 @@ SdlTranslucentFills::SdlTranslucentFills(SDL_Renderer* renderer) : renderer_(ren
                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-SdlTranslucentFills::~SdlTranslucentFills() {
-    for (Strip& strip : strips_) SDL_DestroyTexture(strip.texture);
-}
+SdlTranslucentFills::~SdlTranslucentFills() = default;
 
 SDL_Texture* SdlTranslucentFills::stripFor(std::uint32_t rgb) {
     for (Strip& strip : strips_) {
         if (strip.rgb == rgb) {
             strip.used = true;
-            return strip.texture;
+            return strip.texture.get();
         }
     }
     // No alpha channel: that is what takes the fast blend.
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, kStripWidth, kStripHeight, 32, SDL_PIXELFORMAT_RGB888);
+    const OwnedSurface surface(
+        SDL_CreateRGBSurfaceWithFormat(0, kStripWidth, kStripHeight, 32, SDL_PIXELFORMAT_RGB888));
     if (surface == nullptr) return nullptr;
-    SDL_FillRect(surface, nullptr,
+    SDL_FillRect(surface.get(), nullptr,
                  SDL_MapRGB(surface->format, static_cast<Uint8>(rgb >> 16),
                             static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb)));
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (texture != nullptr) ++made_;
-    SDL_FreeSurface(surface);
+    OwnedTexture texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (texture == nullptr) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    strips_.push_back({rgb, texture, true});
-    return texture;
+    ++made_;
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    strips_.push_back({rgb, std::move(texture), true});
+    return strips_.back().texture.get();
 }
 
 bool SdlTranslucentFills::fill(const SDL_Rect* rects, int count, std::uint32_t color) {
@@ -61,7 +58,6 @@ bool SdlTranslucentFills::fill(const SDL_Rect* rects, int count, std::uint32_t c
 void SdlTranslucentFills::endFrame() {
     for (auto it = strips_.begin(); it != strips_.end();) {
         if (!it->used) {
-            SDL_DestroyTexture(it->texture);
             it = strips_.erase(it);
         } else {
             it->used = false;

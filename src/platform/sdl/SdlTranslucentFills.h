@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/sdl/SdlOwned.h"
+
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -31,6 +33,8 @@ class SdlTranslucentFills {
     bool fill(const SDL_Rect* rects, int count, std::uint32_t color);
     // Drops the strips that were not used since the last call.
     void endFrame();
+    // Drops every strip (the device lost them): each is made again when next needed.
+    void dropTextures() { strips_.clear(); }
 
     std::size_t stripCount() const { return strips_.size(); }
     int texturesMade() const { return made_; }
@@ -38,7 +42,7 @@ class SdlTranslucentFills {
   private:
     struct Strip {
         std::uint32_t rgb = 0;
-        SDL_Texture* texture = nullptr;
+        OwnedTexture texture;
         bool used = true;
     };
     SDL_Texture* stripFor(std::uint32_t rgb);
