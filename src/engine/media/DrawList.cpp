@@ -124,7 +124,9 @@ bool DrawList::inView(const DrawRequest& request) const {
     const WorldView& v = view_;
     if (const auto* polygon = std::get_if<PolygonDraw>(&request)) {
         const Vec2 c = v.toPixels(polygon->pose.position);
-        const float r = polygon->reach * v.unit + kPolygonMargin;
+        const float reach =
+            polygon->reach >= 0.0f ? polygon->reach : farthestPoint(*polygon->polygon);
+        const float r = reach * v.unit + kPolygonMargin;
         return !(c.x + r < 0.0f || c.y + r < 0.0f || c.x - r > v.width || c.y - r > v.height);
     }
     if (const auto* sprite = std::get_if<SpriteDraw>(&request)) {
@@ -240,12 +242,14 @@ void DrawList::addWorld(const Screen& screen, float alpha) {
         switch (d.kind) {
             case Kind::Polygon: {
                 const auto& polygon = *static_cast<const FilledPolygon*>(d.component);
-                if (d.reachRevision != polygon.revision()) {
+                // Only what may move is culled here: the ground's thousands of shapes are
+                // not measured unless a backend asks.
+                if (!still && d.reachRevision != polygon.revision()) {
                     d.reach = farthestPoint(polygon);
                     d.reachRevision = polygon.revision();
                 }
-                requests_.emplace_back(
-                    PolygonDraw{&polygon, interpolatedPose(*d.object, alpha), d.reach});
+                requests_.emplace_back(PolygonDraw{&polygon, interpolatedPose(*d.object, alpha),
+                                                   still ? -1.0f : d.reach});
                 break;
             }
             case Kind::Sprite: {

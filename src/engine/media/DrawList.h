@@ -50,7 +50,8 @@ struct PixelRect {
 struct PolygonDraw {
     const FilledPolygon* polygon = nullptr;
     Pose pose;
-    float reach = 0.0f;  // world units from the pose to the shape's farthest point
+    // World units from the pose to the shape's farthest point; below 0 when not measured.
+    float reach = -1.0f;
 };
 // A sprite's picture centred on its pose, with its shadow when it stands up off the
 // ground. An empty image has no picture: a plain marker of its size is drawn instead.
