@@ -239,6 +239,9 @@ void DrawList::addWorld(const Screen& screen, float alpha) {
             if (!still) groundEnd_ = requests_.size();
         }
         const std::size_t added = requests_.size();
+        // On no body: where it is.
+        const Pose pose = still ? Pose{d.object->position(), d.object->rotation()}
+                                : interpolatedPose(*d.object, alpha);
         switch (d.kind) {
             case Kind::Polygon: {
                 const auto& polygon = *static_cast<const FilledPolygon*>(d.component);
@@ -248,14 +251,12 @@ void DrawList::addWorld(const Screen& screen, float alpha) {
                     d.reach = farthestPoint(polygon);
                     d.reachRevision = polygon.revision();
                 }
-                requests_.emplace_back(PolygonDraw{&polygon, interpolatedPose(*d.object, alpha),
-                                                   still ? -1.0f : d.reach});
+                requests_.emplace_back(PolygonDraw{&polygon, pose, still ? -1.0f : d.reach});
                 break;
             }
             case Kind::Sprite: {
                 const auto& sprite = *static_cast<const SpriteRenderer*>(d.component);
-                requests_.emplace_back(SpriteDraw{sprite.currentImage(),
-                                                  interpolatedPose(*d.object, alpha), sprite.size(),
+                requests_.emplace_back(SpriteDraw{sprite.currentImage(), pose, sprite.size(),
                                                   sprite.color(), castsShadow(sprite)});
                 break;
             }
