@@ -20,6 +20,7 @@
 
 namespace {
 
+using sdltest::color;
 using sdltest::Rgb;
 using sdltest::Stage;
 
@@ -28,10 +29,6 @@ constexpr Rgb kRed{230, 30, 30};
 constexpr Rgb kYellow{240, 220, 20};
 constexpr Rgb kFrame{30, 200, 60};
 constexpr Rgb kGround{40, 60, 230};
-
-engine::Color color(Rgb c, float alpha = 1.0f) {
-    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, alpha};
-}
 
 std::vector<std::uint32_t> pixelsOf(const SDL_Surface& s) {
     std::vector<std::uint32_t> out;

@@ -22,6 +22,7 @@
 
 namespace {
 
+using sdltest::color;
 using sdltest::Rgb;
 using sdltest::Stage;
 
@@ -29,10 +30,6 @@ constexpr Rgb kRed{230, 30, 30};
 constexpr Rgb kGreen{30, 200, 60};
 constexpr Rgb kBlue{40, 60, 230};
 constexpr Rgb kYellow{240, 220, 20};
-
-engine::Color color(Rgb c) {
-    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
-}
 
 void box(engine::Screen& s, const char* name, Rgb c, engine::Vec2 anchor, engine::Vec2 position,
          engine::Vec2 size, engine::Vec2 pivot) {

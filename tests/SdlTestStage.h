@@ -148,6 +148,10 @@ class Stage {
     int shots_ = 0;
 };
 
+inline engine::Color color(Rgb c, float alpha = 1.0f) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, alpha};
+}
+
 inline Rgb pixel(const SDL_Surface& s, int x, int y) {
     const auto* row =
         reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);

@@ -25,6 +25,7 @@
 
 namespace {
 
+using sdltest::color;
 using sdltest::Rgb;
 using sdltest::Stage;
 
@@ -32,10 +33,6 @@ constexpr Rgb kRed{230, 30, 30};
 constexpr Rgb kBlue{40, 60, 230};
 constexpr Rgb kGreen{30, 200, 60};
 constexpr Rgb kWhite{255, 255, 255};
-
-engine::Color color(Rgb c, float alpha = 1.0f) {
-    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, alpha};
-}
 
 int difference(Rgb a, Rgb b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
