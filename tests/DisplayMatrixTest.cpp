@@ -295,9 +295,14 @@ TEST(DisplayMatrix, EveryScreenAndPanelHoldsOnEveryDisplay) {
             CarController::IncurrDamage(r.game().engine());
             r.run("seconds 3.5");
             check(r, "wreck");
+            // A wreck asks for a banner too.
+            r.run("advert load");
+            r.run("frames 2");
+            EXPECT_EQ(r.run("show advertBanner").value("active", false), true) << d.name;
+            check(r, "wreck-banner");
         }
     }
-    EXPECT_EQ(states, 11 * static_cast<int>(std::size(kDisplays)));
+    EXPECT_EQ(states, 12 * static_cast<int>(std::size(kDisplays)));
 
     const std::set<std::string> known = knownFaults();
     std::set<std::string> found(faults.begin(), faults.end());

@@ -1,5 +1,6 @@
-// The three menus, a race and its results drawn in a window of each display's size and
-// density, saved under the build's test-output/layout/<display>/ to be looked at.
+// The three menus, a race, its results, the advert's video and a wreck drawn in a window of each
+// display's size and density, saved under the build's test-output/layout/<display>/ to be looked
+// at.
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,8 @@ struct Display {
 };
 
 const Display kShotDisplays[] = {
-    {"1170x540_400", 1170, 540, 400},
-    {"2400x1080_400", 2400, 1080, 400},
-    {"1024x768_132", 1024, 768, 132},
+    {"1136x640_326", 1136, 640, 326},   {"1170x540_400", 1170, 540, 400},
+    {"2400x1080_400", 2400, 1080, 400}, {"1024x768_132", 1024, 768, 132},
     {"2560x1080_96", 2560, 1080, 96},
 };
 
@@ -76,6 +76,14 @@ TEST_P(DisplayShots, MenusRaceAndResults) {
     }
     run.command("advert load");
     shoot("8-results", 3.0f);
+    run.command("click doubleButton");
+    shoot("9-video", 0.5f);
+    run.command("advert close");
+    run.command("load Level 1");
+    run.command("seconds 4.1");
+    CarController::find(game.engine())->Damage = 0.1f;
+    CarController::IncurrDamage(game.engine());
+    shoot("10-wreck", 3.5f);
     passingData::resetForTests();
 }
 
