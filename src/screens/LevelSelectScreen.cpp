@@ -21,6 +21,7 @@
 #include "screens/MenuWidgets.h"
 #include "screens/PriceLook.h"
 #include "screens/RaceScreen.h"
+#include "screens/Theme.h"
 #include "screens/TrackMap.h"
 #include "screens/UnearnedStarCover.h"
 
@@ -314,7 +315,7 @@ void buildLevelSelectScreen(engine::Screen& screen) {
                 sideColumns ? engine::Vec2{-(canvas.x - rightX - 30.0f), starsY + starsH * 0.5f}
                             : engine::Vec2{-(starsRight + 96 + 30), 52},
                 {52, 52})
-        .color = {1.0f, 0.92156863f, 0.015686275f, 1.0f};
+        .color = Theme::kStarEarned;
 
     const float tabY = tabsInHeader ? 22.0f + headerH * 0.5f
                                     : 22.0f + headerH + 8.0f + std::max(52.0f, touch) * 0.5f;

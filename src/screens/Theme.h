@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Vec2.h"
+#include "state/StarColors.h"
 
 // The game's colours, for every screen's builder: the menus, the race's HUD and cards and
 // their buttons all take them from here, so one gold is one gold everywhere.
@@ -15,6 +16,10 @@ struct Theme {
     static constexpr engine::Color kInk{0.10f, 0.12f, 0.16f, 1.0f};    // text on a light card
     static constexpr engine::Color kGold{1.0f, 0.84f, 0.22f, 1.0f};    // money, stars' figures
     static constexpr engine::Color kWarningRed{1.0f, 0.28f, 0.22f, 1.0f};
+
+    // Stars: the game's components tint them too, so theirs is the one definition.
+    static constexpr engine::Color kStarEarned = StarColors::kEarned;
+    static constexpr engine::Color kStarUnearned = StarColors::kUnearned;
 
     // Surfaces.
     static constexpr engine::Color kBackground{0.08f, 0.10f, 0.14f, 1.0f};
