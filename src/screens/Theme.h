@@ -3,8 +3,9 @@
 #include "engine/Vec2.h"
 #include "state/StarColors.h"
 
-// The game's colours, for every screen's builder: the menus, the race's HUD and cards and
-// their buttons all take them from here, so one gold is one gold everywhere.
+// The game's colours and sizes, for every screen's builder (screens/UiBuilder): the menus,
+// the race's HUD and cards and their buttons all take them from here, so one gold is one
+// gold everywhere and a button is as round on one screen as on the next.
 struct Theme {
     Theme() = delete;
 
@@ -36,4 +37,9 @@ struct Theme {
     static constexpr engine::Color kAction{0.16f, 0.45f, 0.85f, 1.0f};  // every other way on
     static constexpr engine::Color kQuiet{0.32f, 0.36f, 0.44f, 1.0f};   // switches, extras
     static constexpr engine::Color kReward{0.95f, 0.62f, 0.1f, 1.0f};   // the advert's reward
+
+    // Sizes, in canvas units but the touch size.
+    static constexpr float kTouchMm = 9.0f;  // a touch control's least size on any display
+    static constexpr float kPanelCorner = 18.0f;
+    static constexpr float kButtonCorner = 16.0f;
 };
