@@ -48,10 +48,10 @@ struct StatRow {
     engine::Color fill;
 };
 constexpr StatRow kStatRows[] = {
-    {"Speed", &Car_Select::speedBar, "speedBar", {0.96f, 0.45f, 0.18f, 1.0f}},
-    {"Handling", &Car_Select::accelBar, "accelBar", {0.25f, 0.72f, 0.95f, 1.0f}},
-    {"Traction", &Car_Select::tractBar, "tractBar", {0.45f, 0.85f, 0.35f, 1.0f}},
-    {"Damage", &Car_Select::damageBar, "damageBar", {0.93f, 0.30f, 0.36f, 1.0f}},
+    {"Speed", &Car_Select::speedBar, "speedBar", Theme::kSpeedFill},
+    {"Handling", &Car_Select::accelBar, "accelBar", Theme::kHandlingFill},
+    {"Traction", &Car_Select::tractBar, "tractBar", Theme::kTractionFill},
+    {"Damage", &Car_Select::damageBar, "damageBar", Theme::kDamageFill},
 };
 
 }  // namespace

@@ -38,6 +38,12 @@ struct Theme {
     static constexpr engine::Color kQuiet{0.32f, 0.36f, 0.44f, 1.0f};   // switches, extras
     static constexpr engine::Color kReward{0.95f, 0.62f, 0.1f, 1.0f};   // the advert's reward
 
+    // A car's four figures, on their bars in the garage and the upgrade shop.
+    static constexpr engine::Color kSpeedFill{0.96f, 0.45f, 0.18f, 1.0f};
+    static constexpr engine::Color kHandlingFill{0.25f, 0.72f, 0.95f, 1.0f};
+    static constexpr engine::Color kTractionFill{0.45f, 0.85f, 0.35f, 1.0f};
+    static constexpr engine::Color kDamageFill{0.93f, 0.30f, 0.36f, 1.0f};
+
     // Sizes, in canvas units but the touch size.
     static constexpr float kTouchMm = 9.0f;  // a touch control's least size on any display
     static constexpr float kPanelCorner = 18.0f;

@@ -103,10 +103,10 @@ void buildUpgradeScreen(engine::Screen& screen) {
         engine::Color fill;
     };
     const Row table[] = {
-        {"Speed", "speedBar", {0.96f, 0.45f, 0.18f, 1.0f}},
-        {"Handling", "handlingBar", {0.25f, 0.72f, 0.95f, 1.0f}},
-        {"Traction", "tractBar", {0.45f, 0.85f, 0.35f, 1.0f}},
-        {"Damage", "damageBar", {0.93f, 0.30f, 0.36f, 1.0f}},
+        {"Speed", "speedBar", Theme::kSpeedFill},
+        {"Handling", "handlingBar", Theme::kHandlingFill},
+        {"Traction", "tractBar", Theme::kTractionFill},
+        {"Damage", "damageBar", Theme::kDamageFill},
     };
     engine::Bar** bars[] = {&shop.speedBar, &shop.handlingBar, &shop.tractBar, &shop.damageBar};
     engine::Vec2 buyAt[4];
