@@ -30,14 +30,13 @@
 #include "state/ProgressKeys.h"
 #include "state/SaveEncoding.h"
 #include "state/SavedBalances.h"
+#include "state/StarColors.h"
 #include "state/TimeString.h"
 #include "state/compareTime.h"
 #include "state/passingData.h"
 
 namespace {
 
-constexpr engine::Color kStarYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
-constexpr engine::Color kStarBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kHitCost = 2.5f;
 constexpr int kStarBonus = 1500;
@@ -450,8 +449,8 @@ engine::Routine CarController::flash_lap() {
 engine::Routine CarController::flash_drift() {
     if (driftTopScoreText == nullptr) co_return;
     const engine::Color own =
-        driftTopScoreText->color == kStarYellow ? kWhite : driftTopScoreText->color;
-    driftTopScoreText->color = kStarYellow;
+        driftTopScoreText->color == StarColors::kEarned ? kWhite : driftTopScoreText->color;
+    driftTopScoreText->color = StarColors::kEarned;
     co_await engine::WaitSeconds{1};
     driftTopScoreText->color = own;
 }
@@ -464,9 +463,9 @@ void CarController::FinishRace() {
     setText(totalCash, "$" + CashAmount::text(passingData::Cash));
     const int driftCash = rounded(driftTotal / 20.0f);
     setText(earnedCash, "Cash Earned: $" + decimal(driftCash));
-    setColor(star1, kStarBlack);
-    setColor(star2, kStarBlack);
-    setColor(star3, kStarBlack);
+    setColor(star1, StarColors::kUnearned);
+    setColor(star2, StarColors::kUnearned);
+    setColor(star3, StarColors::kUnearned);
     setText(finstar1Score, passingData::scoretobeat1);
     setText(finstar2Score, passingData::scoretobeat2);
     setText(finstar3Score, passingData::scoretobeat3);
@@ -495,7 +494,7 @@ void CarController::FinishRace() {
 
     engine::Image* images[3] = {star1, star2, star3};
     for (int k = 0; k < 3; ++k)
-        if (*held[k]) setColor(images[k], kStarYellow);
+        if (*held[k]) setColor(images[k], StarColors::kEarned);
     setShown(finishPanel, true);
     // Known only now the stars are counted: the figure says all the race pays.
     cashEarned = driftCash + earned * kStarBonus;
