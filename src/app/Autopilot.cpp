@@ -12,6 +12,7 @@
 #include "frontend/CarRoster.h"
 #include "frontend/TrackRoster.h"
 #include "race/CarController.h"
+#include "race/WrongWayWatch.h"
 #include "screens/RaceScreen.h"
 #include "screens/TrackMap.h"
 #include "state/TimeString.h"
@@ -60,20 +61,27 @@ int Autopilot::nearestAhead(Vec2 p) const {
         const Vec2 d = line_[std::size_t((i % n + n) % n)] - p;
         return d.dot(d);
     };
+    // Each search keeps the best point's distance beside it.
     int best = 0;
+    float bestDistance = dist2(best);
+    auto consider = [&](int i) {
+        const float d = dist2(i);
+        if (d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    };
     if (index_ < 0) {
-        for (int i = 1; i < n; ++i)
-            if (dist2(i) < dist2(best)) best = i;
+        for (int i = 1; i < n; ++i) consider(i);
         return best;
     }
     // Follow the line from where the car was, so a nearby stretch of another part of the
     // track never pulls it across.
     best = index_;
-    for (int k = -6; k <= 30; ++k)
-        if (dist2(index_ + k) < dist2(best)) best = index_ + k;
-    if (dist2(best) > 20.0f * 20.0f)  // far off the line (after a big spin): search afresh
-        for (int i = 0; i < n; ++i)
-            if (dist2(i) < dist2(best)) best = i;
+    bestDistance = dist2(best);
+    for (int k = -6; k <= 30; ++k) consider(index_ + k);
+    if (bestDistance > 20.0f * 20.0f)  // far off the line (after a big spin): search afresh
+        for (int i = 0; i < n; ++i) consider(i);
     return (best % n + n) % n;
 }
 
@@ -195,23 +203,36 @@ AutopilotResult driveRace(engine::Engine& engine, int level, const AutopilotCar&
     AutopilotResult result;
     handOverRace(level, car);
 
-    std::vector<Vec2> line;
-    try {
-        line = loadTrackMap(engine.files(), RaceScreen::trackFile(level)).racingLine;
-    } catch (const std::exception& e) {
-        result.problem = e.what();
-        return result;
-    }
     if (!engine.loadScreenNow(RaceScreen::name(level))) {
+        // Most likely a broken track file: say what is wrong with it.
+        try {
+            loadTrackMap(engine.files(), RaceScreen::trackFile(level));
+        } catch (const std::exception& e) {
+            result.problem = e.what();
+            return result;
+        }
         result.problem = "the screen " + RaceScreen::name(level) + " did not load";
         return result;
     }
-    Autopilot pilot(engine, std::move(line));
     CarController* controller = CarController::find(engine);
     if (controller == nullptr) {
         result.problem = "the race screen has no car";
         return result;
     }
+    // The line the screen read from the track file: the file is not read twice.
+    const auto* watch = controller->gameObject().getComponent<WrongWayWatch>();
+    std::vector<Vec2> line;
+    if (watch != nullptr) {
+        line = watch->racingLine();
+    } else {
+        try {
+            line = loadTrackMap(engine.files(), RaceScreen::trackFile(level)).racingLine;
+        } catch (const std::exception& e) {
+            result.problem = e.what();
+            return result;
+        }
+    }
+    Autopilot pilot(engine, std::move(line));
     // The countdown, then the race, in frames of a sixtieth of a second.
     const long limitFrames = long((limitSeconds + 10) * 60);
     bool started = false;

@@ -63,6 +63,11 @@ std::string SaveEncoding::generalFloatText(float value) {
     return generalText(value, 7);
 }
 
+std::size_t SaveEncoding::writeGeneralFloatText(char* out, std::size_t room, float value) {
+    auto result = std::to_chars(out, out + room, value, std::chars_format::general, 7);
+    return result.ec == std::errc() ? static_cast<std::size_t>(result.ptr - out) : 0;
+}
+
 float SaveEncoding::parseFloat(std::string_view text, float fallback) {
     return tryParseFloat(text).value_or(fallback);
 }
