@@ -701,8 +701,29 @@ void CarController::PauseClicked() {
 // ---------------------------------------------------------------- helpers
 
 CarController* CarController::find(engine::Engine& engine) {
-    engine::GameObject* car = engine.find("Car");
-    return car != nullptr ? car->getComponent<CarController>() : nullptr;
+    // Asked every step and frame of a race. While the screen's revision holds (no object,
+    // component or name added or changed) the one object called "Car" and its controller
+    // stay the same; only whether it is active is asked again. Revisions are never the
+    // same on two screens, so a new screen is always looked at afresh.
+    struct Seen {
+        std::uint64_t revision = 0;
+        engine::GameObject* car = nullptr;
+        CarController* controller = nullptr;
+    };
+    thread_local Seen seen;
+    const engine::Screen* screen = engine.activeScreen();
+    if (screen == nullptr) return nullptr;
+    if (screen->revision() != seen.revision) {
+        engine::GameObject* only = screen->findAny("Car");
+        if (only != nullptr && !screen->hasOneNamed("Car")) {
+            seen = Seen{};
+            engine::GameObject* car = engine.find("Car");
+            return car != nullptr ? car->getComponent<CarController>() : nullptr;
+        }
+        seen = Seen{screen->revision(), only,
+                    only != nullptr ? only->getComponent<CarController>() : nullptr};
+    }
+    return seen.car != nullptr && seen.car->activeInHierarchy() ? seen.controller : nullptr;
 }
 
 RaceAdverts* CarController::adverts() const {
