@@ -31,6 +31,8 @@ class Screen {
     GameObject* find(std::string_view name) const;
     // The first object of that name, active or not.
     GameObject* findAny(std::string_view name) const;
+    // Whether exactly one object has that name.
+    bool hasOneNamed(std::string_view name) const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // The objects with a component that has a physics step / a frame step of its own, in
     // creation order: the engine walks only these, not the thousands of a track's surfaces,
@@ -39,7 +41,8 @@ class Screen {
     const std::vector<GameObject*>& frameStepObjects() const { return frameStepObjects_; }
     // A component with such a step was attached to `object` (GameObject calls it).
     void noteSteps(GameObject& object, bool physicsStep, bool frameStep);
-    // Changes whenever an object or a component is added, or all are destroyed, and is
+    // Changes whenever an object, a component or a name is added or changed, or all are
+    // destroyed, and is
     // never the same on two screens: whoever keeps a list of objects knows when to look again.
     std::uint64_t revision() const { return revision_; }
     // A component was attached to one of the objects (GameObject calls it).

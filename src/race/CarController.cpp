@@ -74,10 +74,6 @@ struct Digits {
 void setColor(engine::Image* image, engine::Color color) {
     if (image != nullptr) image->color = color;
 }
-void setEmitting(engine::GameObject* wheel, bool emitting) {
-    if (wheel == nullptr) return;
-    if (auto* trail = wheel->getComponent<engine::Trail>()) trail->setEmitting(emitting);
-}
 void startIfStopped(engine::SoundSource* source) {
     if (source != nullptr && !source->isPlaying()) source->start();
 }
@@ -256,13 +252,38 @@ void CarController::refreshSpeedLabel() {
     const engine::RigidBody* body = gameObject().body();
     const float speed = body != nullptr ? body->velocity().length() : 0.0f;
     const float shown = speed * 5.0f;
-    setJoined(speedText, labelScratch_,
-              {"Speed: ", Digits(SaveEncoding::roundHalfEven(static_cast<double>(shown))).view(),
-               "km/h"});
+    const int kmh = SaveEncoding::roundHalfEven(static_cast<double>(shown));
+    if (speedShown_.holds(speedText, kmh)) return;
+    setJoined(speedText, labelScratch_, {"Speed: ", Digits(kmh).view(), "km/h"});
+    speedShown_.remember(speedText, kmh);
 }
 
 void CarController::refreshLapLabel() {
+    const long long figure = (static_cast<long long>(lapcount) << 32) ^ std::uint32_t(lapstodo);
+    if (lapShown_.holds(laps, figure)) return;
     setJoined(laps, labelScratch_, {"Lap ", Digits(lapcount).view(), "/", Digits(lapstodo).view()});
+    lapShown_.remember(laps, figure);
+}
+
+bool CarController::ShownFigure::holds(const engine::Label* label, long long value) const {
+    return label != nullptr && label == label_ && value == value_ && label->revision() == revision_;
+}
+
+void CarController::ShownFigure::remember(const engine::Label* label, long long value) {
+    label_ = label;
+    value_ = value;
+    revision_ = label != nullptr ? label->revision() : 0;
+}
+
+void CarController::setEmitting(engine::GameObject* wheel, bool emitting) {
+    if (wheel == nullptr) return;
+    // The wheels are asked every step: their trails are looked up once.
+    WheelTrail& held = wheel == leftWheel ? leftTrail_ : rightTrail_;
+    if (held.wheel != wheel) {
+        held.wheel = wheel;
+        held.trail = wheel->getComponent<engine::Trail>();
+    }
+    if (held.trail != nullptr) held.trail->setEmitting(emitting);
 }
 
 // ---------------------------------------------------------------- sounds
@@ -297,21 +318,23 @@ void CarController::Timer() {
 }
 
 void CarController::Timer(float step) {
+    // Every frame: the texts are written into strings that keep their room.
     raceElapsed += static_cast<double>(step);
     showClock(raceElapsed, minutes, seconds, milliseconds);
-    minutesS = TimeString::wholeField(minutes);
-    secondsS = TimeString::wholeField(seconds);
-    millisecondsS = TimeString::hundredthsField(milliseconds);
+    TimeString::writeWholeField(minutesS, minutes);
+    TimeString::writeWholeField(secondsS, seconds);
+    TimeString::writeHundredthsField(millisecondsS, milliseconds);
 
     lapElapsed += static_cast<double>(step);
     showClock(lapElapsed, lapminutes, lapseconds, lapmilliseconds);
-    lapminutesS = TimeString::wholeField(lapminutes);
-    lapsecondsS = TimeString::wholeField(lapseconds);
-    lapmillisecondsS = TimeString::hundredthsField(lapmilliseconds);
+    TimeString::writeWholeField(lapminutesS, lapminutes);
+    TimeString::writeWholeField(lapsecondsS, lapseconds);
+    TimeString::writeHundredthsField(lapmillisecondsS, lapmilliseconds);
 
-    setText(timerText, "Lap Time: " + TimeString::join(lapminutesS, lapsecondsS, lapmillisecondsS));
-    setText(driftText, "Drift Score: " + decimal(rounded(driftTotal)));
-    TotalRaceTime = TimeString::join(minutesS, secondsS, millisecondsS);
+    setJoined(timerText, labelScratch_,
+              {"Lap Time: ", lapminutesS, ":", lapsecondsS, ":", lapmillisecondsS});
+    setJoined(driftText, labelScratch_, {"Drift Score: ", Digits(rounded(driftTotal)).view()});
+    TimeString::joinInto(TotalRaceTime, minutesS, secondsS, millisecondsS);
 }
 
 // ---------------------------------------------------------------- laps and checkpoints
@@ -406,11 +429,14 @@ void CarController::reset_timer(engine::Engine& engine) {
 
 void CarController::updateScores() {
     if (driftTopScoreText == nullptr) return;
-    // Every physics step asks: the text is made on the stack, and the label gets a new
-    // string only when the figure changed, so a running step allocates nothing.
+    // Every physics step asks: the text is made again only when the figure (or the label,
+    // from elsewhere) changed, on the stack, so a running step allocates nothing.
+    const int best = rounded(driftTopScore);
+    if (bestDriftShown_.holds(driftTopScoreText, best)) return;
     char text[48];
-    std::snprintf(text, sizeof text, "Best Drift Score: %d", rounded(driftTopScore));
+    std::snprintf(text, sizeof text, "Best Drift Score: %d", best);
     if (driftTopScoreText->text() != text) driftTopScoreText->setText(text);
+    bestDriftShown_.remember(driftTopScoreText, best);
 }
 
 void CarController::Check_Top_Scores() {
@@ -674,8 +700,29 @@ void CarController::PauseClicked() {
 // ---------------------------------------------------------------- helpers
 
 CarController* CarController::find(engine::Engine& engine) {
-    engine::GameObject* car = engine.find("Car");
-    return car != nullptr ? car->getComponent<CarController>() : nullptr;
+    // Asked every step and frame of a race. While the screen's revision holds (no object,
+    // component or name added or changed) the one object called "Car" and its controller
+    // stay the same; only whether it is active is asked again. Revisions are never the
+    // same on two screens, so a new screen is always looked at afresh.
+    struct Seen {
+        std::uint64_t revision = 0;
+        engine::GameObject* car = nullptr;
+        CarController* controller = nullptr;
+    };
+    thread_local Seen seen;
+    const engine::Screen* screen = engine.activeScreen();
+    if (screen == nullptr) return nullptr;
+    if (screen->revision() != seen.revision) {
+        engine::GameObject* only = screen->findAny("Car");
+        if (only != nullptr && !screen->hasOneNamed("Car")) {
+            seen = Seen{};
+            engine::GameObject* car = engine.find("Car");
+            return car != nullptr ? car->getComponent<CarController>() : nullptr;
+        }
+        seen = Seen{screen->revision(), only,
+                    only != nullptr ? only->getComponent<CarController>() : nullptr};
+    }
+    return seen.car != nullptr && seen.car->activeInHierarchy() ? seen.controller : nullptr;
 }
 
 RaceAdverts* CarController::adverts() const {
