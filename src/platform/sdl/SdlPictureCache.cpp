@@ -47,6 +47,8 @@ SdlPictureCache::Picture SdlPictureCache::get(const Look& look) {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return {};
     const std::int64_t size = std::int64_t{look.width} * look.height;
     if (pixels_ + size > std::int64_t{w} * h * windowsKept_) return {};
+    if (composedThisFrame_ >= kComposedPerFrame) return {};
+    ++composedThisFrame_;
     bool whole = true;
     SDL_Texture* texture = compose(look, whole);
     if (texture == nullptr) return {};
@@ -110,6 +112,7 @@ SDL_Texture* SdlPictureCache::compose(const Look& look, bool& whole) {
 }
 
 void SdlPictureCache::endFrame() {
+    composedThisFrame_ = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (!it->used) {
             SDL_DestroyTexture(it->picture.texture);
