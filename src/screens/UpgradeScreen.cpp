@@ -90,8 +90,11 @@ void buildUpgradeScreen(engine::Screen& screen) {
         grid ? std::max(touch, MW::boldTextWidth(screen, "Handling + 1", 24) + 16.0f) : 200.0f;
     const float textW = cellW - 12.0f - 8.0f - buyW - 12.0f;
     const float line = std::max(34.0f, ui.readableTextSize(24) * 1.25f);
+    // A car's figures ("80 / 100") whole at their readable size: the bars give up the room.
+    const float figureW = std::max(90.0f, MW::boldTextWidth(screen, "100 / 100", 22));
+    const float barW = 260.0f - (figureW - 90.0f);
     shop.slideleft = &MW::rect(screen, "slideleft", group, {0, 0}, {grid ? 12.0f : 140.0f, 0},
-                               {grid ? textW : 260.0f, 4}, {0, 0});
+                               {grid ? textW : barW, 4}, {0, 0});
     struct Row {
         const char* caption;
         const char* bar;
@@ -112,8 +115,8 @@ void buildUpgradeScreen(engine::Screen& screen) {
                       MW::kPanel, {0, 0.5f});
             MW::label(screen, std::string(table[x].bar) + "_caption", group, {0, 0}, {16, y},
                       {122, 34}, table[x].caption, 22, MW::kMuted, true, {0, 0.5f});
-            *bars[x] =
-                &MW::bar(screen, table[x].bar, group, {140, y}, 260, table[x].fill, {408, y});
+            *bars[x] = &MW::bar(screen, table[x].bar, group, {140, y}, barW, table[x].fill,
+                                {148.0f + barW, y}, {figureW, 30.0f});
             buyAt[x] = {500, y};
             continue;
         }
