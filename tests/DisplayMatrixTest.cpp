@@ -257,8 +257,13 @@ TEST(DisplayMatrix, EveryScreenAndPanelHoldsOnEveryDisplay) {
             r.run("click btleft");
             r.run("seconds 6");  // the page's slide comes to rest
             check(r, "how-to-play");
-            r.run("load upgrade_car");
+            // The shop as a player reaches it: a car bought in the garage, then its upgrades.
+            r.run("load Home_Screen");
             r.run("frames 2");
+            r.run("click raceButton");
+            r.run("click upgradeButton");
+            r.run("frames 2");
+            EXPECT_EQ(r.run("screen")["screen"], "upgrade_car") << d.name;
             check(r, "upgrades");
         }
         {

@@ -54,13 +54,16 @@ TEST_P(DisplayShots, MenusRaceAndResults) {
     };
     session.game().start();
     shoot("1-garage", 0.5f);
+    // The shop as a player reaches it: the first car bought, then its upgrades.
+    run.command("click raceButton");
+    run.command("click upgradeButton");
+    EXPECT_EQ(run.command("screen")["screen"], "upgrade_car");
+    shoot("4-upgrades", 0.5f);
     run.command("load Level_Select");
     shoot("2-tracks", 3.0f);
     run.command("click btleft");
     shoot("3-how-to-play-sliding", 0.4f);
     shoot("3-how-to-play", 6.0f);
-    run.command("load upgrade_car");
-    shoot("4-upgrades", 0.5f);
     run.command("load Level 1");
     shoot("5-countdown", 1.0f);
     shoot("6-race", 4.0f);

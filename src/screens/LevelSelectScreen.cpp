@@ -263,6 +263,8 @@ void buildLevelSelectScreen(engine::Screen& screen) {
         area->anchoredPosition.x = (left - right) * 0.5f;
     }
     cs.scrollpanel = &strip.scroller->gameObject();
+    slide.stripArea = strip.scroller->gameObject().getComponent<engine::RectTransform>();
+    slide.stripContent = strip.content;
     cs.panel = strip.content;
     cs.center = strip.center;
     strip.scroller->onDragBegin = [&cs] { cs.StartDrag(); };

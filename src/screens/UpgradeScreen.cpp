@@ -92,10 +92,13 @@ void buildUpgradeScreen(engine::Screen& screen) {
     const float buyW =
         grid ? std::max(touch, ui.boldTextWidth("Handling + 1", 24) + 16.0f) : 200.0f;
     const float textW = cellW - 12.0f - 8.0f - buyW - 12.0f;
-    const float line = std::max(34.0f, system.readableTextSize(24) * 1.25f);
+    const float line = std::max(34.0f, ui.readableTextSize(24) * 1.25f);
+    // A car's figures ("80 / 100") whole at their readable size: the bars give up the room.
+    const float figureW = std::max(90.0f, ui.boldTextWidth("100 / 100", 22));
+    const float barW = 260.0f - (figureW - 90.0f);
     shop.slideleft = &UiBuilder::rectOf(
         ui.group("slideleft", group,
-                 {{0, 0}, {grid ? 12.0f : 140.0f, 0}, {grid ? textW : 260.0f, 4}, {0, 0}}));
+                 {{0, 0}, {grid ? 12.0f : 140.0f, 0}, {grid ? textW : barW, 4}, {0, 0}}));
     const UiTextStyle caption{22, Theme::kMuted, TextAlign::Left, true};
     struct Row {
         const char* caption;
@@ -117,9 +120,9 @@ void buildUpgradeScreen(engine::Screen& screen) {
                           {{0, 0}, {0, y}, {716, 110}, {0, 0.5f}}, Theme::kPanel);
             ui.label(std::string(table[x].bar) + "Caption", group,
                      {{0, 0}, {16, y}, {122, 34}, {0, 0.5f}}, caption, table[x].caption);
-            *bars[x] =
-                &ui.barWithFigure(table[x].bar, group, {{0, 0}, {140, y}, {260, 26}, {0, 0.5f}},
-                                  table[x].fill, {{0, 0}, {408, y}, {90, 30}, {0, 0.5f}});
+            *bars[x] = &ui.barWithFigure(table[x].bar, group,
+                                         {{0, 0}, {140, y}, {barW, 26}, {0, 0.5f}}, table[x].fill,
+                                         {{0, 0}, {148.0f + barW, y}, {figureW, 30}, {0, 0.5f}});
             buyAt[x] = {500, y};
             continue;
         }
