@@ -6,40 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "FrontendTestSupport.h"
 #include "engine/Screen.h"
 #include "engine/ui/Bar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "frontend/BarFigure.h"
-#include "state/passingData.h"
 
 namespace {
 
-struct WidgetNames : ::testing::TestWithParam<const char*> {
-    WidgetNames() : game(options()) {
-        passingData::resetForTests();
-        game.start();
-        game.runner().command("frames 1");
-    }
-    ~WidgetNames() override { passingData::resetForTests(); }
-    static Game::Options options() {
-        Game::Options o;
-        o.inMemory = true;
-        o.echoNotices = false;
-        return o;
-    }
-    // Every object of the screen, shown or not (the race's cards wait hidden).
-    std::vector<engine::GameObject*> everyObject() {
-        std::vector<engine::GameObject*> all;
-        for (const auto& o : game.engine().activeScreen()->objects()) all.push_back(o.get());
-        return all;
-    }
-    Game game;
-};
+struct WidgetNames : fronttest::MenuTest, ::testing::WithParamInterface<const char*> {};
+using BarFigures = fronttest::MenuTest;
 
 bool isBuiltButton(const engine::GameObject& o) {
     const auto* image = o.getComponent<engine::Image>();
@@ -48,10 +26,12 @@ bool isBuiltButton(const engine::GameObject& o) {
 }
 
 TEST_P(WidgetNames, ButtonCaptionsAndBarFiguresAreNamedAfterTheirControl) {
-    ASSERT_EQ(game.runner().command(std::string("load ") + GetParam())["screen"], GetParam());
-    game.runner().command("frames 2");
+    open(GetParam());
+    frames(2);
     int buttons = 0;
-    for (engine::GameObject* o : everyObject()) {
+    // Every object of the screen, shown or not (the race's cards wait hidden).
+    for (const auto& object : game.engine().activeScreen()->objects()) {
+        engine::GameObject* o = object.get();
         if (isBuiltButton(*o)) {
             ++buttons;
             std::vector<std::string> captions;
@@ -77,21 +57,16 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, WidgetNames,
                              return name;
                          });
 
-TEST(WidgetNamesFigures, TheGarageAndTheShopShowEachBarsFigure) {
-    Game game(WidgetNames::options());
-    passingData::resetForTests();
-    game.start();
+TEST_F(BarFigures, TheGarageAndTheShopShowEachBarsFigure) {
     for (const char* screen : {"Home_Screen", "upgrade_car"}) {
         SCOPED_TRACE(screen);
-        game.runner().command(std::string("load ") + screen);
-        game.runner().command("frames 2");
+        open(screen);
+        frames(2);
         for (const char* bar : {"speedBar", "tractBar", "damageBar"}) {
-            const auto figure = game.runner().command(std::string("show ") + bar + "Figure");
-            EXPECT_NE(figure.value("absent", false), true) << bar;
-            EXPECT_NE(figure.value("text", std::string()).find(" / "), std::string::npos) << bar;
+            EXPECT_TRUE(active(std::string(bar) + "Figure")) << bar;
+            EXPECT_NE(text(std::string(bar) + "Figure").find(" / "), std::string::npos) << bar;
         }
     }
-    passingData::resetForTests();
 }
 
 }  // namespace
