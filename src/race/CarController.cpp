@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string_view>
@@ -93,6 +94,15 @@ int rounded(float value) {
 // summed over a race, far below a hundredth.
 void showClock(double elapsed, float& minutes, float& seconds, float& hundredths) {
     const double count = std::floor(std::max(elapsed, 0.0) * 100.0 + 1e-3);
+    // Every frame, twice: in whole numbers while the count is one exactly (far beyond any
+    // race), which gives the very figures of the floating-point form below.
+    if (count < 1e15) {
+        const auto whole = static_cast<std::int64_t>(count);
+        minutes = static_cast<float>(whole / 6000);
+        seconds = static_cast<float>(whole / 100 % 60);
+        hundredths = static_cast<float>(whole % 100);
+        return;
+    }
     minutes = static_cast<float>(std::floor(count / 6000.0));
     seconds = static_cast<float>(std::fmod(std::floor(count / 100.0), 60.0));
     hundredths = static_cast<float>(std::fmod(count, 100.0));
