@@ -242,10 +242,12 @@ bool SdlRenderer::saveCapture(const std::string& path, std::string& error) const
 void SdlRenderer::prepare(const Screen& screen) {
     if (renderer_ == nullptr) return;
     SpriteLibrary& library = screen.engine().sprites();
+    bool ground = false;
     for (const auto& o : screen.objects()) {
         for (const auto& c : o->components()) {
             const Component* component = c.get();
             if (const auto* polygon = dynamic_cast<const FilledPolygon*>(component)) {
+                ground = true;
                 if (!polygon->texture().empty()) textures_->prefetch(polygon->texture() + ".png");
             } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component)) {
                 textures_->prefetch(sprite->currentImage());
@@ -258,6 +260,10 @@ void SdlRenderer::prepare(const Screen& screen) {
             }
         }
     }
+    // Textures for the ground in view, made while the decoders work.
+    if (ground && groundCacheOn_)
+        groundCache_->makeTexturesFor(static_cast<int>(pixelWidth()),
+                                      static_cast<int>(pixelHeight()));
 }
 
 void SdlRenderer::findDrawables(const Screen& screen) {
