@@ -58,6 +58,7 @@ bool Engine::loadScreenNow(const std::string& name) {
     destroyScreen();
     screen_ = std::move(next);
     accumulator_ = 0.0f;
+    if (services_.renderer != nullptr) services_.renderer->prepare(*screen_);
     for (std::size_t i = 0; i < screen_->objects().size(); ++i) {
         // Creation hooks may add objects; index so the list may grow.
         GameObject& object = *screen_->objects()[i];

@@ -87,6 +87,17 @@ const SdlTextures::Pixels* GroundCache::pixelsOf(const Shape& shape) {
     return image.pixels;
 }
 
+void GroundCache::makeTexturesFor(int width, int height) {
+    if (renderer_ == nullptr || width <= 0 || height <= 0) return;
+    const auto shown = static_cast<std::size_t>(((width - 1) / kChunkSize + 2) *
+                                                ((height - 1) / kChunkSize + 2));
+    while (chunks_.size() < shown) {
+        SDL_Texture* texture = makeTexture();
+        if (texture == nullptr) return;
+        chunks_.push_back({0, 0, texture, 0, false});
+    }
+}
+
 void GroundCache::clear() {
     for (Chunk& chunk : chunks_) chunk.valid = false;
 }

@@ -67,6 +67,9 @@ class GroundCache {
     bool draw(std::span<const Piece> pieces, const View& view);
     // Forgets every chunk (the next frame paints them anew).
     void clear();
+    // Makes now, while a screen loads, the textures for as many chunks as a window this
+    // size can show at once, so its first frame only paints them.
+    void makeTexturesFor(int width, int height);
 
     std::size_t chunkCount() const { return chunks_.size(); }
     std::size_t paintedChunkCount() const;

@@ -8,11 +8,24 @@
 
 namespace engine {
 
+namespace {
+
+// Only the software renderer gains from pictures composed ahead: a GPU scales and tints in
+// the copy for nothing, and each switch of render target there flushes the frame's work so
+// far (1-3 ms a picture on Mesa's GL). Other renderers draw the images straight.
+bool composes(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return renderer != nullptr && SDL_RenderTargetSupported(renderer) == SDL_TRUE &&
+           SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+}  // namespace
+
 SdlPictureCache::SdlPictureCache(SDL_Renderer* renderer, SdlTextures& textures, int windowsKept)
     : renderer_(renderer),
       textures_(textures),
       windowsKept_(windowsKept),
-      supported_(renderer != nullptr && SDL_RenderTargetSupported(renderer) == SDL_TRUE) {
+      supported_(composes(renderer)) {
     SDL_AddEventWatch(&SdlPictureCache::onEvent, this);
 }
 

@@ -18,10 +18,9 @@ class SdlTextures;
 // untinted pictures fast (a memory copy when opaque) but scales and tints pixel by pixel
 // in plain C. A picture not drawn in a frame is dropped at its end, and the pixels kept are
 // bounded: past that, the caller draws the image itself. So is the number composed in one
-// frame: each goes through a render target, and on a GPU each switch of target mid-frame
-// is a flush of what was drawn so far. A screen showing many new pictures at once (a race's
-// HUD on its first frame) has them composed over the frames that follow, drawn straight
-// from their images until then.
+// frame: a screen showing many new pictures at once (a race's HUD on its first frame) has
+// them composed over the frames that follow, drawn straight from their images until then.
+// Only the software renderer composes: a GPU's copies scale and tint for nothing.
 class SdlPictureCache {
   public:
     static constexpr int kComposedPerFrame = 2;

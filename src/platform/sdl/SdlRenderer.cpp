@@ -239,6 +239,33 @@ bool SdlRenderer::saveCapture(const std::string& path, std::string& error) const
 
 // ------------------------------------------------------------------ world
 
+void SdlRenderer::prepare(const Screen& screen) {
+    if (renderer_ == nullptr) return;
+    SpriteLibrary& library = screen.engine().sprites();
+    bool ground = false;
+    for (const auto& o : screen.objects()) {
+        for (const auto& c : o->components()) {
+            const Component* component = c.get();
+            if (const auto* polygon = dynamic_cast<const FilledPolygon*>(component)) {
+                ground = true;
+                if (!polygon->texture().empty()) textures_->prefetch(polygon->texture() + ".png");
+            } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component)) {
+                textures_->prefetch(sprite->currentImage());
+            } else if (const auto* image = dynamic_cast<const Image*>(component)) {
+                if (image->sprite.empty()) continue;
+                if (const Sprite* picture = library.get(image->sprite))
+                    textures_->prefetch(picture->image);
+            } else if (dynamic_cast<const Trail*>(component) != nullptr) {
+                textures_->prefetch(kSkidImage);
+            }
+        }
+    }
+    // Textures for the ground in view, made while the decoders work.
+    if (ground && groundCacheOn_)
+        groundCache_->makeTexturesFor(static_cast<int>(pixelWidth()),
+                                      static_cast<int>(pixelHeight()));
+}
+
 void SdlRenderer::findDrawables(const Screen& screen) {
     drawables_.clear();
     bodies_.clear();
