@@ -92,7 +92,7 @@ void buildUpgradeScreen(engine::Screen& screen) {
     const float buyW =
         grid ? std::max(touch, ui.boldTextWidth("Handling + 1", 24) + 16.0f) : 200.0f;
     const float textW = cellW - 12.0f - 8.0f - buyW - 12.0f;
-    const float line = std::max(34.0f, ui.readableTextSize(24) * 1.25f);
+    const float line = std::max(34.0f, system.readableTextSize(24) * 1.25f);
     // A car's figures ("80 / 100") whole at their readable size: the bars give up the room.
     const float figureW = std::max(90.0f, ui.boldTextWidth("100 / 100", 22));
     const float barW = 260.0f - (figureW - 90.0f);
