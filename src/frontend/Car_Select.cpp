@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Bar.h"
 #include "engine/ui/Button.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr const char* kCarScreen = "Home_Screen";
 constexpr const char* kTrackScreen = "Level_Select";
 constexpr const char* kTrackButtonPrefix = "Button_Level_";
+constexpr const char* kKeptCard = "stripCard";  // kept when the screen is laid out again
 
 constexpr engine::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr engine::Color kYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
@@ -94,6 +96,19 @@ void Car_Select::onCreate() {
     } else if (onTrackScreen()) {
         Load_Levels();
     }
+    const auto kept = gameObject().screen().kept().find(kKeptCard);
+    if (kept != gameObject().screen().kept().end() && panel != nullptr) {
+        const auto card = static_cast<std::size_t>(kept->second);
+        if (card < bttn.size())
+            if (auto* rect = bttn[card]->gameObject().getComponent<engine::RectTransform>()) {
+                panel->anchoredPosition.x = -rect->anchoredPosition.x;
+                minButtonNum = static_cast<int32_t>(card);
+            }
+    }
+}
+
+void Car_Select::keepForRelayout(engine::ScreenKeep& kept) const {
+    kept[kKeptCard] = static_cast<float>(minButtonNum);
 }
 
 void Car_Select::onFrame(float /*dt*/) {
