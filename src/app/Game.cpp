@@ -81,7 +81,8 @@ Game::Game(Options options) {
     runner_ = std::make_unique<AutomationRunner>(*engine_);
     runner_->addCommand("advert", "advert load|fail|reward|close",
                         advertCommand(*engine_, *adverts_));
-    runner_->addCommand("display", "display WxH@DPI", displayCommand(*engine_, ownDisplay_));
+    runner_->addCommand("display", "display WxH@DPI",
+                        headlessDisplayCommand(*engine_, ownDisplay_));
     runner_->setBeforeLoad([this](const std::string& screen) { enterRaceShortcut(screen); });
 }
 
