@@ -350,7 +350,8 @@ void Car_Select::LerpToBttn(float position) {
 }
 
 engine::GameObject* Car_Select::trackButton(int index) const {
-    return engine().find(kTrackButtonPrefix + std::to_string(index + 1));
+    // Active or not: a card is hidden while its page slides, and still kept up to date.
+    return gameObject().screen().findAny(kTrackButtonPrefix + std::to_string(index + 1));
 }
 
 void Car_Select::OrganizeButtons(int ind) {
