@@ -64,7 +64,10 @@ TEST_P(DisplayShots, MenusRaceAndResults) {
     run.command("click btleft");
     shoot("3-how-to-play-sliding", 0.4f);
     shoot("3-how-to-play", 6.0f);
-    run.command("load Level 1");
+    // The race as a player starts it: back to the tracks, Race on the first.
+    run.command("click btright");
+    run.command("click raceButton");
+    EXPECT_EQ(run.command("screen")["screen"], "Level 1");
     shoot("5-countdown", 1.0f);
     shoot("6-race", 4.0f);
     run.command("click PauseClicked");
