@@ -64,7 +64,10 @@ TEST_P(DisplayShots, MenusRaceAndResults) {
     run.command("click btleft");
     shoot("3-how-to-play-sliding", 0.4f);
     shoot("3-how-to-play", 6.0f);
-    run.command("load Level 1");
+    // The race as a player starts it: back to the tracks, Race on the first.
+    run.command("click btright");
+    run.command("click raceButton");
+    EXPECT_EQ(run.command("screen")["screen"], "Level 1");
     shoot("5-countdown", 1.0f);
     shoot("6-race", 4.0f);
     run.command("click PauseClicked");
@@ -87,6 +90,28 @@ TEST_P(DisplayShots, MenusRaceAndResults) {
     CarController::find(game.engine())->Damage = 0.1f;
     CarController::IncurrDamage(game.engine());
     shoot("10-wreck", 3.5f);
+    passingData::resetForTests();
+}
+
+// The window resized to a phone's shape and density: the menu is laid out again for it.
+TEST(DisplayShotsTurned, TheGarageFollowsItsWindow) {
+    passingData::resetForTests();
+    WindowSession::Options options = sdltest::hiddenWindow();
+    options.width = 1280;
+    options.height = 720;
+    options.dpi = 96;
+    WindowSession session(options);
+    ASSERT_TRUE(session.ok()) << session.error();
+    const auto folder = std::filesystem::path(SIDEWAYS_TEST_OUTPUT) / "layout" / "turned";
+    std::filesystem::create_directories(folder);
+    session.game().start();
+    const auto answer = session.game().runner().command("display 1170x540@400");
+    EXPECT_EQ(answer["laidOutFor"], nlohmann::json::array({1170, 540, 400})) << answer;
+    std::string error;
+    EXPECT_TRUE(session.screenshot((folder / "garage-1170x540_400.png").string(), 0.2f, error))
+        << error;
+    EXPECT_EQ(session.renderer().capture()->w, 1170);
+    EXPECT_EQ(session.renderer().capture()->h, 540);
     passingData::resetForTests();
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -67,6 +68,22 @@ class Screen {
 
     void destroyAll();
 
+    // A screen whose whole state lives in the saved progress and the hand-over (a menu)
+    // may be built again when the window changes size or turns, so its layout fits the new
+    // shape; one holding state of its own (a race) keeps the layout it was built with.
+    bool relaysOut() const { return relaysOut_; }
+    void setRelaysOut(bool on) { relaysOut_ = on; }
+    // The display it was laid out for: drawable pixels across and down, and their density.
+    struct Display {
+        float width = 0.0f, height = 0.0f, dpi = 0.0f;
+        bool operator==(const Display&) const = default;
+    };
+    const Display& laidOutFor() const { return laidOutFor_; }
+    void setLaidOutFor(const Display& d) { laidOutFor_ = d; }
+    // What the screen it replaces kept for it (empty unless laid out again).
+    const ScreenKeep& kept() const { return kept_; }
+    void setKept(ScreenKeep kept) { kept_ = std::move(kept); }
+
   private:
     void touch();
 
@@ -84,6 +101,9 @@ class Screen {
     float cameraViewHeight_ = 40.0f;
     Color background_{0.1f, 0.1f, 0.12f, 1.0f};
     std::uint64_t revision_ = 0;
+    bool relaysOut_ = false;
+    Display laidOutFor_;
+    ScreenKeep kept_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Bar.h"
 #include "engine/ui/Button.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr const char* kCarScreen = "Home_Screen";
 constexpr const char* kTrackScreen = "Level_Select";
 constexpr const char* kTrackButtonPrefix = "Button_Level_";
+constexpr const char* kKeptCard = "stripCard";  // kept when the screen is laid out again
 
 // The largest limits among the cars: the best car's bars span the whole of `slideleft`.
 constexpr float kHandlingReference = 60.0f;
@@ -92,6 +94,19 @@ void Car_Select::onCreate() {
     } else if (onTrackScreen()) {
         Load_Levels();
     }
+    const auto kept = gameObject().screen().kept().find(kKeptCard);
+    if (kept != gameObject().screen().kept().end() && panel != nullptr) {
+        const auto card = static_cast<std::size_t>(kept->second);
+        if (card < bttn.size())
+            if (auto* rect = bttn[card]->gameObject().getComponent<engine::RectTransform>()) {
+                panel->anchoredPosition.x = -rect->anchoredPosition.x;
+                minButtonNum = static_cast<int32_t>(card);
+            }
+    }
+}
+
+void Car_Select::keepForRelayout(engine::ScreenKeep& kept) const {
+    kept[kKeptCard] = static_cast<float>(minButtonNum);
 }
 
 void Car_Select::onFrame(float /*dt*/) {
@@ -333,7 +348,8 @@ void Car_Select::LerpToBttn(float position) {
 }
 
 engine::GameObject* Car_Select::trackButton(int index) const {
-    return engine().find(kTrackButtonPrefix + std::to_string(index + 1));
+    // Active or not: a card is hidden while its page slides, and still kept up to date.
+    return gameObject().screen().findAny(kTrackButtonPrefix + std::to_string(index + 1));
 }
 
 void Car_Select::OrganizeButtons(int ind) {

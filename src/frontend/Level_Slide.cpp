@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +16,7 @@ namespace {
 
 // Canvas units from its goal at which a sliding page stops: under two pixels on any display.
 constexpr float kSettled = 1.5f;
+constexpr const char* kKeptPlaced = "slidePlaced";  // kept when the screen is laid out again
 
 }  // namespace
 
@@ -25,6 +27,15 @@ void Level_Slide::onCreate() {
     check1 = ProgressKeys::check1().read(s, check1);
     check2 = ProgressKeys::check2().read(s, check2);
     count = ProgressKeys::count().read(s, count);
+    // A screen built again for a new window does not slide its pages in a second time.
+    if (gameObject().screen().kept().count(kKeptPlaced) != 0) {
+        onFrame(1.0f / 1.5f);  // the whole way in one step
+        onFrame(0.0f);
+    }
+}
+
+void Level_Slide::keepForRelayout(engine::ScreenKeep& kept) const {
+    kept[kKeptPlaced] = 1.0f;
 }
 
 void Level_Slide::onFrame(float dt) {

@@ -34,6 +34,8 @@ class Level_Slide : public engine::Component {
 
     void onCreate() override;
     void onFrame(float dt) override;
+    // Laid out again for a new window, the pages stand where they were going, unmoved.
+    void keepForRelayout(engine::ScreenKeep& kept) const override;
 
     void right_click();
     void left_click();

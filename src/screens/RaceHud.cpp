@@ -257,7 +257,10 @@ void pedal(UiBuilder& ui, const char* name, const char* sprite, Vec2 corner, flo
 
 void buildControls(UiBuilder& ui, CarController& c) {
     const float inner = RaceHud::kEdgeMargin;
-    const float outer = RaceHud::kEdgeMargin + RaceHud::kPedalSize + RaceHud::kPedalGap;
+    // A pedal grown to a thumb's size keeps its gap to the next one.
+    const float pedalSize = std::max(
+        RaceHud::kPedalSize, ui.screen().engine().ui().millimetresToCanvas(RaceHud::kMinTouchMm));
+    const float outer = RaceHud::kEdgeMargin + pedalSize + RaceHud::kPedalGap;
     pedal<TurnLeft>(ui, "TurnLeft", "pedal_left", kBottomLeft, inner);
     pedal<TurnRight>(ui, "TurnRight", "pedal_right", kBottomLeft, outer);
     pedal<BrakeDown>(ui, "BrakeDown", "pedal_brake", kBottomRight, -outer);
