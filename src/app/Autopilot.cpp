@@ -38,6 +38,10 @@ Autopilot::Autopilot(engine::Engine& engine, std::vector<Vec2> racingLine)
     : engine_(engine), line_(std::move(racingLine)) {
     const int n = int(line_.size());
     curvature_.assign(std::size_t(n), 0.0f);
+    stepIn_.assign(std::size_t(n), 0.0f);
+    for (int i = 0; i < n; ++i)
+        stepIn_[std::size_t(i)] =
+            (line_[std::size_t(i)] - line_[std::size_t((i - 1 + n) % n)]).length();
     // Turning per unit of length over a few points each way: steady against small kinks.
     for (int i = 0; i < n && n >= 5; ++i) {
         const Vec2 a = line_[std::size_t((i - 2 + n) % n)], b = line_[std::size_t(i)],
@@ -106,10 +110,9 @@ Vec2 Autopilot::pointAhead(int from, Vec2 position, float distance) const {
 float Autopilot::allowedSpeed(int from, float speed, float turnRate, float brakeDecel) const {
     const int n = int(line_.size());
     float allowed = 1e9f, travelled = 0;
-    Vec2 last = line_[std::size_t(from)];
+    // The plan starts at `from` itself (no way to go yet), then adds each segment's length.
     for (int k = 0, i = from; k < kPlanPoints; ++k, i = i + 1 == n ? 0 : i + 1) {
-        travelled += (line_[std::size_t(i)] - last).length();
-        last = line_[std::size_t(i)];
+        travelled += k == 0 ? 0.0f : stepIn_[std::size_t(i)];
         const float bend = std::max(curvature_[std::size_t(i)], 1e-4f);
         const float corner = 0.85f * turnRate / bend + 1.0f;
         allowed = std::min(allowed, std::sqrt(corner * corner + 2 * brakeDecel * travelled));

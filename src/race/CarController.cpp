@@ -343,7 +343,11 @@ void CarController::Timer(float step) {
 
     setJoined(timerText, labelScratch_,
               {"Lap Time: ", lapminutesS, ":", lapsecondsS, ":", lapmillisecondsS});
-    setJoined(driftText, labelScratch_, {"Drift Score: ", Digits(rounded(driftTotal)).view()});
+    const int drift = rounded(driftTotal);
+    if (!driftShown_.holds(driftText, drift)) {
+        setJoined(driftText, labelScratch_, {"Drift Score: ", Digits(drift).view()});
+        driftShown_.remember(driftText, drift);
+    }
     TimeString::joinInto(TotalRaceTime, minutesS, secondsS, millisecondsS);
 }
 

@@ -243,6 +243,7 @@ class CarController : public engine::Component, public engine::Describable {
     ShownFigure speedShown_;
     ShownFigure lapShown_;
     ShownFigure bestDriftShown_;
+    ShownFigure driftShown_;
     struct WheelTrail {
         const engine::GameObject* wheel = nullptr;
         engine::Trail* trail = nullptr;

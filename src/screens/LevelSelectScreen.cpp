@@ -136,14 +136,10 @@ engine::GameObject& trackCard(UiBuilder& ui, engine::GameObject& content, int in
     return card;
 }
 
-// The name a track's map gives itself; empty when its file cannot be read (the race screen
-// says why when it is chosen).
+// The name a track's map gives itself; empty when it cannot be read (the race screen says
+// why when it is chosen).
 std::string mapTitle(engine::Screen& screen, int level) {
-    try {
-        return loadTrackMap(screen.engine().files(), RaceScreen::trackFile(level)).title;
-    } catch (const std::exception&) {
-        return {};
-    }
+    return readTrackTitle(screen.engine().files(), RaceScreen::trackFile(level));
 }
 
 // The rules page, shown by sliding the strip aside.
