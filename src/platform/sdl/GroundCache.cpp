@@ -89,8 +89,9 @@ const SdlTextures::Pixels* GroundCache::pixelsOf(const Shape& shape) {
 
 void GroundCache::makeTexturesFor(int width, int height) {
     if (renderer_ == nullptr || width <= 0 || height <= 0) return;
-    const auto shown = static_cast<std::size_t>(((width - 1) / kChunkSize + 2) *
-                                                ((height - 1) / kChunkSize + 2));
+    // The grid starts at the window's corner on the first frame: it shows this many.
+    const auto shown = static_cast<std::size_t>(((width - 1) / kChunkSize + 1) *
+                                                ((height - 1) / kChunkSize + 1));
     while (chunks_.size() < shown) {
         SDL_Texture* texture = makeTexture();
         if (texture == nullptr) return;

@@ -67,8 +67,8 @@ class GroundCache {
     bool draw(std::span<const Piece> pieces, const View& view);
     // Forgets every chunk (the next frame paints them anew).
     void clear();
-    // Makes now, while a screen loads, the textures for as many chunks as a window this
-    // size can show at once, so its first frame only paints them.
+    // Makes now, while a screen loads, the textures for the chunks a first frame in a
+    // window this size shows, so that frame only paints them.
     void makeTexturesFor(int width, int height);
 
     std::size_t chunkCount() const { return chunks_.size(); }

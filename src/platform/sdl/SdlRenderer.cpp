@@ -243,6 +243,7 @@ void SdlRenderer::prepare(const Screen& screen) {
     if (renderer_ == nullptr) return;
     SpriteLibrary& library = screen.engine().sprites();
     bool ground = false;
+    std::vector<const Label*> labels;
     for (const auto& o : screen.objects()) {
         for (const auto& c : o->components()) {
             const Component* component = c.get();
@@ -257,10 +258,17 @@ void SdlRenderer::prepare(const Screen& screen) {
                     textures_->prefetch(picture->image);
             } else if (dynamic_cast<const Trail*>(component) != nullptr) {
                 textures_->prefetch(kSkidImage);
+            } else if (const auto* label = dynamic_cast<const Label*>(component)) {
+                if (!label->text().empty() && o->activeInHierarchy()) labels.push_back(label);
             }
         }
     }
-    // Textures for the ground in view, made while the decoders work.
+    // While the decoders work: the labels shown set in their font (drawn, they are only
+    // composed), and textures for the ground in view.
+    const float scale = pixelHeight() / UiSystem::kReferenceHeight;
+    for (const Label* label : labels)
+        text_->get(label, label->text(), label->bold,
+                   static_cast<int>(std::lround(label->fontSize * scale)), 0);
     if (ground && groundCacheOn_)
         groundCache_->makeTexturesFor(static_cast<int>(pixelWidth()),
                                       static_cast<int>(pixelHeight()));

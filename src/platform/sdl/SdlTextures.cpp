@@ -233,27 +233,29 @@ SDL_Texture* SdlTextures::get(std::string_view image, bool optional) {
 
     std::string error;
     SDL_Texture* texture = nullptr;
-    std::unique_ptr<Pixels> prefetched;
-    if (takePrefetched(image, prefetched, error)) {
-        if (prefetched != nullptr) {
-            texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STATIC, prefetched->width,
-                                        prefetched->height);
-            if (texture != nullptr &&
-                SDL_UpdateTexture(texture, nullptr, prefetched->argb.data(),
-                                  prefetched->width * static_cast<int>(sizeof(std::uint32_t))) !=
-                    0) {
-                SDL_DestroyTexture(texture);
-                texture = nullptr;
-            }
-            if (texture != nullptr) ++made_;
-            if (texture != nullptr && prefetched->opaque) opaque_.insert(texture);
-            if (texture == nullptr)
-                error = std::string("could not be made a texture (") + SDL_GetError() + ")";
-            // The ground may paint with the same image: its pixels are kept, not decoded again.
-            if (pixels_.find(image) == pixels_.end())
-                pixels_.emplace(std::string(image), std::move(prefetched));
+    // Decoded already (prefetched, or for the ground): made from those pixels, which stay
+    // kept for the ground, rather than decoded again.
+    const Pixels* decoded = nullptr;
+    if (auto it = pixels_.find(image); it != pixels_.end()) {
+        decoded = it->second.get();
+    } else if (std::unique_ptr<Pixels> prefetched; takePrefetched(image, prefetched, error)) {
+        decoded = pixels_.emplace(std::string(image), std::move(prefetched)).first->second.get();
+    }
+    if (decoded != nullptr) {
+        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                    decoded->width, decoded->height);
+        if (texture != nullptr &&
+            SDL_UpdateTexture(texture, nullptr, decoded->argb.data(),
+                              decoded->width * static_cast<int>(sizeof(std::uint32_t))) != 0) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
         }
+        if (texture != nullptr) ++made_;
+        if (texture != nullptr && decoded->opaque) opaque_.insert(texture);
+        if (texture == nullptr)
+            error = std::string("could not be made a texture (") + SDL_GetError() + ")";
+    } else if (!error.empty()) {
+        // The decoder said why it could not be had.
     } else if (SDL_Surface* surface = decode(image, error)) {
         texture = SDL_CreateTextureFromSurface(renderer_, surface);
         if (texture != nullptr) ++made_;
