@@ -257,8 +257,13 @@ TEST(DisplayMatrix, EveryScreenAndPanelHoldsOnEveryDisplay) {
             r.run("click btleft");
             r.run("seconds 6");  // the page's slide comes to rest
             check(r, "how-to-play");
-            r.run("load upgrade_car");
+            // The shop as a player reaches it: a car bought in the garage, then its upgrades.
+            r.run("load Home_Screen");
             r.run("frames 2");
+            r.run("click raceButton");
+            r.run("click upgradeButton");
+            r.run("frames 2");
+            EXPECT_EQ(r.run("screen")["screen"], "upgrade_car") << d.name;
             check(r, "upgrades");
         }
         {
@@ -295,9 +300,14 @@ TEST(DisplayMatrix, EveryScreenAndPanelHoldsOnEveryDisplay) {
             CarController::IncurrDamage(r.game().engine());
             r.run("seconds 3.5");
             check(r, "wreck");
+            // A wreck asks for a banner too.
+            r.run("advert load");
+            r.run("frames 2");
+            EXPECT_EQ(r.run("show advertBanner").value("active", false), true) << d.name;
+            check(r, "wreck-banner");
         }
     }
-    EXPECT_EQ(states, 11 * static_cast<int>(std::size(kDisplays)));
+    EXPECT_EQ(states, 12 * static_cast<int>(std::size(kDisplays)));
 
     const std::set<std::string> known = knownFaults();
     std::set<std::string> found(faults.begin(), faults.end());
@@ -311,6 +321,52 @@ TEST(DisplayMatrix, EveryScreenAndPanelHoldsOnEveryDisplay) {
         std::ofstream file(out);
         for (const std::string& f : found) file << f << "\n";
     }
+}
+
+// A window resized or a phone turned: a menu is laid out again for the new shape, as it is
+// and where the player was on it; a race goes on with the layout it was built with.
+TEST(DisplayMatrix, MenusFollowAWindowThatChangesSize) {
+    const Display from = kDisplays[6];  // 1280x720@96
+    const Display to = kDisplays[1];    // 1170x540@400
+    DisplayRun r(from);
+    const std::string turn = std::string("display ") + to.name;
+
+    // The garage, its strip moved on two cars.
+    const json first = r.run("show raceButton")["text"];
+    r.run("drag scrollpanel -700");
+    r.run("seconds 2");
+    const json car = r.run("show raceButton")["text"];
+    ASSERT_NE(car, first);
+    json answer = r.run(turn);
+    EXPECT_EQ(answer["screen"], "Home_Screen") << answer;
+    EXPECT_EQ(answer["laidOutFor"], json::array({to.width, to.height, to.dpi})) << answer;
+    EXPECT_EQ(r.run("show raceButton")["text"], car);
+    EXPECT_EQ(faultsIn(r.run("objects"), to, "garage turned"), std::vector<std::string>{});
+
+    // The help page stays in place, laid out for the new shape.
+    r.run("load Level_Select");
+    r.run("click btleft");
+    r.run("seconds 6");
+    answer = r.run(std::string("display ") + from.name);
+    EXPECT_EQ(answer["laidOutFor"], json::array({from.width, from.height, from.dpi})) << answer;
+    EXPECT_EQ(r.run("show obj2")["x"], r.run("show slide_center")["x"]);
+    EXPECT_EQ(faultsIn(r.run("objects"), from, "how-to-play turned"), std::vector<std::string>{});
+
+    // A race is not started again: its clock and car go on.
+    r.run("load Level 1");
+    r.run("seconds 5");
+    const json before = r.run("car");
+    answer = r.run(turn);
+    EXPECT_EQ(answer["screen"], "Level 1");
+    EXPECT_EQ(answer["laidOutFor"], json::array({from.width, from.height, from.dpi})) << answer;
+    const json after = r.run("car");
+    EXPECT_TRUE(after["fields"]["Game_Playing"].get<bool>());
+    EXPECT_EQ(after["fields"]["lapcount"], before["fields"]["lapcount"]);
+    EXPECT_GT(after["fields"]["raceElapsed"].get<double>(),
+              before["fields"]["raceElapsed"].get<double>());
+    EXPECT_NE(r.run("show track_time")["text"], "Time: 00:00:00");
+
+    EXPECT_TRUE(r.run("display 100x100@96").contains("error"));
 }
 
 }  // namespace

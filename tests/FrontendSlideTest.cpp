@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "FrontendTestSupport.h"
+#include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "frontend/Level_Slide.h"
 
@@ -41,6 +43,39 @@ TEST_F(SlideTest, FreshInstallStartsInTheMiddle) {
     EXPECT_FLOAT_EQ(canvasX("obj1"), canvasX("slide_center"));
     EXPECT_FLOAT_EQ(canvasX("obj2"), canvasX("slide_right"));
     EXPECT_EQ(storedState(), "<absent> <absent> <absent> <absent>");  // nothing written yet
+}
+
+// The strip's cards its scroll area's ends cut: at rest one lies across the right end.
+std::vector<std::string> cutCards(engine::Engine& engine) {
+    const engine::CanvasRect area =
+        engine.find("scrollpanel")->getComponent<engine::RectTransform>()->rect();
+    std::vector<std::string> cut;
+    for (engine::GameObject* card : engine.find("panel")->children()) {
+        if (!card->activeInHierarchy()) continue;
+        const engine::CanvasRect r = card->getComponent<engine::RectTransform>()->rect();
+        if (r.x < area.x + area.width && r.x + r.width > area.x &&
+            (r.x < area.x || r.x + r.width > area.x + area.width))
+            cut.push_back(card->name());
+    }
+    return cut;
+}
+
+TEST_F(SlideTest, APageInMotionCarriesNoCardCutAlongItsEdge) {
+    open("Level_Select");
+    frames(60);
+    const std::vector<std::string> atRest = cutCards(game.engine());
+    ASSERT_FALSE(atRest.empty());  // the strip runs on past the screen's edge
+    for (const char* tab : {"btleft", "btright"}) {
+        SCOPED_TRACE(tab);
+        click(tab);
+        for (int f = 0; f < 40; ++f) {
+            frames(1);
+            EXPECT_EQ(cutCards(game.engine()), std::vector<std::string>{}) << "frame " << f;
+        }
+        frames(600);
+    }
+    // At rest again, the strip shows as it did.
+    EXPECT_EQ(cutCards(game.engine()), atRest);
 }
 
 // Each click from each counter value: the state it leaves and the four keys it stores.

@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "screens/MenuWidgets.h"
+#include "screens/Theme.h"
 #include "state/passingData.h"
 
 namespace {
@@ -87,7 +87,7 @@ TEST_F(LayoutTexts, TrackCardTextsReadOnTheirCards) {
             engine::Color tint = image->color;
             const engine::Color state = button->stateColor();
             tint = {tint.r * state.r, tint.g * state.g, tint.b * state.b, tint.a * state.a};
-            const engine::Color seen = over(tint, MenuWidgets::kBackground);
+            const engine::Color seen = over(tint, Theme::kBackground);
             std::vector<engine::Label*> labels;
             c.collectInHierarchy(labels);
             for (const engine::Label* label : labels) {

@@ -241,6 +241,35 @@ TEST_F(RaceSetup, LeavingLoadsTheChosenScreen) {
     }
 }
 
+// The controller is looked up once a screen revision: what it gives must still follow the
+// car's object as it is now, and the screen as it is now.
+TEST_F(RaceSetup, TheCarsControllerIsFoundAsTheScreenStandsNow) {
+    Stage stage;
+    ASSERT_TRUE(stage.load());
+    engine::GameObject& first = *stage.engine().find("Car");
+    CarController* own = first.getComponent<CarController>();
+    EXPECT_EQ(CarController::find(stage.engine()), own);
+    first.setActive(false);
+    EXPECT_EQ(CarController::find(stage.engine()), nullptr);
+    first.setActive(true);
+    EXPECT_EQ(CarController::find(stage.engine()), own);
+
+    // A second "Car" stands in when the first is hidden.
+    engine::GameObject& second = stage.engine().activeScreen()->createObject("Car");
+    CarController& other = second.addComponent<CarController>();
+    EXPECT_EQ(CarController::find(stage.engine()), own);
+    first.setActive(false);
+    EXPECT_EQ(CarController::find(stage.engine()), &other);
+    first.setActive(true);
+
+    // A new screen has its own car.
+    own->RestartRace();
+    stage.frames(1);
+    CarController* fresh = CarController::find(stage.engine());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh, stage.engine().find("Car")->getComponent<CarController>());
+}
+
 TEST_F(RaceSetup, RestartBeginsFromSetUpWithRaisedRecords) {
     Stage stage;
     ASSERT_TRUE(stage.load());

@@ -62,6 +62,32 @@ TEST(SaveEncodingTest, GeneralFloatTextHasUpToSevenDigits) {
     for (const auto& [value, text] : cases) EXPECT_EQ(SaveEncoding::generalFloatText(value), text);
 }
 
+// The clocks write their fields in place, whole numbers by a shorter way: the same text.
+TEST(SaveEncodingTest, GeneralFloatTextWrittenInPlaceIsTheSame) {
+    const float cases[] = {0.0f,
+                           -0.0f,
+                           1.0f,
+                           9.0f,
+                           59.0f,
+                           100.0f,
+                           0.5f,
+                           -3.0f,
+                           9999999.0f,
+                           1e7f,
+                           16777217.0f,
+                           1234567.5f,
+                           1e-8f,
+                           -1e-8f,
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           std::nanf("")};
+    for (float value : cases) {
+        char text[32];
+        const std::size_t size = SaveEncoding::writeGeneralFloatText(text, sizeof text, value);
+        EXPECT_EQ(std::string(text, size), SaveEncoding::generalFloatText(value)) << value;
+    }
+}
+
 TEST(SaveEncodingTest, FloatTextOfAnotherFormReadsAsTheFallback) {
     const std::pair<const char*, float> cases[] = {
         {"3000", 3000.0f}, {"2.5", 2.5f},  {"-0.5", -0.5f},  {"1e3", 1000.0f}, {"007", 7.0f},

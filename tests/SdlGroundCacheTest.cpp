@@ -295,3 +295,62 @@ TEST_F(GroundCacheStage, WhatIsDrawnAboveAMovingSpriteStaysAboveIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ground above, and two patches with images of their own far from the camera.
+void buildGroundWithFarPatches(engine::Screen& s) {
+    buildGround(s);
+    auto& far = s.createObject("far").addComponent<engine::FilledPolygon>(
+        std::vector<engine::Vec2>{{60, -2}, {64, -2}, {64, 2}, {60, 2}});
+    far.setTexture("lid");
+    auto& farther = s.createObject("farther").addComponent<engine::FilledPolygon>(
+        std::vector<engine::Vec2>{{90, -2}, {94, -2}, {94, 2}, {90, 2}});
+    farther.setTexture("sand");
+}
+
+}  // namespace
+
+// Entering a screen, the first frame paints the chunks in view and no more (on a grid that
+// starts at the window's corner, the fewest that cover it), into textures made while the
+// screen loaded, with nothing missing; the images only the ground out of view needs are
+// decoded one a frame after the view is painted.
+TEST(GroundCacheEntry, TheFirstFramePaintsTheViewAndTheRestComesAfter) {
+    Stage stage(kWidth, kHeight, buildGroundWithFarPatches);
+    sdltest::writeSprite(stage.folder, "stripes", 64, 64, 32.0f, kRed, kBlue);
+    sdltest::writeSprite(stage.folder, "crate", 32, 32, 32.0f, kYellow, kGreen, true);
+    sdltest::writeSprite(stage.folder, "lid", 32, 32, 32.0f, kCyan, kCyan, true);
+    sdltest::writeSprite(stage.folder, "sand", 32, 32, 32.0f, kYellow, kYellow);
+    ASSERT_TRUE(stage.ok()) << stage.error();
+    ASSERT_TRUE(stage.load());
+    const engine::GroundCache* cache = stage.renderer->groundCache();
+    ASSERT_NE(cache, nullptr);
+    const auto made = stage.renderer->texturesMade();
+    const auto across =
+                   static_cast<std::size_t>((kWidth - 1) / engine::GroundCache::kChunkSize + 1),
+               down = static_cast<std::size_t>((kHeight - 1) / engine::GroundCache::kChunkSize + 1);
+    EXPECT_GE(cache->chunkCount(), across * down) << "the view's textures were not made ahead";
+
+    const Kept first(stage.frame());
+    EXPECT_EQ(cache->chunksBuilt(), across * down);
+    EXPECT_EQ(cache->paintedChunkCount(), across * down);
+    EXPECT_EQ(cache->imagesWaiting(), 1u) << "the far patches' images are not left for later";
+    // Only the spare chunks' textures are new in the first frame.
+    EXPECT_LE(stage.renderer->texturesMade() - made,
+              static_cast<std::uint64_t>(engine::GroundCache::kSpareTexturesPerFrame + 1));
+
+    // Nothing in view is missing: the same pixels as the ground drawn shape by shape.
+    stage.renderer->setGroundCache(false);
+    const Kept direct(stage.frame());
+    stage.renderer->setGroundCache(true);
+    EXPECT_LE(unlikeNearby(*first.surface, *direct.surface, 8, 2), kHairlines);
+
+    stage.frame();
+    EXPECT_EQ(cache->imagesWaiting(), 0u);
+    // Driving to the far patch paints it from the image decoded before.
+    const int decoded = stage.renderer->textures().decodeCount();
+    stage.screen().setCameraCenter({62.0f, 0.0f});
+    const SDL_Surface& there = stage.frame();
+    EXPECT_EQ(stage.renderer->textures().decodeCount(), decoded);
+    EXPECT_TRUE(sdltest::near(sdltest::pixel(there, kWidth / 2, kHeight / 2), kCyan, 8));
+}

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/Game.h"
 #include "engine/Engine.h"
 #include "engine/media/FilledPolygon.h"
 #include "engine/physics/ChainCollider.h"
@@ -20,6 +21,7 @@
 #include "race/IncurrDamage.h"
 #include "race/finsh_line.h"
 #include "race/in_sand.h"
+#include "screens/RaceScreen.h"
 #include "screens/TrackBuilder.h"
 #include "screens/TrackMap.h"
 
@@ -116,6 +118,58 @@ TEST(TrackMap, ReadsWorldGeometryFromTiledPixels) {
     ASSERT_EQ(map.walls.size(), 1u);
     EXPECT_TRUE(map.walls[0].loop);
     EXPECT_EQ(map.racingLine.size(), 3u);
+}
+
+// The track select reads only the titles: the same as the whole map's, for every track.
+TEST(TrackTitle, EveryShippedTrackNamesItselfAsItsWholeMapDoes) {
+    engine::DirectoryFileSystem files(Game::defaultAssetDir());
+    for (int level = 1; level <= RaceScreen::kCount; ++level) {
+        const std::string file = RaceScreen::trackFile(level);
+        SCOPED_TRACE(file);
+        const std::string title = loadTrackMap(files, file).title;
+        EXPECT_FALSE(title.empty());
+        EXPECT_EQ(readTrackTitle(files, file), title);
+    }
+}
+
+TEST(TrackTitle, ReadFromThePropertiesAloneOrEmpty) {
+    auto titled = [](json title) {
+        json map = minimalMap();
+        map["properties"].push_back({{"name", "title"}, {"type", "string"}, {"value", title}});
+        return map.dump(1);
+    };
+    json broken = json::parse(titled("Hill"));
+    objectsOf(broken).push_back(
+        polygon(20, "", "sand", {{0, 0}, {100, 100}, {100, 0}, {0, 100}}));  // crosses itself
+    json twice = json::parse(titled("First"));
+    const std::string later = twice.dump();
+    const struct {
+        std::string text;
+        const char* title;
+    } cases[] = {
+        {titled("Green Valley"), "Green Valley"},
+        {titled("A \"quoted\" {name} [1]"), "A \"quoted\" {name} [1]"},
+        {titled("Caf\u00e9"), "Caf\u00e9"},
+        {broken.dump(), "Hill"},  // its race screen says what is wrong
+        {titled(7), ""},
+        {minimalMap().dump(), ""},
+        {"", ""},
+        {"[1, 2]", ""},
+        {"{\"properties\": [{\"name\": \"title\", \"value\": \"Cut", ""},
+        {"{\"layers\": [{\"name\": \"}\"}], \"properties\": [{\"name\": \"title\", "
+         "\"value\": \"After a brace in a string\"}]}",
+         "After a brace in a string"},
+        {later.substr(0, later.size() - 1) +
+             R"(, "properties": [{"name": "title", "value": "Last"}]})",
+         "Last"},  // a member given twice counts as the whole reader takes it: the last
+    };
+    for (const auto& c : cases) {
+        MemoryFiles files;
+        files.files["tracks/t.json"] = c.text;
+        EXPECT_EQ(readTrackTitle(files, "tracks/t.json"), c.title) << c.text.substr(0, 200);
+    }
+    MemoryFiles none;
+    EXPECT_EQ(readTrackTitle(none, "tracks/missing.json"), "");
 }
 
 TEST(TrackMap, TurnsShapesAndStartTheWayTiledShowsThem) {

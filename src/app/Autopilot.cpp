@@ -12,6 +12,7 @@
 #include "frontend/CarRoster.h"
 #include "frontend/TrackRoster.h"
 #include "race/CarController.h"
+#include "race/WrongWayWatch.h"
 #include "screens/RaceScreen.h"
 #include "screens/TrackMap.h"
 #include "state/TimeString.h"
@@ -37,6 +38,10 @@ Autopilot::Autopilot(engine::Engine& engine, std::vector<Vec2> racingLine)
     : engine_(engine), line_(std::move(racingLine)) {
     const int n = int(line_.size());
     curvature_.assign(std::size_t(n), 0.0f);
+    stepIn_.assign(std::size_t(n), 0.0f);
+    for (int i = 0; i < n; ++i)
+        stepIn_[std::size_t(i)] =
+            (line_[std::size_t(i)] - line_[std::size_t((i - 1 + n) % n)]).length();
     // Turning per unit of length over a few points each way: steady against small kinks.
     for (int i = 0; i < n && n >= 5; ++i) {
         const Vec2 a = line_[std::size_t((i - 2 + n) % n)], b = line_[std::size_t(i)],
@@ -56,24 +61,33 @@ Autopilot::~Autopilot() {
 
 int Autopilot::nearestAhead(Vec2 p) const {
     const int n = int(line_.size());
-    auto dist2 = [&](int i) {
-        const Vec2 d = line_[std::size_t((i % n + n) % n)] - p;
+    // `at` is a point's place on the line (0 .. n-1), `i` the index it is known by.
+    auto dist2 = [&](int at) {
+        const Vec2 d = line_[std::size_t(at)] - p;
         return d.dot(d);
     };
+    // Each search keeps the best point's distance beside it.
     int best = 0;
+    float bestDistance = dist2(best);
+    auto consider = [&](int i, int at) {
+        const float d = dist2(at);
+        if (d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    };
     if (index_ < 0) {
-        for (int i = 1; i < n; ++i)
-            if (dist2(i) < dist2(best)) best = i;
+        for (int i = 1; i < n; ++i) consider(i, i);
         return best;
     }
     // Follow the line from where the car was, so a nearby stretch of another part of the
-    // track never pulls it across.
+    // track never pulls it across. (The places wrap round without a division a point.)
     best = index_;
-    for (int k = -6; k <= 30; ++k)
-        if (dist2(index_ + k) < dist2(best)) best = index_ + k;
-    if (dist2(best) > 20.0f * 20.0f)  // far off the line (after a big spin): search afresh
-        for (int i = 0; i < n; ++i)
-            if (dist2(i) < dist2(best)) best = i;
+    bestDistance = dist2(index_ % n);
+    for (int k = -6, at = ((index_ - 6) % n + n) % n; k <= 30; ++k, at = at + 1 == n ? 0 : at + 1)
+        consider(index_ + k, at);
+    if (bestDistance > 20.0f * 20.0f)  // far off the line (after a big spin): search afresh
+        for (int i = 0; i < n; ++i) consider(i, i);
     return (best % n + n) % n;
 }
 
@@ -96,11 +110,9 @@ Vec2 Autopilot::pointAhead(int from, Vec2 position, float distance) const {
 float Autopilot::allowedSpeed(int from, float speed, float turnRate, float brakeDecel) const {
     const int n = int(line_.size());
     float allowed = 1e9f, travelled = 0;
-    Vec2 last = line_[std::size_t(from)];
-    for (int k = 0; k < kPlanPoints; ++k) {
-        const int i = (from + k) % n;
-        travelled += (line_[std::size_t(i)] - last).length();
-        last = line_[std::size_t(i)];
+    // The plan starts at `from` itself (no way to go yet), then adds each segment's length.
+    for (int k = 0, i = from; k < kPlanPoints; ++k, i = i + 1 == n ? 0 : i + 1) {
+        travelled += k == 0 ? 0.0f : stepIn_[std::size_t(i)];
         const float bend = std::max(curvature_[std::size_t(i)], 1e-4f);
         const float corner = 0.85f * turnRate / bend + 1.0f;
         allowed = std::min(allowed, std::sqrt(corner * corner + 2 * brakeDecel * travelled));
@@ -195,23 +207,36 @@ AutopilotResult driveRace(engine::Engine& engine, int level, const AutopilotCar&
     AutopilotResult result;
     handOverRace(level, car);
 
-    std::vector<Vec2> line;
-    try {
-        line = loadTrackMap(engine.files(), RaceScreen::trackFile(level)).racingLine;
-    } catch (const std::exception& e) {
-        result.problem = e.what();
-        return result;
-    }
     if (!engine.loadScreenNow(RaceScreen::name(level))) {
+        // Most likely a broken track file: say what is wrong with it.
+        try {
+            loadTrackMap(engine.files(), RaceScreen::trackFile(level));
+        } catch (const std::exception& e) {
+            result.problem = e.what();
+            return result;
+        }
         result.problem = "the screen " + RaceScreen::name(level) + " did not load";
         return result;
     }
-    Autopilot pilot(engine, std::move(line));
     CarController* controller = CarController::find(engine);
     if (controller == nullptr) {
         result.problem = "the race screen has no car";
         return result;
     }
+    // The line the screen read from the track file: the file is not read twice.
+    const auto* watch = controller->gameObject().getComponent<WrongWayWatch>();
+    std::vector<Vec2> line;
+    if (watch != nullptr) {
+        line = watch->racingLine();
+    } else {
+        try {
+            line = loadTrackMap(engine.files(), RaceScreen::trackFile(level)).racingLine;
+        } catch (const std::exception& e) {
+            result.problem = e.what();
+            return result;
+        }
+    }
+    Autopilot pilot(engine, std::move(line));
     // The countdown, then the race, in frames of a sixtieth of a second.
     const long limitFrames = long((limitSeconds + 10) * 60);
     bool started = false;
@@ -224,10 +249,10 @@ AutopilotResult driveRace(engine::Engine& engine, int level, const AutopilotCar&
         }
         started = started || controller->Game_Playing;
         if (started && !controller->Game_Playing) break;  // finished or wrecked
-        if (started && frame > 10 * 60) {
-            auto parts = TimeString::parse(controller->TotalRaceTime);
-            if (parts && parts->minutes * 60 + parts->seconds > limitSeconds) break;
-        }
+        // The clock as shown: the numbers its text is made of.
+        if (started && frame > 10 * 60 && !controller->TotalRaceTime.empty() &&
+            controller->minutes * 60 + controller->seconds > limitSeconds)
+            break;
     }
     result.laps = controller->lapcount;
     result.traceHash = pilot.traceHash();

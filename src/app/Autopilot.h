@@ -35,6 +35,7 @@ class Autopilot {
     engine::Engine& engine_;
     std::vector<engine::Vec2> line_;
     std::vector<float> curvature_;  // per point, absolute, 1 / world units
+    std::vector<float> stepIn_;     // per point, the length of the segment that ends there
     int index_ = -1;                // nearest point on the line, followed round the lap
     float stuckFor_ = 0;            // seconds spent crawling while the race runs
     float reverseFor_ = 0;          // seconds of backing out left

@@ -8,12 +8,14 @@
 #include "app/AdvertCommand.h"
 #include "app/AppIdentity.h"
 #include "app/AssetFolder.h"
+#include "app/DisplayCommand.h"
 #include "app/SaveWatch.h"
 #include "engine/store/MemoryStore.h"
 #include "frontend/RaceEntry.h"
 #include "frontend/TrackRoster.h"
 #include "platform/headless/DataFolder.h"
 #include "platform/headless/DirectoryFileSystem.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "platform/headless/SilentAudio.h"
 #include "platform/headless/SimulatedAdvertSdk.h"
 #include "platform/headless/SqliteStore.h"
@@ -79,6 +81,8 @@ Game::Game(Options options) {
     runner_ = std::make_unique<AutomationRunner>(*engine_);
     runner_->addCommand("advert", "advert load|fail|reward|close",
                         advertCommand(*engine_, *adverts_));
+    runner_->addCommand("display", "display WxH@DPI",
+                        headlessDisplayCommand(*engine_, ownDisplay_));
     runner_->setBeforeLoad([this](const std::string& screen) { enterRaceShortcut(screen); });
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 
 namespace engine {
+class HeadlessDisplay;
 class KeyValueStore;
 class SimulatedAdvertSdk;
 }  // namespace engine
@@ -71,6 +72,8 @@ class Game {
     std::unique_ptr<engine::FileSystem> ownFiles_;
     std::unique_ptr<engine::AudioBackend> ownAudio_;
     std::unique_ptr<engine::SimulatedAdvertSdk> adverts_;  // outlives the engine's screens
+    // The display the runner's `display` made where the game had none; outlives the engine.
+    std::unique_ptr<engine::HeadlessDisplay> ownDisplay_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<AutomationRunner> runner_;
 };

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/DisplayCommand.h"
+#include "app/DisplayOption.h"
 #include "app/FrameLog.h"
 #include "app/Game.h"
 #include "app/SaveWatch.h"
@@ -103,6 +105,14 @@ WindowSession::WindowSession(const Options& options) {
     // Set before the first screen is built, so its layout sees the real window.
     game_->engine().setRenderer(renderer_.get());
     input_ = std::make_unique<engine::SdlInput>(game_->engine(), *window_, gameBindings());
+    // The runner's `display` resizes the window itself, as the player would.
+    game_->runner().addCommand(
+        "display", "display WxH@DPI",
+        displayCommand(game_->engine(), [this](const DisplayOption& size, std::string&) {
+            window_->setDpi(size.dpi);
+            window_->resize(size.width, size.height);
+            return true;
+        }));
 }
 
 void WindowSession::setFrameLog(std::unique_ptr<FrameLog> log) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/Routine.h"
@@ -10,6 +11,9 @@ class Engine;
 class GameObject;
 class PointerEvent;
 struct ZoneEvent;
+
+// What a screen laid out again keeps from the one before, by name.
+using ScreenKeep = std::map<std::string, float>;
 
 // Game behaviour attached to an object. Override only the hooks you need; each says when
 // the engine calls it. All hooks run on the one main thread and never overlap.
@@ -38,6 +42,10 @@ class Component {
     virtual void onZoneLeave(const ZoneEvent& /*event*/) {}
     // When the screen ends (or the object is destroyed); routines are already gone.
     virtual void onDestroy() {}
+    // The screen is about to be built again for a new window size: keep here what the
+    // player would otherwise lose (which card a strip shows); the new screen's components
+    // find it in Screen::kept() from onCreate on.
+    virtual void keepForRelayout(ScreenKeep& /*kept*/) const {}
 
     GameObject& gameObject() const { return *owner_; }
     Engine& engine() const;

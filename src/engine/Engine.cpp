@@ -41,6 +41,38 @@ void Engine::destroyScreen() {
 }
 
 bool Engine::loadScreenNow(const std::string& name) {
+    return buildScreen(name, {});
+}
+
+Screen::Display Engine::display() const {
+    const Renderer* r = services_.renderer;
+    if (r == nullptr) return {UiSystem::kReferenceWidth, UiSystem::kReferenceHeight, 0.0f};
+    return {r->pixelWidth(), r->pixelHeight(), r->dpi()};
+}
+
+void Engine::followDisplay(float dt) {
+    if (!screen_ || !screen_->relaysOut() || hasPendingLoad_) return;
+    const Screen::Display now = display();
+    if (now == screen_->laidOutFor()) {
+        displayHeldFor_ = 0.0f;
+        return;
+    }
+    if (!(now == displaySeen_)) {
+        displaySeen_ = now;
+        displayHeldFor_ = 0.0f;
+        return;
+    }
+    displayHeldFor_ += dt;
+    if (displayHeldFor_ + 1e-6f < kRelayoutAfter) return;
+    displayHeldFor_ = 0.0f;
+    ScreenKeep kept;
+    for (const auto& object : screen_->objects())
+        for (const auto& component : object->components()) component->keepForRelayout(kept);
+    const std::string name = screen_->name();
+    buildScreen(name, std::move(kept));
+}
+
+bool Engine::buildScreen(const std::string& name, ScreenKeep kept) {
     auto it = builders_.find(name);
     if (it == builders_.end()) {
         notices_.post("There is no screen called \"" + name + "\".");
@@ -49,6 +81,8 @@ bool Engine::loadScreenNow(const std::string& name) {
     // Build the new screen aside first: a broken track file must leave the player on the
     // screen they came from, untouched.
     auto next = std::make_unique<Screen>(*this, name);
+    next->setLaidOutFor(display());
+    next->setKept(std::move(kept));
     try {
         it->second(*next);
     } catch (const std::exception& error) {
@@ -58,6 +92,7 @@ bool Engine::loadScreenNow(const std::string& name) {
     destroyScreen();
     screen_ = std::move(next);
     accumulator_ = 0.0f;
+    if (services_.renderer != nullptr) services_.renderer->prepare(*screen_);
     for (std::size_t i = 0; i < screen_->objects().size(); ++i) {
         // Creation hooks may add objects; index so the list may grow.
         GameObject& object = *screen_->objects()[i];
@@ -117,6 +152,7 @@ void Engine::frame(float dt) {
     time_ += dt;
 
     runPosted();  // outside notifications land between frames, before this frame's input
+    followDisplay(dt);
     auto pointers = input_.takeQueued(frameCount_);
     if (screen_) {
         for (const PointerInput& p : pointers)

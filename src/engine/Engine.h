@@ -56,6 +56,11 @@ class Engine {
     // Returns false (and posts a notice) when the builder failed; the old screen stays.
     bool loadScreenNow(const std::string& name);
     Screen* activeScreen() const { return screen_.get(); }
+    // The display screens are laid out for now (the renderer's, else the reference canvas).
+    Screen::Display display() const;
+    // A screen that relays out is built again once the display has held a new size for
+    // this long (a window dragged to a new size is built once, not every frame).
+    static constexpr float kRelayoutAfter = 0.2f;
     std::string activeScreenName() const { return screen_ ? screen_->name() : std::string(); }
     // First active object of that name in the active screen.
     GameObject* find(std::string_view name) const;
@@ -101,12 +106,17 @@ class Engine {
     // `settled`: returns only once every commit so far is in the file.
     void commitStore(bool settled = false);
     void destroyScreen();
+    bool buildScreen(const std::string& name, ScreenKeep kept);
+    // Builds the active screen again where it relays out and the display has changed.
+    void followDisplay(float dt);
 
     Services services_;
     std::map<std::string, ScreenBuilder, std::less<>> builders_;
     std::unique_ptr<Screen> screen_;
     std::string pendingLoad_;
     bool hasPendingLoad_ = false;
+    Screen::Display displaySeen_;  // the last display that differed from the screen's
+    float displayHeldFor_ = 0.0f;
     double time_ = 0.0;
     float frameDt_ = 0.0f;
     float accumulator_ = 0.0f;

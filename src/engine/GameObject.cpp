@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -45,13 +46,25 @@ void GameObject::setRotation(float degrees) {
 }
 
 Vec2 GameObject::up() const {
-    const float r = rotation_ * std::numbers::pi_v<float> / 180.0f;
-    return {-std::sin(r), std::cos(r)};
+    turnAxes();
+    return up_;
 }
 
 Vec2 GameObject::right() const {
+    turnAxes();
+    return right_;
+}
+
+void GameObject::turnAxes() const {
+    // A step asks the car's axes many times (handling, sounds, effects): they are worked out
+    // once a rotation. Compared bit for bit, so -0 and +0 keep their own signs.
+    const auto bits = std::bit_cast<std::uint32_t>(rotation_);
+    if (axesKnown_ && bits == axesRotationBits_) return;
     const float r = rotation_ * std::numbers::pi_v<float> / 180.0f;
-    return {std::cos(r), std::sin(r)};
+    up_ = {-std::sin(r), std::cos(r)};
+    right_ = {std::cos(r), std::sin(r)};
+    axesRotationBits_ = bits;
+    axesKnown_ = true;
 }
 
 Engine& GameObject::engine() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -121,6 +122,7 @@ class GameObject {
 
   private:
     void attach(std::unique_ptr<Component> component, bool physicsStep, bool frameStep);
+    void turnAxes() const;
 
     friend class Screen;
 
@@ -137,6 +139,11 @@ class GameObject {
     float rotation_ = 0.0f;
     Vec2 previousPosition_;
     float previousRotation_ = 0.0f;
+    // up() and right() as last worked out, for the rotation of these bits.
+    mutable Vec2 up_;
+    mutable Vec2 right_;
+    mutable std::uint32_t axesRotationBits_ = 0;
+    mutable bool axesKnown_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     RigidBody* body_ = nullptr;
     RectTransform* rectTransform_ = nullptr;  // the first component that is one

@@ -45,6 +45,9 @@ class Renderer {
   public:
     virtual ~Renderer() = default;
     virtual void render(const Screen& screen, float alpha) = 0;
+    // A new screen is built and its creation hooks are about to run: what its first frame
+    // needs may be begun now (images decoded on other threads while the hooks run).
+    virtual void prepare(const Screen& /*screen*/) {}
     // Pixels of the drawable area and dots per inch of the display.
     virtual float pixelWidth() const = 0;
     virtual float pixelHeight() const = 0;

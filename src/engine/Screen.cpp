@@ -38,7 +38,13 @@ GameObject* Screen::findAny(std::string_view name) const {
     return it != firstByName_.end() ? it->second : nullptr;
 }
 
+bool Screen::hasOneNamed(std::string_view name) const {
+    const GameObject* first = findAny(name);
+    return first != nullptr && first->nextSameName_ == nullptr;
+}
+
 void Screen::rememberName(GameObject& object) {
+    touch();
     object.nextSameName_ = nullptr;
     auto [it, fresh] = firstByName_.try_emplace(object.name(), &object);
     if (fresh) return;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -31,6 +32,8 @@ class Screen {
     GameObject* find(std::string_view name) const;
     // The first object of that name, active or not.
     GameObject* findAny(std::string_view name) const;
+    // Whether exactly one object has that name.
+    bool hasOneNamed(std::string_view name) const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // The objects with a component that has a physics step / a frame step of its own, in
     // creation order: the engine walks only these, not the thousands of a track's surfaces,
@@ -39,7 +42,8 @@ class Screen {
     const std::vector<GameObject*>& frameStepObjects() const { return frameStepObjects_; }
     // A component with such a step was attached to `object` (GameObject calls it).
     void noteSteps(GameObject& object, bool physicsStep, bool frameStep);
-    // Changes whenever an object or a component is added, or all are destroyed, and is
+    // Changes whenever an object, a component or a name is added or changed, or all are
+    // destroyed, and is
     // never the same on two screens: whoever keeps a list of objects knows when to look again.
     std::uint64_t revision() const { return revision_; }
     // A component was attached to one of the objects (GameObject calls it).
@@ -64,6 +68,22 @@ class Screen {
 
     void destroyAll();
 
+    // A screen whose whole state lives in the saved progress and the hand-over (a menu)
+    // may be built again when the window changes size or turns, so its layout fits the new
+    // shape; one holding state of its own (a race) keeps the layout it was built with.
+    bool relaysOut() const { return relaysOut_; }
+    void setRelaysOut(bool on) { relaysOut_ = on; }
+    // The display it was laid out for: drawable pixels across and down, and their density.
+    struct Display {
+        float width = 0.0f, height = 0.0f, dpi = 0.0f;
+        bool operator==(const Display&) const = default;
+    };
+    const Display& laidOutFor() const { return laidOutFor_; }
+    void setLaidOutFor(const Display& d) { laidOutFor_ = d; }
+    // What the screen it replaces kept for it (empty unless laid out again).
+    const ScreenKeep& kept() const { return kept_; }
+    void setKept(ScreenKeep kept) { kept_ = std::move(kept); }
+
   private:
     void touch();
 
@@ -81,6 +101,9 @@ class Screen {
     float cameraViewHeight_ = 40.0f;
     Color background_{0.1f, 0.1f, 0.12f, 1.0f};
     std::uint64_t revision_ = 0;
+    bool relaysOut_ = false;
+    Display laidOutFor_;
+    ScreenKeep kept_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Bar.h"
 #include "engine/ui/Button.h"
@@ -21,6 +22,7 @@
 #include "state/ProgressKeys.h"
 #include "state/SaveEncoding.h"
 #include "state/SavedBalances.h"
+#include "state/StarColors.h"
 #include "state/TimeString.h"
 #include "state/passingData.h"
 
@@ -29,9 +31,7 @@ namespace {
 constexpr const char* kCarScreen = "Home_Screen";
 constexpr const char* kTrackScreen = "Level_Select";
 constexpr const char* kTrackButtonPrefix = "Button_Level_";
-
-constexpr engine::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
-constexpr engine::Color kYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+constexpr const char* kKeptCard = "stripCard";  // kept when the screen is laid out again
 
 // The largest limits among the cars: the best car's bars span the whole of `slideleft`.
 constexpr float kHandlingReference = 60.0f;
@@ -94,6 +94,19 @@ void Car_Select::onCreate() {
     } else if (onTrackScreen()) {
         Load_Levels();
     }
+    const auto kept = gameObject().screen().kept().find(kKeptCard);
+    if (kept != gameObject().screen().kept().end() && panel != nullptr) {
+        const auto card = static_cast<std::size_t>(kept->second);
+        if (card < bttn.size())
+            if (auto* rect = bttn[card]->gameObject().getComponent<engine::RectTransform>()) {
+                panel->anchoredPosition.x = -rect->anchoredPosition.x;
+                minButtonNum = static_cast<int32_t>(card);
+            }
+    }
+}
+
+void Car_Select::keepForRelayout(engine::ScreenKeep& kept) const {
+    kept[kKeptCard] = static_cast<float>(minButtonNum);
 }
 
 void Car_Select::onFrame(float /*dt*/) {
@@ -335,7 +348,8 @@ void Car_Select::LerpToBttn(float position) {
 }
 
 engine::GameObject* Car_Select::trackButton(int index) const {
-    return engine().find(kTrackButtonPrefix + std::to_string(index + 1));
+    // Active or not: a card is hidden while its page slides, and still kept up to date.
+    return gameObject().screen().findAny(kTrackButtonPrefix + std::to_string(index + 1));
 }
 
 void Car_Select::OrganizeButtons(int ind) {
@@ -362,26 +376,26 @@ void Car_Select::OrganizeButtons(int ind) {
     setText(labels, 2, "Fastest Lap: " + track.best_lap_time);
     setText(labels, 3, "Fastest Track Time: " + track.best_track_time);
     setText(labels, 4, "");
-    for (std::size_t i = 1; i <= 3; ++i) tintImage(images, i, kBlack);
+    for (std::size_t i = 1; i <= 3; ++i) tintImage(images, i, StarColors::kUnearned);
     // Never raced, or raced without a star: the first target is the next one.
     if (track.best_track_time == TimeString::kNoTime || !track.star1) {
         setText(labels, 5, "Next Star: " + track.time_To_beat_track_b());
         return;
     }
     if (track.star1) {
-        tintImage(images, 1, kYellow);
-        tintImage(images, 2, kBlack);
-        tintImage(images, 3, kBlack);
+        tintImage(images, 1, StarColors::kEarned);
+        tintImage(images, 2, StarColors::kUnearned);
+        tintImage(images, 3, StarColors::kUnearned);
         setText(labels, 5, "Next Star: " + track.time_To_beat_track_s());
     }
     if (track.star2) {
-        tintImage(images, 1, kYellow);
-        tintImage(images, 2, kYellow);
-        tintImage(images, 3, kBlack);
+        tintImage(images, 1, StarColors::kEarned);
+        tintImage(images, 2, StarColors::kEarned);
+        tintImage(images, 3, StarColors::kUnearned);
         setText(labels, 5, "Next Star: " + track.time_To_beat_track_g());
     }
     if (track.star3) {
-        for (std::size_t i = 1; i <= 3; ++i) tintImage(images, i, kYellow);
+        for (std::size_t i = 1; i <= 3; ++i) tintImage(images, i, StarColors::kEarned);
         setText(labels, 5, "");
     }
 }

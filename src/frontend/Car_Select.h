@@ -56,6 +56,8 @@ class Car_Select : public engine::Component {
     // ---- steps
     void onCreate() override;
     void onFrame(float dt) override;
+    // Laid out again for a new window, the strip shows the card it showed.
+    void keepForRelayout(engine::ScreenKeep& kept) const override;
 
     // ---- bound to the screens' buttons
     void start_race();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string_view>
@@ -30,14 +31,13 @@
 #include "state/ProgressKeys.h"
 #include "state/SaveEncoding.h"
 #include "state/SavedBalances.h"
+#include "state/StarColors.h"
 #include "state/TimeString.h"
 #include "state/compareTime.h"
 #include "state/passingData.h"
 
 namespace {
 
-constexpr engine::Color kStarYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
-constexpr engine::Color kStarBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kHitCost = 2.5f;
 constexpr int kStarBonus = 1500;
@@ -75,10 +75,6 @@ struct Digits {
 void setColor(engine::Image* image, engine::Color color) {
     if (image != nullptr) image->color = color;
 }
-void setEmitting(engine::GameObject* wheel, bool emitting) {
-    if (wheel == nullptr) return;
-    if (auto* trail = wheel->getComponent<engine::Trail>()) trail->setEmitting(emitting);
-}
 void startIfStopped(engine::SoundSource* source) {
     if (source != nullptr && !source->isPlaying()) source->start();
 }
@@ -98,6 +94,15 @@ int rounded(float value) {
 // summed over a race, far below a hundredth.
 void showClock(double elapsed, float& minutes, float& seconds, float& hundredths) {
     const double count = std::floor(std::max(elapsed, 0.0) * 100.0 + 1e-3);
+    // Every frame, twice: in whole numbers while the count is one exactly (far beyond any
+    // race), which gives the very figures of the floating-point form below.
+    if (count < 1e15) {
+        const auto whole = static_cast<std::int64_t>(count);
+        minutes = static_cast<float>(whole / 6000);
+        seconds = static_cast<float>(whole / 100 % 60);
+        hundredths = static_cast<float>(whole % 100);
+        return;
+    }
     minutes = static_cast<float>(std::floor(count / 6000.0));
     seconds = static_cast<float>(std::fmod(std::floor(count / 100.0), 60.0));
     hundredths = static_cast<float>(std::fmod(count, 100.0));
@@ -257,13 +262,38 @@ void CarController::refreshSpeedLabel() {
     const engine::RigidBody* body = gameObject().body();
     const float speed = body != nullptr ? body->velocity().length() : 0.0f;
     const float shown = speed * 5.0f;
-    setJoined(speedText, labelScratch_,
-              {"Speed: ", Digits(SaveEncoding::roundHalfEven(static_cast<double>(shown))).view(),
-               "km/h"});
+    const int kmh = SaveEncoding::roundHalfEven(static_cast<double>(shown));
+    if (speedShown_.holds(speedText, kmh)) return;
+    setJoined(speedText, labelScratch_, {"Speed: ", Digits(kmh).view(), "km/h"});
+    speedShown_.remember(speedText, kmh);
 }
 
 void CarController::refreshLapLabel() {
+    const long long figure = (static_cast<long long>(lapcount) << 32) ^ std::uint32_t(lapstodo);
+    if (lapShown_.holds(laps, figure)) return;
     setJoined(laps, labelScratch_, {"Lap ", Digits(lapcount).view(), "/", Digits(lapstodo).view()});
+    lapShown_.remember(laps, figure);
+}
+
+bool CarController::ShownFigure::holds(const engine::Label* label, long long value) const {
+    return label != nullptr && label == label_ && value == value_ && label->revision() == revision_;
+}
+
+void CarController::ShownFigure::remember(const engine::Label* label, long long value) {
+    label_ = label;
+    value_ = value;
+    revision_ = label != nullptr ? label->revision() : 0;
+}
+
+void CarController::setEmitting(engine::GameObject* wheel, bool emitting) {
+    if (wheel == nullptr) return;
+    // The wheels are asked every step: their trails are looked up once.
+    WheelTrail& held = wheel == leftWheel ? leftTrail_ : rightTrail_;
+    if (held.wheel != wheel) {
+        held.wheel = wheel;
+        held.trail = wheel->getComponent<engine::Trail>();
+    }
+    if (held.trail != nullptr) held.trail->setEmitting(emitting);
 }
 
 // ---------------------------------------------------------------- sounds
@@ -298,21 +328,27 @@ void CarController::Timer() {
 }
 
 void CarController::Timer(float step) {
+    // Every frame: the texts are written into strings that keep their room.
     raceElapsed += static_cast<double>(step);
     showClock(raceElapsed, minutes, seconds, milliseconds);
-    minutesS = TimeString::wholeField(minutes);
-    secondsS = TimeString::wholeField(seconds);
-    millisecondsS = TimeString::hundredthsField(milliseconds);
+    TimeString::writeWholeField(minutesS, minutes);
+    TimeString::writeWholeField(secondsS, seconds);
+    TimeString::writeHundredthsField(millisecondsS, milliseconds);
 
     lapElapsed += static_cast<double>(step);
     showClock(lapElapsed, lapminutes, lapseconds, lapmilliseconds);
-    lapminutesS = TimeString::wholeField(lapminutes);
-    lapsecondsS = TimeString::wholeField(lapseconds);
-    lapmillisecondsS = TimeString::hundredthsField(lapmilliseconds);
+    TimeString::writeWholeField(lapminutesS, lapminutes);
+    TimeString::writeWholeField(lapsecondsS, lapseconds);
+    TimeString::writeHundredthsField(lapmillisecondsS, lapmilliseconds);
 
-    setText(timerText, "Lap Time: " + TimeString::join(lapminutesS, lapsecondsS, lapmillisecondsS));
-    setText(driftText, "Drift Score: " + decimal(rounded(driftTotal)));
-    TotalRaceTime = TimeString::join(minutesS, secondsS, millisecondsS);
+    setJoined(timerText, labelScratch_,
+              {"Lap Time: ", lapminutesS, ":", lapsecondsS, ":", lapmillisecondsS});
+    const int drift = rounded(driftTotal);
+    if (!driftShown_.holds(driftText, drift)) {
+        setJoined(driftText, labelScratch_, {"Drift Score: ", Digits(drift).view()});
+        driftShown_.remember(driftText, drift);
+    }
+    TimeString::joinInto(TotalRaceTime, minutesS, secondsS, millisecondsS);
 }
 
 // ---------------------------------------------------------------- laps and checkpoints
@@ -407,11 +443,14 @@ void CarController::reset_timer(engine::Engine& engine) {
 
 void CarController::updateScores() {
     if (driftTopScoreText == nullptr) return;
-    // Every physics step asks: the text is made on the stack, and the label gets a new
-    // string only when the figure changed, so a running step allocates nothing.
+    // Every physics step asks: the text is made again only when the figure (or the label,
+    // from elsewhere) changed, on the stack, so a running step allocates nothing.
+    const int best = rounded(driftTopScore);
+    if (bestDriftShown_.holds(driftTopScoreText, best)) return;
     char text[48];
-    std::snprintf(text, sizeof text, "Best Drift Score: %d", rounded(driftTopScore));
+    std::snprintf(text, sizeof text, "Best Drift Score: %d", best);
     if (driftTopScoreText->text() != text) driftTopScoreText->setText(text);
+    bestDriftShown_.remember(driftTopScoreText, best);
 }
 
 void CarController::Check_Top_Scores() {
@@ -450,8 +489,8 @@ engine::Routine CarController::flash_lap() {
 engine::Routine CarController::flash_drift() {
     if (driftTopScoreText == nullptr) co_return;
     const engine::Color own =
-        driftTopScoreText->color == kStarYellow ? kWhite : driftTopScoreText->color;
-    driftTopScoreText->color = kStarYellow;
+        driftTopScoreText->color == StarColors::kEarned ? kWhite : driftTopScoreText->color;
+    driftTopScoreText->color = StarColors::kEarned;
     co_await engine::WaitSeconds{1};
     driftTopScoreText->color = own;
 }
@@ -464,9 +503,9 @@ void CarController::FinishRace() {
     setText(totalCash, "$" + CashAmount::text(passingData::Cash));
     const int driftCash = rounded(driftTotal / 20.0f);
     setText(earnedCash, "Cash Earned: $" + decimal(driftCash));
-    setColor(star1, kStarBlack);
-    setColor(star2, kStarBlack);
-    setColor(star3, kStarBlack);
+    setColor(star1, StarColors::kUnearned);
+    setColor(star2, StarColors::kUnearned);
+    setColor(star3, StarColors::kUnearned);
     setText(finstar1Score, passingData::scoretobeat1);
     setText(finstar2Score, passingData::scoretobeat2);
     setText(finstar3Score, passingData::scoretobeat3);
@@ -495,7 +534,7 @@ void CarController::FinishRace() {
 
     engine::Image* images[3] = {star1, star2, star3};
     for (int k = 0; k < 3; ++k)
-        if (*held[k]) setColor(images[k], kStarYellow);
+        if (*held[k]) setColor(images[k], StarColors::kEarned);
     setShown(finishPanel, true);
     // Known only now the stars are counted: the figure says all the race pays.
     cashEarned = driftCash + earned * kStarBonus;
@@ -675,8 +714,29 @@ void CarController::PauseClicked() {
 // ---------------------------------------------------------------- helpers
 
 CarController* CarController::find(engine::Engine& engine) {
-    engine::GameObject* car = engine.find("Car");
-    return car != nullptr ? car->getComponent<CarController>() : nullptr;
+    // Asked every step and frame of a race. While the screen's revision holds (no object,
+    // component or name added or changed) the one object called "Car" and its controller
+    // stay the same; only whether it is active is asked again. Revisions are never the
+    // same on two screens, so a new screen is always looked at afresh.
+    struct Seen {
+        std::uint64_t revision = 0;
+        engine::GameObject* car = nullptr;
+        CarController* controller = nullptr;
+    };
+    thread_local Seen seen;
+    const engine::Screen* screen = engine.activeScreen();
+    if (screen == nullptr) return nullptr;
+    if (screen->revision() != seen.revision) {
+        engine::GameObject* only = screen->findAny("Car");
+        if (only != nullptr && !screen->hasOneNamed("Car")) {
+            seen = Seen{};
+            engine::GameObject* car = engine.find("Car");
+            return car != nullptr ? car->getComponent<CarController>() : nullptr;
+        }
+        seen = Seen{screen->revision(), only,
+                    only != nullptr ? only->getComponent<CarController>() : nullptr};
+    }
+    return seen.car != nullptr && seen.car->activeInHierarchy() ? seen.controller : nullptr;
 }
 
 RaceAdverts* CarController::adverts() const {

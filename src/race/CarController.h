@@ -20,6 +20,7 @@ class GameObject;
 class Image;
 class Label;
 class PolygonCollider;
+class Trail;
 }  // namespace engine
 
 class AudioScript;
@@ -224,6 +225,29 @@ class CarController : public engine::Component, public engine::Describable {
     engine::Vec2 bodyVelocity() const;
     void refreshSpeedLabel();
     void refreshLapLabel();
+    void setEmitting(engine::GameObject* wheel, bool emitting);
 
     std::string labelScratch_;  // where the step's label texts are joined
+    // The figure a label was last given, and the label's revision then: while both hold,
+    // the step need not build its text again.
+    class ShownFigure {
+      public:
+        bool holds(const engine::Label* label, long long value) const;
+        void remember(const engine::Label* label, long long value);
+
+      private:
+        const engine::Label* label_ = nullptr;
+        long long value_ = 0;
+        unsigned revision_ = 0;
+    };
+    ShownFigure speedShown_;
+    ShownFigure lapShown_;
+    ShownFigure bestDriftShown_;
+    ShownFigure driftShown_;
+    struct WheelTrail {
+        const engine::GameObject* wheel = nullptr;
+        engine::Trail* trail = nullptr;
+    };
+    WheelTrail leftTrail_;
+    WheelTrail rightTrail_;
 };

@@ -12,11 +12,11 @@ void ParticlePool::adopt(engine::GameObject& object) {
     p.sprite = object.getComponent<engine::SpriteRenderer>();
     object.setActive(false);
     particles_.push_back(p);
+    living_.reserve(particles_.capacity());
 }
 
 std::size_t ParticlePool::alive() const {
-    return static_cast<std::size_t>(std::count_if(particles_.begin(), particles_.end(),
-                                                  [](const Particle& p) { return p.alive; }));
+    return living_.size();
 }
 
 void ParticlePool::emit(const Look& look, engine::Vec2 at, engine::Vec2 velocity,
@@ -35,6 +35,7 @@ void ParticlePool::emit(const Look& look, engine::Vec2 at, engine::Vec2 velocity
         if (p.age / p.look.life > oldest->age / oldest->look.life) oldest = &p;
     }
     if (chosen == nullptr) chosen = oldest;
+    if (!chosen->alive) living_.push_back(static_cast<std::size_t>(chosen - particles_.data()));
     chosen->look = look;
     chosen->velocity = velocity;
     chosen->age = 0.0f;
@@ -47,14 +48,19 @@ void ParticlePool::emit(const Look& look, engine::Vec2 at, engine::Vec2 velocity
 }
 
 void ParticlePool::onFrame(float dt) {
-    for (Particle& p : particles_) {
-        if (!p.alive) continue;
+    // Only the living are visited (most of a pool rests most of the race); each moves on
+    // its own, so the order they are visited in changes nothing.
+    for (std::size_t k = 0; k < living_.size();) {
+        Particle& p = particles_[living_[k]];
         p.age += dt;
         if (p.age >= p.look.life) {
             p.alive = false;
             p.object->setActive(false);
+            living_[k] = living_.back();
+            living_.pop_back();
             continue;
         }
+        ++k;
         p.velocity = p.velocity * std::max(0.0f, 1.0f - p.look.drag * dt);
         p.object->setPosition(p.object->position() + p.velocity * dt);
         if (!p.look.faceMotion && p.spin != 0.0f)

@@ -48,5 +48,6 @@ class ParticlePool : public engine::Component {
     void place(Particle& p);
 
     std::vector<Particle> particles_;
-    std::size_t next_ = 0;  // where the search for a free one starts
+    std::vector<std::size_t> living_;  // the places in particles_ of those alive
+    std::size_t next_ = 0;             // where the search for a free one starts
 };

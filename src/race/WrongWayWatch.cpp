@@ -21,15 +21,6 @@ constexpr int kNearby = 12;
 // Within this of the line (world units) the car is on the part it was on.
 constexpr float kOnTheLine = 12.0f;
 
-float distanceSquaredToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
-    const engine::Vec2 ab = b - a;
-    const float lengthSquared = ab.dot(ab);
-    const float t =
-        lengthSquared > 0.0f ? std::clamp((p - a).dot(ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
-    const engine::Vec2 d = p - (a + ab * t);
-    return d.dot(d);
-}
-
 }  // namespace
 
 void WrongWayWatch::onCreate() {
@@ -39,19 +30,40 @@ void WrongWayWatch::onCreate() {
     show(false);
 }
 
+void WrongWayWatch::Segment::between(engine::Vec2 from, engine::Vec2 to) {
+    start = from;
+    along = to - from;
+    lengthSquared = along.dot(along);
+}
+
+float WrongWayWatch::Segment::distanceSquared(engine::Vec2 p) const {
+    const float t = lengthSquared > 0.0f
+                        ? std::clamp((p - start).dot(along) / lengthSquared, 0.0f, 1.0f)
+                        : 0.0f;
+    const engine::Vec2 d = p - (start + along * t);
+    return d.dot(d);
+}
+
+void WrongWayWatch::setRacingLine(std::vector<engine::Vec2> line) {
+    racingLine_ = std::move(line);
+    // Worked out once here, not in every step's search.
+    const std::size_t n = racingLine_.size();
+    segments_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        segments_[i].between(racingLine_[i], racingLine_[(i + 1) % n]);
+}
+
 int WrongWayWatch::nearestSegment(engine::Vec2 at) const {
-    const int n = static_cast<int>(racingLine.size());
-    auto distance = [&](int i) {
-        return distanceSquaredToSegment(at, racingLine[std::size_t(i)],
-                                        racingLine[std::size_t((i + 1) % n)]);
-    };
+    const std::vector<Segment>& line = segments_;
+    const int n = static_cast<int>(line.size());
+    auto distance = [&](int i) { return line[std::size_t(i)].distanceSquared(at); };
     // Near the segment of the last step the car almost always still is: the whole line is
     // searched only when it is not (the first step, a car far off the line).
     if (segment_ >= 0) {
         int nearby = segment_;
         float nearbyDistance = std::numeric_limits<float>::max();
-        for (int k = -kNearby; k <= kNearby; ++k) {
-            const int i = ((segment_ + k) % n + n) % n;
+        int i = ((segment_ - kNearby) % n + n) % n;
+        for (int k = -kNearby; k <= kNearby; ++k, i = i + 1 == n ? 0 : i + 1) {
             const float d = distance(i);
             if (d < nearbyDistance) {
                 nearbyDistance = d;
@@ -74,16 +86,14 @@ int WrongWayWatch::nearestSegment(engine::Vec2 at) const {
 
 void WrongWayWatch::onPhysicsStep(float dt) {
     const engine::RigidBody* body = gameObject().body();
-    if (controller_ == nullptr || body == nullptr || racingLine.size() < 2 ||
+    if (controller_ == nullptr || body == nullptr || racingLine_.size() < 2 ||
         !controller_->Game_Playing) {
         againstFor_ = 0.0f;
         show(false);
         return;
     }
     segment_ = nearestSegment(gameObject().position());
-    const std::size_t n = racingLine.size();
-    engine::Vec2 lap =
-        racingLine[(std::size_t(segment_) + 1) % n] - racingLine[std::size_t(segment_)];
+    engine::Vec2 lap = segments_[std::size_t(segment_)].along;
     const float lapLength = lap.length();
     if (lapLength <= 0.0f) return;
     lap = lap / lapLength;

@@ -18,7 +18,8 @@ class WrongWayWatch : public engine::Component {
     static constexpr float kDelaySeconds = 1.0f;
 
     // The racing line: a closed loop in lap order.
-    std::vector<engine::Vec2> racingLine;
+    void setRacingLine(std::vector<engine::Vec2> line);
+    const std::vector<engine::Vec2>& racingLine() const { return racingLine_; }
     engine::Label* label = nullptr;
 
     void onCreate() override;
@@ -29,8 +30,18 @@ class WrongWayWatch : public engine::Component {
     int segment() const { return segment_; }
 
   private:
+    struct Segment {
+        engine::Vec2 start;
+        engine::Vec2 along;  // to the next point
+        float lengthSquared = 0.0f;
+        void between(engine::Vec2 from, engine::Vec2 to);
+        float distanceSquared(engine::Vec2 p) const;
+    };
     int nearestSegment(engine::Vec2 at) const;
     void show(bool shown);
+
+    std::vector<engine::Vec2> racingLine_;
+    std::vector<Segment> segments_;  // racingLine_[i] to the point after it
 
     const CarController* controller_ = nullptr;
     int segment_ = -1;

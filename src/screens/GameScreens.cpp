@@ -9,9 +9,12 @@
 
 namespace {
 
-// A menu screen with the menu music and the buttons' sounds.
+// A menu screen with the menu music and the buttons' sounds. All a menu shows comes from
+// the saved progress and the hand-over, so it is built again when the window changes size
+// or turns (the strip keeps its card).
 engine::ScreenBuilder withMenuSound(void (*build)(engine::Screen&)) {
     return [build](engine::Screen& screen) {
+        screen.setRelaysOut(true);
         build(screen);
         ScreenSound::build(screen, "menu_music");
     };

@@ -17,10 +17,11 @@
 #include "frontend/Car_Select.h"
 #include "frontend/Car_Stats.h"
 #include "frontend/StripCardLift.h"
-#include "screens/MenuWidgets.h"
 #include "screens/PriceLook.h"
 #include "screens/ScreenSound.h"
 #include "screens/SoundSwitch.h"
+#include "screens/Theme.h"
+#include "screens/UiBuilder.h"
 
 namespace {
 
@@ -47,17 +48,18 @@ struct StatRow {
     engine::Color fill;
 };
 constexpr StatRow kStatRows[] = {
-    {"Speed", &Car_Select::speedBar, "speedBar", {0.96f, 0.45f, 0.18f, 1.0f}},
-    {"Handling", &Car_Select::accelBar, "accelBar", {0.25f, 0.72f, 0.95f, 1.0f}},
-    {"Traction", &Car_Select::tractBar, "tractBar", {0.45f, 0.85f, 0.35f, 1.0f}},
-    {"Damage", &Car_Select::damageBar, "damageBar", {0.93f, 0.30f, 0.36f, 1.0f}},
+    {"Speed", &Car_Select::speedBar, "speedBar", Theme::kSpeedFill},
+    {"Handling", &Car_Select::accelBar, "accelBar", Theme::kHandlingFill},
+    {"Traction", &Car_Select::tractBar, "tractBar", Theme::kTractionFill},
+    {"Damage", &Car_Select::damageBar, "damageBar", Theme::kDamageFill},
 };
 
 }  // namespace
 
 void buildHomeScreen(engine::Screen& screen) {
-    using MW = MenuWidgets;
-    screen.setBackground(MW::kBackground);
+    using engine::TextAlign;
+    UiBuilder ui(screen);
+    screen.setBackground(Theme::kBackground);
     auto& controller = screen.createObject("Car_Select");
     auto& cs = controller.addComponent<Car_Select>();
 
@@ -67,33 +69,35 @@ void buildHomeScreen(engine::Screen& screen) {
     // than the whole header, it keeps its designed line.
     const float canvasWidth = screen.engine().ui().canvasSize().x;
     const float stripTop = kStripCentreY - kStripHeight * 0.5f;
-    const float touchRow = MW::touchSize(screen, 60.0f);
+    const float touchRow = ui.touchSize(60.0f);
     const bool rowFits = touchRow <= stripTop - 2.0f * kRowGap;
     const float rowHeight = rowFits ? touchRow : 60.0f;
     float rowTop = kHeaderTop;
     if (rowFits && rowTop + rowHeight > stripTop - kRowGap) rowTop = (stripTop - rowHeight) * 0.5f;
     const float rowMiddle = rowTop + rowHeight * 0.5f;
-    MW::label(screen, "title", nullptr, {0, 0}, {kEdge, rowMiddle}, {240, 60}, "Garage", 46,
-              MW::kText, true, {0, 0.5f});
-    cs.cash = &MW::label(screen, "cash", nullptr, {1, 0}, {-kEdge, rowMiddle}, {kCashWidth, 56}, "",
-                         38, MW::kGold, true, {1, 0.5f});
+    ui.label("title", nullptr, {{0, 0}, {kEdge, rowMiddle}, {240, 60}, {0, 0.5f}},
+             {46, Theme::kText, TextAlign::Left, true}, "Garage");
+    cs.cash = &ui.label("cash", nullptr, {{1, 0}, {-kEdge, rowMiddle}, {kCashWidth, 56}, {1, 0.5f}},
+                        {38, Theme::kGold, TextAlign::Right, true});
     constexpr float kMoreCashLeft = 300.0f;
     // Where a thumb-tall header would run into the strip, "+ $1000" stands on the bottom row
     // right of the race button, when there is room.
-    const float moreCashW = std::max(MW::touchSize(screen, 170.0f),
-                                     MW::boldTextWidth(screen, "+ $1000", 24) + kCaptionInsets);
+    const float moreCashW =
+        std::max(ui.touchSize(170.0f), ui.boldTextWidth("+ $1000", 24) + kCaptionInsets);
     const bool moreCashBelow =
         !rowFits && canvasWidth * 0.5f - kBottomRowSide - kItemGap - moreCashW >= kEdge;
-    auto& moreCash = moreCashBelow ? MW::button(screen, "Settings_Clicked", nullptr, {0.5f, 1},
-                                                {kBottomRowSide + kItemGap, -kBottomEdge},
-                                                {moreCashW, 60}, "+ $1000", 24, MW::kQuiet, {0, 1})
-                                   : MW::button(screen, "Settings_Clicked", nullptr, {0, 0},
-                                                {kMoreCashLeft, rowTop}, {170, 60}, "+ $1000", 24,
-                                                MW::kQuiet, {0, 0});
-    moreCash.onClick = [&cs] { cs.Settings_Clicked(); };
+    const UiPlacement moreCashAt =
+        moreCashBelow ? UiPlacement{{0.5f, 1},
+                                    {kBottomRowSide + kItemGap, -kBottomEdge},
+                                    {moreCashW, 60},
+                                    {0, 1}}
+                      : UiPlacement{{0, 0}, {kMoreCashLeft, rowTop}, {170, 60}, {0, 0}};
+    ui.button(
+        "Settings_Clicked", nullptr, moreCashAt, "+ $1000", [&cs] { cs.Settings_Clicked(); },
+        Theme::kQuiet, 24);
 
     // The car strip.
-    const MW::Strip strip = MW::strip(screen, nullptr, kStripCentreY, kStripHeight);
+    const UiBuilder::Strip strip = ui.strip(nullptr, kStripCentreY, kStripHeight);
     cs.scrollpanel = &strip.scroller->gameObject();
     cs.panel = strip.content;
     cs.center = strip.center;
@@ -103,76 +107,78 @@ void buildHomeScreen(engine::Screen& screen) {
     const float cardLine = std::max(40.0f, screen.engine().ui().readableTextSize(28) * 1.2f);
     for (int i = 0; i < Car_Select::carCount; ++i) {
         const std::string number = std::to_string(i + 1);
-        auto& card = MW::panel(screen, "Button_Car_" + number, &strip.content->gameObject(),
-                               {0.5f, 0.5f}, {i * kCardSpacing, 0}, kCardSize, MW::kCard);
+        auto& card = ui.plainPanel("Button_Car_" + number, &strip.content->gameObject(),
+                                   {{0.5f, 0.5f}, {i * kCardSpacing, 0}, kCardSize}, Theme::kCard);
         auto& object = card.gameObject();
         cs.bttn.push_back(&object.addComponent<engine::Button>());
         auto& lift = object.addComponent<StripCardLift>();
         lift.center = strip.center;
         lift.spacing = kCardSpacing;
-        lift.restColor = MW::kCard;
-        lift.liftedColor = MW::kCardLifted;
-        MW::label(screen, "Car_Name_" + number, &object, {0.5f, 0}, {0, 30}, {200, cardLine},
-                  "Car " + number, 28, MW::kInk, true);
-        MW::picture(screen, "Car_Picture_" + number, &object, "car_" + std::to_string(i),
-                    {0.5f, 0.5f}, {0, 2}, {96, 160});
+        lift.restColor = Theme::kCard;
+        lift.liftedColor = Theme::kCardLifted;
+        ui.label("Car_Name_" + number, &object, {{0.5f, 0}, {0, 30}, {200, cardLine}},
+                 {28, Theme::kInk, TextAlign::Center, true}, "Car " + number);
+        ui.image("Car_Picture_" + number, &object, {{0.5f, 0.5f}, {0, 2}, {96, 160}},
+                 "car_" + std::to_string(i));
         auto& view = object.addComponent<CarCardView>();
         view.controller = &cs;
         view.index = i;
-        view.price = &MW::label(screen, "Car_Price_" + number, &object, {0.5f, 1}, {0, -30},
-                                {200, cardLine}, "", 28, MW::kInk, true);
-        view.lockMark = &MW::picture(screen, "Car_Lock_" + number, &object, "lock", {1, 0},
-                                     {-30, 30}, {36, 36});
+        view.price =
+            &ui.label("Car_Price_" + number, &object, {{0.5f, 1}, {0, -30}, {200, cardLine}},
+                      {28, Theme::kInk, TextAlign::Center, true});
+        view.lockMark =
+            &ui.image("Car_Lock_" + number, &object, {{1, 0}, {-30, 30}, {36, 36}}, "lock");
     }
 
     // The centred car's figures, centred as a group with the buttons on any aspect.
-    auto& stats = MW::panel(screen, "stats", nullptr, {0.5f, 1}, {-kBottomRowSide, -kBottomEdge},
-                            {560, 214}, MW::kPanel, {0, 1});
+    auto& stats = ui.plainPanel("stats", nullptr,
+                                {{0.5f, 1}, {-kBottomRowSide, -kBottomEdge}, {560, 214}, {0, 1}},
+                                Theme::kPanel);
     stats.gameObject().addComponent<Car_Stats>();
     // Caption, bar and figure share the panel's width: where the least readable text is
     // larger than designed (a small phone), the bars give way to the texts.
-    const engine::UiSystem& ui = screen.engine().ui();
-    const float captionW = std::max(128.0f, MW::boldTextWidth(screen, "Handling", 24) + 8.0f);
-    const float figureW = std::max(90.0f, MW::boldTextWidth(screen, "00 / 00", 22) + 6.0f);
+    const float captionW = std::max(128.0f, ui.boldTextWidth("Handling", 24) + 8.0f);
+    const float figureW = std::max(90.0f, ui.boldTextWidth("00 / 00", 22) + 6.0f);
     const float barX = 20.0f + captionW + 4.0f;
     const float figureX = 560.0f - 18.0f - figureW;
     const float barW = figureX - 10.0f - barX;
-    const float rowH = std::max(34.0f, ui.readableTextSize(24) * 1.1f);
-    cs.slideleft =
-        &MW::rect(screen, "slideleft", &stats.gameObject(), {0, 0}, {barX, 0}, {barW, 4}, {0, 0});
+    const float rowH = std::max(34.0f, screen.engine().ui().readableTextSize(24) * 1.1f);
+    cs.slideleft = &UiBuilder::rectOf(
+        ui.group("slideleft", &stats.gameObject(), {{0, 0}, {barX, 0}, {barW, 4}, {0, 0}}));
     float rowY = 36.0f;
     for (const StatRow& row : kStatRows) {
-        MW::label(screen, std::string(row.name) + "_caption", &stats.gameObject(), {0, 0},
-                  {20, rowY}, {captionW, rowH}, row.caption, 24, MW::kMuted, true, {0, 0.5f});
-        cs.*row.bar = &MW::bar(screen, row.name, &stats.gameObject(), {barX, rowY}, barW, row.fill,
-                               {figureX, rowY}, {figureW, std::max(30.0f, rowH - 4.0f)});
+        ui.label(std::string(row.name) + "Caption", &stats.gameObject(),
+                 {{0, 0}, {20, rowY}, {captionW, rowH}, {0, 0.5f}},
+                 {24, Theme::kMuted, TextAlign::Left, true}, row.caption);
+        cs.*row.bar = &ui.barWithFigure(
+            row.name, &stats.gameObject(), {{0, 0}, {barX, rowY}, {barW, 26}, {0, 0.5f}}, row.fill,
+            {{0, 0}, {figureX, rowY}, {figureW, std::max(30.0f, rowH - 4.0f)}, {0, 0.5f}});
         rowY += 48.0f;
     }
 
-    auto& race = MW::button(screen, "raceButton", nullptr, {0.5f, 1},
-                            {kBottomRowSide, -kBottomEdge}, {300, 124}, "", 34, MW::kGo, {1, 1});
-    race.onClick = [&cs] { cs.start_race(); };
+    auto& race = ui.button(
+        "raceButton", nullptr, {{0.5f, 1}, {kBottomRowSide, -kBottomEdge}, {300, 124}, {1, 1}}, "",
+        [&cs] { cs.start_race(); }, Theme::kGo, 34);
     cs.raceButton = &race;
     race.gameObject().addComponent<PriceLook>().price = [&cs, &race]() -> std::optional<float> {
         const auto i = static_cast<std::size_t>(cs.current_car_index);
         if (race.gameObject().tag() != "Buy_Car" || i >= cs.cars.size()) return std::nullopt;
         return static_cast<float>(cs.cars[i].unlockcost);
     };
-    auto& upgrade = MW::button(screen, "upgradeButton", nullptr, {0.5f, 1}, {kBottomRowSide, -166},
-                               {300, 76}, "Upgrade", 30, MW::kAction, {1, 1});
-    upgrade.onClick = [&cs] { cs.open_Upgrade_Screen(); };
+    auto& upgrade = ui.button(
+        "upgradeButton", nullptr, {{0.5f, 1}, {kBottomRowSide, -166}, {300, 76}, {1, 1}}, "Upgrade",
+        [&cs] { cs.open_Upgrade_Screen(); }, Theme::kAction, 30);
     cs.upgradeButton = &upgrade;
 
     // The sound switch follows "+ $1000" on the header row; where it would meet the cash
     // (a 4:3 screen) it wraps under the title, and where neither line clears the strip (a
     // thumb's width is most of a small dense phone's header) it sits beside the figures.
-    const float switchWidth =
-        std::max(MW::touchSize(screen, 200.0f),
-                 std::max(MW::boldTextWidth(screen, SoundSwitch::caption(true), kSwitchText),
-                          MW::boldTextWidth(screen, SoundSwitch::caption(false), kSwitchText)) +
-                     kCaptionInsets);
-    const float switchHeight = MW::touchSize(screen, 54.0f);
-    const float rowLeft = kMoreCashLeft + MW::touchSize(screen, 170.0f) + kItemGap;
+    const float switchWidth = std::max(
+        ui.touchSize(200.0f), std::max(ui.boldTextWidth(SoundSwitch::caption(true), kSwitchText),
+                                       ui.boldTextWidth(SoundSwitch::caption(false), kSwitchText)) +
+                                  kCaptionInsets);
+    const float switchHeight = ui.touchSize(54.0f);
+    const float rowLeft = kMoreCashLeft + ui.touchSize(170.0f) + kItemGap;
     const float cashLeft = canvasWidth - kEdge - kCashWidth;
     const float underTitle = rowTop + rowHeight + kRowGap;
     engine::Vec2 anchor{0, 0}, position{rowLeft, rowMiddle}, pivot{0, 0.5f};
@@ -186,7 +192,7 @@ void buildHomeScreen(engine::Screen& screen) {
             pivot = {1, 1};
         }
     }
-    auto& sound = MW::button(screen, "soundToggle", nullptr, anchor, position, {switchWidth, 54.0f},
-                             "", kSwitchText, MW::kQuiet, pivot);
+    auto& sound = ui.button("soundToggle", nullptr, {anchor, position, {switchWidth, 54.0f}, pivot},
+                            "", {}, Theme::kQuiet, kSwitchText);
     ScreenSound::makeSwitch(sound);
 }

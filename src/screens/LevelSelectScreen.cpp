@@ -18,10 +18,11 @@
 #include "frontend/Level_Slide.h"
 #include "frontend/StripCardLift.h"
 #include "screens/CardInk.h"
-#include "screens/MenuWidgets.h"
 #include "screens/PriceLook.h"
 #include "screens/RaceScreen.h"
+#include "screens/Theme.h"
 #include "screens/TrackMap.h"
+#include "screens/UiBuilder.h"
 #include "screens/UnearnedStarCover.h"
 
 namespace {
@@ -29,7 +30,7 @@ namespace {
 constexpr float kCardSpacing = 330.0f;
 constexpr engine::Vec2 kCardSize{300.0f, 330.0f};
 
-using MW = MenuWidgets;
+using engine::TextAlign;
 
 // One track card. The controller finds its texts and pictures by their order in the
 // card's hierarchy: labels title, laps, best lap, best race, stars to unlock, next target;
@@ -45,26 +46,25 @@ struct CardLayout {
     float starsY = 50, lockY = -40;
 
     // The longest line the controller writes, at the least readable size.
-    static float longestLineWidth(const engine::Screen& screen) {
-        return MW::boldTextWidth(screen, "Fastest Track Time: 00:00:00", 18.0f) * (0.6f / 0.66f) +
-               40.0f;
+    static float longestLineWidth(const UiBuilder& ui) {
+        return ui.boldTextWidth("Fastest Track Time: 00:00:00", 18.0f) * (0.6f / 0.66f) + 40.0f;
     }
 
     // The designed card, widened where the least readable text is larger than designed.
-    static CardLayout designed(const engine::Screen& screen) {
+    static CardLayout designed(const UiBuilder& ui) {
         CardLayout c;
-        if (screen.engine().ui().readableTextSize(18.0f) <= 18.0f) return c;
-        c.size.x = std::max(kCardSize.x, longestLineWidth(screen));
+        if (ui.screen().engine().ui().readableTextSize(18.0f) <= 18.0f) return c;
+        c.size.x = std::max(kCardSize.x, longestLineWidth(ui));
         c.spacing = std::max(kCardSpacing, c.size.x * (1.0f + StripCardLift{}.grow * 0.5f) + 30.0f);
         return c;
     }
 
     // Every line one text high, the map title on top and the two targets at the foot.
-    static CardLayout stacked(const engine::Screen& screen, float height) {
+    static CardLayout stacked(const UiBuilder& ui, float height) {
         CardLayout c;
-        const float em = screen.engine().ui().readableTextSize(18.0f);
+        const float em = ui.screen().engine().ui().readableTextSize(18.0f);
         const float line = em * 1.3f;
-        const float width = std::max(kCardSize.x, longestLineWidth(screen));
+        const float width = std::max(kCardSize.x, longestLineWidth(ui));
         // The centre card grows and lifts: its neighbours keep clear of it.
         const StripCardLift lift;
         c.size = {width, (height * 0.5f - lift.lift - 4.0f) / (0.5f + lift.grow * 0.5f)};
@@ -88,63 +88,58 @@ struct CardLayout {
     }
 };
 
-engine::GameObject& trackCard(engine::Screen& screen, engine::GameObject& content, int index,
-                              Car_Select& cs, const std::string& mapTitle, const CardLayout& L) {
+engine::GameObject& trackCard(UiBuilder& ui, engine::GameObject& content, int index, Car_Select& cs,
+                              const std::string& mapTitle, const CardLayout& L) {
     const std::string number = std::to_string(index + 1);
-    auto& backdrop = MW::panel(screen, "Button_Level_" + number, &content, {0.5f, 0.5f},
-                               {index * L.spacing, 0}, L.size, MW::kCard);
+    auto& backdrop = ui.plainPanel("Button_Level_" + number, &content,
+                                   {{0.5f, 0.5f}, {index * L.spacing, 0}, L.size}, Theme::kCard);
     auto& card = backdrop.gameObject();
     auto& button = card.addComponent<engine::Button>();
     button.onClick = [&cs] { cs.Level_Clicked(); };
     const std::string id = "_" + number;
     // The map's own name heads every card, locked or not; the controller's texts follow.
     const float w = L.size.x - 30.0f;
-    MW::label(screen, "Level_Title" + id, &card, {0.5f, 0}, {0, L.titleY}, {w, L.titleH}, "", 22,
-              MW::kInk, true);
-    MW::label(screen, "Level_Laps" + id, &card, {0.5f, 0}, {0, L.lapsY}, {w, L.rowH}, "", 20,
-              MW::kInk);
-    MW::label(screen, "Level_Best_Lap" + id, &card, {0.5f, 0}, {0, L.bestLapY}, {w + 10, L.rowH},
-              "", 18, MW::kInk);
-    MW::label(screen, "Level_Best_Track" + id, &card, {0.5f, 0}, {0, L.bestTrackY},
-              {w + 10, L.rowH}, "", 18, MW::kInk);
+    ui.label("Level_Title" + id, &card, {{0.5f, 0}, {0, L.titleY}, {w, L.titleH}},
+             {22, Theme::kInk, TextAlign::Center, true});
+    ui.label("Level_Laps" + id, &card, {{0.5f, 0}, {0, L.lapsY}, {w, L.rowH}}, {20, Theme::kInk});
+    ui.label("Level_Best_Lap" + id, &card, {{0.5f, 0}, {0, L.bestLapY}, {w + 10, L.rowH}},
+             {18, Theme::kInk});
+    ui.label("Level_Best_Track" + id, &card, {{0.5f, 0}, {0, L.bestTrackY}, {w + 10, L.rowH}},
+             {18, Theme::kInk});
     // Written on cards still to unlock: dimmed while the stars are short, light once they
     // are enough, so its colour follows the card's.
-    auto& unlock = MW::label(screen, "Level_Unlock" + id, &card, {0.5f, 1}, {0, L.unlockY},
-                             {w + 10, L.wideRowH}, "", 26, MW::kText, true);
-    MW::label(screen, "Level_Next" + id, &card, {0.5f, 1}, {0, L.nextY}, {w + 10, L.wideRowH - 6},
-              "", 22, MW::kInk, true);
-    auto& map = MW::label(screen, "Level_Map" + id, &card, {0.5f, 0}, {0, L.mapY},
-                          {w + 10, L.wideRowH}, mapTitle, 28, MW::kInk, true);
+    auto& unlock =
+        ui.label("Level_Unlock" + id, &card, {{0.5f, 1}, {0, L.unlockY}, {w + 10, L.wideRowH}},
+                 {26, Theme::kText, TextAlign::Center, true});
+    ui.label("Level_Next" + id, &card, {{0.5f, 1}, {0, L.nextY}, {w + 10, L.wideRowH - 6}},
+             {22, Theme::kInk, TextAlign::Center, true});
+    auto& map = ui.label("Level_Map" + id, &card, {{0.5f, 0}, {0, L.mapY}, {w + 10, L.wideRowH}},
+                         {28, Theme::kInk, TextAlign::Center, true}, mapTitle);
     for (engine::Label* label : {&unlock, &map}) {
         auto& ink = label->gameObject().addComponent<CardInk>();
         ink.card = &button;
-        ink.onLight = MW::kInk;
-        ink.onDim = MW::kText;
+        ink.onLight = Theme::kInk;
+        ink.onDim = Theme::kText;
     }
     engine::Image* stars[3] = {};
     for (int s = 0; s < 3; ++s)
-        stars[s] = &MW::picture(screen, "Level_Star_" + std::to_string(s + 1) + id, &card,
-                                "star_full", {0.5f, 0.5f}, {(s - 1) * 64.0f, L.starsY}, {56, 56});
-    MW::picture(screen, "Level_Lock" + id, &card, "lock", {0.5f, 0.5f}, {0, L.lockY}, {96, 96});
+        stars[s] = &ui.image("Level_Star_" + std::to_string(s + 1) + id, &card,
+                             {{0.5f, 0.5f}, {(s - 1) * 64.0f, L.starsY}, {56, 56}}, "star_full");
+    ui.image("Level_Lock" + id, &card, {{0.5f, 0.5f}, {0, L.lockY}, {96, 96}}, "lock");
     // After the lock: the controller reads the card's pictures by their order.
     for (int s = 0; s < 3; ++s) {
-        auto& cover =
-            MW::picture(screen, "Level_Star_" + std::to_string(s + 1) + id + "_unearned", &card,
-                        "star_empty", {0.5f, 0.5f}, {(s - 1) * 64.0f, L.starsY}, {56, 56});
+        auto& cover = ui.image("Level_Star_" + std::to_string(s + 1) + id + "_unearned", &card,
+                               {{0.5f, 0.5f}, {(s - 1) * 64.0f, L.starsY}, {56, 56}}, "star_empty");
         cover.color.a = 0.0f;
         cover.gameObject().addComponent<UnearnedStarCover>().star = stars[s];
     }
     return card;
 }
 
-// The name a track's map gives itself; empty when its file cannot be read (the race screen
-// says why when it is chosen).
+// The name a track's map gives itself; empty when it cannot be read (the race screen says
+// why when it is chosen).
 std::string mapTitle(engine::Screen& screen, int level) {
-    try {
-        return loadTrackMap(screen.engine().files(), RaceScreen::trackFile(level)).title;
-    } catch (const std::exception&) {
-        return {};
-    }
+    return readTrackTitle(screen.engine().files(), RaceScreen::trackFile(level));
 }
 
 // The rules page, shown by sliding the strip aside.
@@ -164,13 +159,13 @@ std::string wrapped(const std::string& text, std::size_t columns) {
 
 // `left` and `right` are kept clear for the controls standing beside it; there the rules
 // wrap to keep their readable size.
-void helpPage(engine::Screen& screen, engine::GameObject& page, float left, float right) {
-    const engine::UiSystem& ui = screen.engine().ui();
+void helpPage(UiBuilder& ui, engine::GameObject& page, float left, float right) {
+    const engine::UiSystem& system = ui.screen().engine().ui();
     const bool between = left + right > 0.0f;
     // As wide as the screen allows: the longest rule then keeps its designed size.
-    const float room = ui.canvasSize().x - left - right;
+    const float room = system.canvasSize().x - left - right;
     const float width = between ? room : std::clamp(room - 80.0f, 860.0f, 1200.0f);
-    const float em = ui.readableTextSize(24);
+    const float em = system.readableTextSize(24);
     const auto columns = static_cast<std::size_t>((width - 80.0f) / (em * 0.6f));
     const char* rules[] = {
         "Race a track against the clock: beat its target times to earn stars.",
@@ -189,15 +184,17 @@ void helpPage(engine::Screen& screen, engine::GameObject& page, float left, floa
         height += between ? static_cast<float>(rows) * em * 1.2f + 8.0f : 56.0f;
     }
     height = between ? height : 400.0f;
-    auto& box =
-        MW::panel(screen, "help_panel", &page, {0.5f, 0.5f},
-                  {(left - right) * 0.5f, between ? 0.0f : 10.0f}, {width, height}, MW::kPanel);
+    auto& box = ui.plainPanel(
+        "help_panel", &page,
+        {{0.5f, 0.5f}, {(left - right) * 0.5f, between ? 0.0f : 10.0f}, {width, height}},
+        Theme::kPanel);
     float y = between ? 20.0f : 40.0f;
     for (const std::string& line : lines) {
         const auto rows = 1 + std::count(line.begin(), line.end(), '\n');
         const float h = between ? static_cast<float>(rows) * em * 1.2f : 40.0f;
-        MW::label(screen, "help_line", &box.gameObject(), {0, 0}, {40, y + h * 0.5f},
-                  {width - 80.0f, h}, line, 24, MW::kText, false, {0, 0.5f});
+        ui.label("help_line", &box.gameObject(),
+                 {{0, 0}, {40, y + h * 0.5f}, {width - 80.0f, h}, {0, 0.5f}},
+                 {24, Theme::kText, TextAlign::Left}, line);
         y += between ? h + 8.0f : 56.0f;
     }
 }
@@ -205,30 +202,29 @@ void helpPage(engine::Screen& screen, engine::GameObject& page, float left, floa
 }  // namespace
 
 void buildLevelSelectScreen(engine::Screen& screen) {
-    screen.setBackground(MW::kBackground);
+    UiBuilder ui(screen);
+    screen.setBackground(Theme::kBackground);
     const engine::Vec2 canvas = screen.engine().ui().canvasSize();
     auto& controller = screen.createObject("Car_Select");
     auto& cs = controller.addComponent<Car_Select>();
 
     // The two pages and the three points they slide between.
     auto& slide = controller.addComponent<Level_Slide>();
-    slide.right =
-        &MW::rect(screen, "slide_right", nullptr, {1.5f, 0.5f}, {0, 0}, {0, 0}).gameObject();
-    slide.center =
-        &MW::rect(screen, "slide_center", nullptr, {0.5f, 0.5f}, {0, 0}, {0, 0}).gameObject();
-    slide.left =
-        &MW::rect(screen, "slide_left", nullptr, {-0.5f, 0.5f}, {0, 0}, {0, 0}).gameObject();
-    auto& tracksPage = MW::rect(screen, "obj1", nullptr, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    slide.right = &ui.group("slide_right", nullptr, {{1.5f, 0.5f}, {0, 0}, {0, 0}});
+    slide.center = &ui.group("slide_center", nullptr, {{0.5f, 0.5f}, {0, 0}, {0, 0}});
+    slide.left = &ui.group("slide_left", nullptr, {{-0.5f, 0.5f}, {0, 0}, {0, 0}});
+    auto& tracksPage = UiBuilder::rectOf(ui.group("obj1", nullptr, {{0.5f, 0.5f}, {0, 0}, {0, 0}}));
     tracksPage.stretch({0, 0}, {1, 1});
-    auto& helpPageRect = MW::rect(screen, "obj2", nullptr, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto& helpPageRect =
+        UiBuilder::rectOf(ui.group("obj2", nullptr, {{0.5f, 0.5f}, {0, 0}, {0, 0}}));
     helpPageRect.stretch({0, 0}, {1, 1});
     helpPageRect.anchoredPosition.x = canvas.x;
     slide.obj1 = &tracksPage.gameObject();
     slide.obj2 = &helpPageRect.gameObject();
 
     // Sizes as drawn on this display: buttons grow to a thumb's width on a dense one.
-    const engine::UiSystem& ui = screen.engine().ui();
-    const float touch = ui.millimetresToCanvas(MW::kTouchMm);
+    const engine::UiSystem& system = screen.engine().ui();
+    const float touch = system.millimetresToCanvas(Theme::kTouchMm);
     const float headerH = std::max(60.0f, touch);
     const float starsRight = 32.0f + std::max(100.0f, touch) + 12.0f;
     // The page tabs: in the header's middle where it is wide enough, else a row below it.
@@ -243,19 +239,19 @@ void buildLevelSelectScreen(engine::Screen& screen) {
     // the strip takes the height between.
     const bool sideColumns = touch > 100.0f;
     const float margin = 22.0f, gap = 12.0f;
-    const float leftW = std::max({touch, MW::boldTextWidth(screen, "< Garage", 26) + 30.0f,
-                                  MW::boldTextWidth(screen, "How to", 24) + 30.0f});
+    const float leftW = std::max(
+        {touch, ui.boldTextWidth("< Garage", 26) + 30.0f, ui.boldTextWidth("How to", 24) + 30.0f});
     // As wide as Race's longest caption ("Unlock" over a price).
-    const float rightW = std::max(touch, MW::boldTextWidth(screen, "$00000", 36) + 40.0f);
+    const float rightW = std::max(touch, ui.boldTextWidth("$00000", 36) + 40.0f);
     const float stripTop = margin;
     // The strip's centre marker hangs below it.
     const float stripBottom = canvas.y - 40.0f;
-    const MW::Strip strip = sideColumns
-                                ? MW::strip(screen, &tracksPage.gameObject(),
-                                            (stripTop + stripBottom) * 0.5f, stripBottom - stripTop)
-                                : MW::strip(screen, &tracksPage.gameObject(), 345.0f, 360.0f);
-    const CardLayout cardLayout = sideColumns ? CardLayout::stacked(screen, stripBottom - stripTop)
-                                              : CardLayout::designed(screen);
+    const UiBuilder::Strip strip =
+        sideColumns ? ui.strip(&tracksPage.gameObject(), (stripTop + stripBottom) * 0.5f,
+                               stripBottom - stripTop)
+                    : ui.strip(&tracksPage.gameObject(), 345.0f, 360.0f);
+    const CardLayout cardLayout =
+        sideColumns ? CardLayout::stacked(ui, stripBottom - stripTop) : CardLayout::designed(ui);
     if (sideColumns) {
         auto* area = strip.scroller->gameObject().getComponent<engine::RectTransform>();
         const float left = margin + leftW + gap, right = margin + rightW + gap;
@@ -263,58 +259,67 @@ void buildLevelSelectScreen(engine::Screen& screen) {
         area->anchoredPosition.x = (left - right) * 0.5f;
     }
     cs.scrollpanel = &strip.scroller->gameObject();
+    slide.stripArea = strip.scroller->gameObject().getComponent<engine::RectTransform>();
+    slide.stripContent = strip.content;
     cs.panel = strip.content;
     cs.center = strip.center;
     strip.scroller->onDragBegin = [&cs] { cs.StartDrag(); };
     strip.scroller->onDragEnd = [&cs] { cs.EndDrag(); };
     for (int i = 0; i < Car_Select::levelCount; ++i) {
-        auto& card = trackCard(screen, strip.content->gameObject(), i, cs, mapTitle(screen, i + 1),
-                               cardLayout);
+        auto& card =
+            trackCard(ui, strip.content->gameObject(), i, cs, mapTitle(screen, i + 1), cardLayout);
         cs.bttn.push_back(card.getComponent<engine::Button>());
         auto& lift = card.addComponent<StripCardLift>();
         lift.center = strip.center;
         lift.spacing = cardLayout.spacing;
-        lift.restColor = MW::kCard;
-        lift.liftedColor = MW::kCardLifted;
+        lift.restColor = Theme::kCard;
+        lift.liftedColor = Theme::kCardLifted;
     }
     // This screen's design supplies the strip's distance tables, one entry per card.
     cs.distance.assign(cs.bttn.size(), 0.0f);
     cs.distReposition.assign(cs.bttn.size(), 0.0f);
     if (sideColumns)
-        helpPage(screen, helpPageRect.gameObject(), margin + leftW + gap, margin + rightW + gap);
+        helpPage(ui, helpPageRect.gameObject(), margin + leftW + gap, margin + rightW + gap);
     else
-        helpPage(screen, helpPageRect.gameObject(), 0.0f, 0.0f);
+        helpPage(ui, helpPageRect.gameObject(), 0.0f, 0.0f);
 
     // Header: back, title, the two page tabs, the star total and a star for testing.
     // Beside the strip on a small phone: back and the tabs on the left, the title, the star
     // total, "+1" and Race on the right.
     const float rightX = canvas.x - margin - rightW;
     const engine::Vec2 backAt = sideColumns ? engine::Vec2{margin, margin} : engine::Vec2{32, 22};
-    auto& back = MW::button(screen, "backClicked", nullptr, {0, 0}, backAt,
-                            {sideColumns ? leftW : 180.0f, 60}, "< Garage", 26, MW::kQuiet, {0, 0});
-    back.onClick = [&cs] { cs.backClicked(); };
-    const float titleH = ui.readableTextSize(44) * 1.3f;
-    MW::label(screen, "title", nullptr, {0, 0},
+    ui.button(
+        "backClicked", nullptr, {{0, 0}, backAt, {sideColumns ? leftW : 180.0f, 60}, {0, 0}},
+        "< Garage", [&cs] { cs.backClicked(); }, Theme::kQuiet, 26);
+    const float titleH = system.readableTextSize(44) * 1.3f;
+    ui.label("title", nullptr,
+             {{0, 0},
               sideColumns ? engine::Vec2{rightX, margin} : engine::Vec2{232, 22},
-              {sideColumns ? rightW : 200.0f, sideColumns ? titleH : 60.0f}, "Tracks", 44,
-              MW::kText, true, {0, 0});
+              {sideColumns ? rightW : 200.0f, sideColumns ? titleH : 60.0f},
+              {0, 0}},
+             {44, Theme::kText, TextAlign::Left, true}, "Tracks");
     const float starsY = sideColumns ? margin + titleH + 8.0f : 22.0f;
-    const float starsH = sideColumns ? ui.readableTextSize(40) * 1.3f : 60.0f;
+    const float starsH = sideColumns ? system.readableTextSize(40) * 1.3f : 60.0f;
     const float plusY = starsY + starsH + gap;
-    auto& moreStars = MW::button(screen, "up_stars", nullptr, {1, 0},
-                                 {-(sideColumns ? margin : 32.0f), sideColumns ? plusY : 22.0f},
-                                 {sideColumns ? rightW : 100.0f, 60}, "+1", 28, MW::kQuiet, {1, 0});
-    moreStars.onClick = [&cs] { cs.up_stars(); };
+    ui.button(
+        "up_stars", nullptr,
+        {{1, 0},
+         {-(sideColumns ? margin : 32.0f), sideColumns ? plusY : 22.0f},
+         {sideColumns ? rightW : 100.0f, 60},
+         {1, 0}},
+        "+1", [&cs] { cs.up_stars(); }, Theme::kQuiet, 28);
     // The star total right-aligned just left of "+1" (above it in a column), its star before it.
     const float totalRight = sideColumns ? margin : starsRight;
-    cs.Starstxt =
-        &MW::label(screen, "Starstxt", nullptr, {1, 0}, {-totalRight, starsY},
-                   {sideColumns ? rightW - 70.0f : 96.0f, starsH}, "", 40, MW::kGold, true, {1, 0});
-    MW::picture(screen, "stars_icon", nullptr, "star_full", {1, 0},
-                sideColumns ? engine::Vec2{-(canvas.x - rightX - 30.0f), starsY + starsH * 0.5f}
-                            : engine::Vec2{-(starsRight + 96 + 30), 52},
-                {52, 52})
-        .color = {1.0f, 0.92156863f, 0.015686275f, 1.0f};
+    cs.Starstxt = &ui.label(
+        "Starstxt", nullptr,
+        {{1, 0}, {-totalRight, starsY}, {sideColumns ? rightW - 70.0f : 96.0f, starsH}, {1, 0}},
+        {40, Theme::kGold, TextAlign::Right, true});
+    ui.image("stars_icon", nullptr,
+             {{1, 0},
+              sideColumns ? engine::Vec2{-(canvas.x - rightX - 30.0f), starsY + starsH * 0.5f}
+                          : engine::Vec2{-(starsRight + 96 + 30), 52},
+              {52, 52}},
+             "star_full", Theme::kStarEarned);
 
     const float tabY = tabsInHeader ? 22.0f + headerH * 0.5f
                                     : 22.0f + headerH + 8.0f + std::max(52.0f, touch) * 0.5f;
@@ -328,21 +333,22 @@ void buildLevelSelectScreen(engine::Screen& screen) {
                                        : engine::Vec2{tabX, tabY};
     const engine::Vec2 tabAnchor = sideColumns ? engine::Vec2{0, 0} : engine::Vec2{0.5f, 0};
     const engine::Vec2 tabSize = sideColumns ? engine::Vec2{leftW, 52} : engine::Vec2{190, 52};
-    auto& tracksTab = MW::button(screen, "btright", nullptr, tabAnchor, tracksTabAt, tabSize,
-                                 "Tracks", 24, MW::kAction);
-    tracksTab.onClick = [&slide] { slide.right_click(); };
-    slide.btright = &tracksTab;
-    auto& helpTab = MW::button(screen, "btleft", nullptr, tabAnchor, helpTabAt, tabSize,
-                               sideColumns ? "How to\nplay" : "How to play", 24, MW::kAction);
-    helpTab.onClick = [&slide] { slide.left_click(); };
-    slide.btleft = &helpTab;
+    slide.btright = &ui.button(
+        "btright", nullptr, {tabAnchor, tracksTabAt, tabSize}, "Tracks",
+        [&slide] { slide.right_click(); }, Theme::kAction, 24);
+    slide.btleft = &ui.button(
+        "btleft", nullptr, {tabAnchor, helpTabAt, tabSize},
+        sideColumns ? "How to\nplay" : "How to play", [&slide] { slide.left_click(); },
+        Theme::kAction, 24);
 
-    auto& race = MW::button(screen, "raceButton", nullptr,
-                            sideColumns ? engine::Vec2{1, 1} : engine::Vec2{0.5f, 1},
-                            {sideColumns ? -margin : 0.0f, sideColumns ? -margin : -28.0f},
-                            {sideColumns ? rightW : 320.0f, 110}, "Race", 36, MW::kGo,
-                            sideColumns ? engine::Vec2{1, 1} : engine::Vec2{0.5f, 1});
-    race.onClick = [&cs] { cs.start_race(); };
+    const engine::Vec2 raceCorner = sideColumns ? engine::Vec2{1, 1} : engine::Vec2{0.5f, 1};
+    auto& race = ui.button(
+        "raceButton", nullptr,
+        {raceCorner,
+         {sideColumns ? -margin : 0.0f, sideColumns ? -margin : -28.0f},
+         {sideColumns ? rightW : 320.0f, 110},
+         raceCorner},
+        "Race", [&cs] { cs.start_race(); }, Theme::kGo, 36);
     cs.raceButton = &race;
     race.gameObject().addComponent<PriceLook>().price = [&cs, &race]() -> std::optional<float> {
         const auto i = static_cast<std::size_t>(cs.current_level_index);

@@ -6,7 +6,6 @@
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "screens/Theme.h"
@@ -19,7 +18,6 @@ namespace {
 constexpr float kRowHeight = 80.0f;
 constexpr float kButtonWidth = 250.0f;
 constexpr float kColumnGap = 14.0f;
-constexpr float kTouchMm = 9.0f;
 constexpr float kCaptionSize = 26.0f;
 constexpr engine::Color kSwitchColor = Theme::kQuiet;
 
@@ -28,8 +26,8 @@ constexpr engine::Color kSwitchColor = Theme::kQuiet;
 namespace {
 
 float switchWidth(const engine::UiSystem& ui) {
-    return std::max(
-        {kButtonWidth, ui.millimetresToCanvas(kTouchMm), ui.readableTextSize(kCaptionSize) * 7.0f});
+    return std::max({kButtonWidth, ui.millimetresToCanvas(Theme::kTouchMm),
+                     ui.readableTextSize(kCaptionSize) * 7.0f});
 }
 
 }  // namespace
@@ -39,7 +37,7 @@ float PauseExtras::groupWidth(const engine::UiSystem& ui) {
 }
 
 float PauseExtras::switchHeight(const engine::UiSystem& ui) {
-    return std::max(kRowHeight, ui.millimetresToCanvas(kTouchMm));
+    return std::max(kRowHeight, ui.millimetresToCanvas(Theme::kTouchMm));
 }
 
 engine::Button* PauseExtras::addButton(engine::Screen& screen, std::string name, int slot,
@@ -52,10 +50,7 @@ engine::Button* PauseExtras::addButton(engine::Screen& screen, std::string name,
     const float width = switchWidth(system);
     const float height = UiBuilder::rectOf(*row).sizeDelta.y;
     const float x = slot == 0 ? 0.0f : width + kColumnGap;
-    engine::Button& button =
-        ui.button(std::move(name), row, {{0.0f, 0.0f}, {x, 0.0f}, {width, height}, {0.0f, 0.0f}},
-                  std::move(text), nullptr, kSwitchColor);
-    if (auto* caption = button.gameObject().getComponentInChildren<engine::Label>())
-        caption->fontSize = system.readableTextSize(kCaptionSize);
-    return &button;
+    return &ui.button(std::move(name), row,
+                      {{0.0f, 0.0f}, {x, 0.0f}, {width, height}, {0.0f, 0.0f}}, std::move(text),
+                      nullptr, kSwitchColor, kCaptionSize);
 }

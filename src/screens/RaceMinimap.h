@@ -7,9 +7,10 @@ class Screen;
 
 struct TrackLayout;
 
-// The "Minimap": a small square map hung under the lap card in the top left, so it stays
-// clear of the HUD cards and of the pedals on every window shape. Call after the HUD and
-// the ghost exist.
+// The "Minimap": a small square map hung under the lap card in the top left (under the
+// pause button where a small phone's tall lap card leaves no room above the pedals), so it
+// stays clear of the HUD cards and of the pedals on every window shape. Call after the HUD
+// and the ghost exist.
 struct RaceMinimap {
     static void build(engine::Screen& screen, engine::GameObject& car, const TrackLayout& track);
 };

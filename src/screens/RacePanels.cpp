@@ -14,6 +14,7 @@
 #include "engine/ui/UiSystem.h"
 #include "race/CarController.h"
 #include "screens/PauseExtras.h"
+#include "screens/TextWidth.h"
 #include "screens/Theme.h"
 #include "screens/UiBuilder.h"
 #include "screens/UnearnedStarCover.h"
@@ -39,8 +40,9 @@ constexpr Color kGreenButton = Theme::kGo;
 constexpr Color kGoldButton = Theme::kReward;
 constexpr Color kWreckRed = Theme::kWarningRed;
 
-constexpr float kGap = 14.0f;    // between buttons
-constexpr float kMargin = 8.0f;  // between a card and the screen's edge
+constexpr float kGap = 14.0f;           // between buttons
+constexpr float kMargin = 8.0f;         // between a card and the screen's edge
+constexpr float kCaptionInset = 12.0f;  // a button's caption keeps this clear of its edges
 
 UiTextStyle centred(float size, Color color = kWhite, bool bold = false) {
     return {size, color, TextAlign::Center, bold};
@@ -72,6 +74,10 @@ struct Metrics {
     // A box that holds `lines` lines of text of that designed size.
     float textBox(float designed, float lines = 1.0f) const {
         return text(designed) * kLineHeight * lines;
+    }
+    // The width the widest line of `text` takes at that designed size, made readable.
+    float lineWidth(const std::string& text, float designed, bool bold = false) const {
+        return widestLineWidth(text, this->text(designed), bold);
     }
     float height() const { return ui.canvasSize().y; }
     float width() const { return ui.canvasSize().x; }
@@ -184,14 +190,21 @@ void buildFinish(UiBuilder& ui, CarController& c) {
         return 2.0f * kPad + infoHeight(stars, false) + 6.0f + doubleH + 14.0f + leave.y;
     };
     if (oneColumn(starSize) > room) starSize = std::clamp(room - oneColumn(0.0f), 40.0f, 88.0f);
-    // Side by side: the five buttons in two rows of three beside the figures.
+    // Side by side: the five buttons in two rows of three beside the figures, as wide as
+    // designed where the summary's longest line leaves room, else down to their captions.
     const bool sideBySide = oneColumn(starSize) > room;
-    const Vec2 slot{std::max(220.0f, leave.y + 70.0f), leave.y};
+    const float sideRoom = m.width() - 2.0f * kMargin - 2.0f * kPad - 30.0f;
+    const float summaryW = std::max(480.0f, m.lineWidth("Race Completed in: 00:00:00", 22.0f));
+    const float captionsW =
+        std::max(m.lineWidth("Upgrade", 29.0f, true), m.lineWidth("Double", 26.0f, true)) +
+        kCaptionInset;
+    const float fitSlot = (sideRoom - summaryW - 2.0f * kGap) / 3.0f;
+    const Vec2 slot{
+        std::max({leave.y, captionsW, std::min(fitSlot, std::max(220.0f, leave.y + 70.0f))}),
+        leave.y};
     const float buttonsW = sideBySide ? rowWidth(3, slot.x) : rowWidth(4, leave.x);
     const float infoW =
-        sideBySide ? std::clamp(m.width() - 2.0f * kMargin - 2.0f * kPad - 30.0f - buttonsW, 480.0f,
-                                700.0f)
-                   : 700.0f;
+        sideBySide ? std::clamp(sideRoom - buttonsW, 480.0f, std::max(700.0f, summaryW)) : 700.0f;
     float cardH = oneColumn(starSize);
     if (sideBySide) {
         const float buttonsH = 2.0f * slot.y + kGap;
@@ -259,9 +272,12 @@ void buildFinish(UiBuilder& ui, CarController& c) {
     if (sideBySide) {
         buttonsX = size.x * 0.5f - kPad - buttonsW;
         y = kPad + (cardH - 2.0f * kPad - (2.0f * slot.y + kGap)) * 0.5f;
+        // Three lines where "Drift Cash" is wider than a narrowed button.
+        const bool narrow = m.lineWidth("Drift Cash", 26.0f, true) + kCaptionInset > slot.x;
         c.doubleButton = &ui.button(
             "doubleButton", panel, {kTopLeft, {size.x * 0.5f + buttonsX, y}, slot, kTopLeft},
-            "Double\nDrift Cash", [&c] { c.DoublePointsClicked(); }, kGoldButton);
+            narrow ? "Double\nDrift\nCash" : "Double\nDrift Cash",
+            [&c] { c.DoublePointsClicked(); }, kGoldButton);
         captionSize(*c.doubleButton, 26.0f);
         leaveButtons(ui, c, panel, size.x * 0.5f + buttonsX, y, 3, slot, 29.0f, 1);
     } else {
@@ -304,16 +320,20 @@ void buildWreck(UiBuilder& ui, CarController& c) {
     GameObject& layer = ui.modalBackdrop("crashPanel", nullptr, kWreckDim).gameObject();
     const float titleH = std::max(70.0f, m.textBox(56.0f));
     const float messageH = std::max(60.0f, m.textBox(24.0f, 3.0f));
+    const char* message =
+        "Your car took too much damage.\nRace again, or raise its Damage\nin the upgrade shop "
+        "to take more.";
+    // The card is as wide as the message's longest line at its readable size.
+    const float messageW = std::max(560.0f, m.lineWidth(message, 24.0f));
     float top = 0.0f, width = 0.0f;
     const float y = 34.0f + titleH + 6.0f;
     GameObject* panel =
-        choiceCard(ui, c, layer, "crashCard", 600.0f, y, messageH + 22.0f, top, width);
+        choiceCard(ui, c, layer, "crashCard", 600.0f, y, messageH + 22.0f, top, width, messageW);
     ui.label("crashTitle", panel, {kTop, {0.0f, 34.0f}, {width, titleH}, kTop},
              centred(56.0f, kWreckRed, true), "Wrecked!");
-    ui.label("crashMessage", panel, {kTop, {0.0f, top}, {std::max(width, 560.0f), messageH}, kTop},
-             centred(24.0f, kSoft),
-             "Your car took too much damage.\nRace again, or raise its Damage\nin the upgrade shop "
-             "to take more.");
+    ui.label("crashMessage", panel,
+             {kTop, {0.0f, top}, {std::max(width, messageW), messageH}, kTop},
+             centred(24.0f, kSoft), message);
     c.crashPanel = &layer;
 }
 

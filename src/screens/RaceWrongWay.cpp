@@ -22,6 +22,6 @@ void RaceWrongWay::build(engine::Screen& screen, engine::GameObject& car,
         {58.0f, kWarningRed, engine::TextAlign::Center, true}, "Wrong way!");
     label.gameObject().setActive(false);
     auto& watch = car.addComponent<WrongWayWatch>();
-    watch.racingLine = track.racingLine;
+    watch.setRacingLine(track.racingLine);
     watch.label = &label;
 }

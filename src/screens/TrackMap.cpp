@@ -645,6 +645,97 @@ TrackMap parseTrackMap(std::string_view text, const std::string& file) {
     return readTrackMap(std::string(text), file);
 }
 
+namespace {
+
+std::size_t skipSpace(std::string_view t, std::size_t i) {
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\n' || t[i] == '\r' || t[i] == '\t')) ++i;
+    return i;
+}
+
+// The end of the string that opens at `i`, or npos.
+std::size_t skipString(std::string_view t, std::size_t i) {
+    for (++i; i < t.size(); ++i) {
+        if (t[i] == '\\')
+            ++i;
+        else if (t[i] == '"')
+            return i + 1;
+    }
+    return std::string_view::npos;
+}
+
+// The end of the value at `i` (strings and nesting followed, nothing else checked), or npos.
+std::size_t skipValue(std::string_view t, std::size_t i) {
+    if (i >= t.size()) return std::string_view::npos;
+    if (t[i] == '"') return skipString(t, i);
+    if (t[i] != '{' && t[i] != '[') {
+        while (i < t.size() && t[i] != ',' && t[i] != '}' && t[i] != ']' && t[i] != ' ' &&
+               t[i] != '\n' && t[i] != '\r' && t[i] != '\t')
+            ++i;
+        return i;
+    }
+    int depth = 0;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '"') {
+            i = skipString(t, i);
+            if (i == std::string_view::npos) return i;
+            --i;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == '}' || c == ']') && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The text of the top-level member `name` (the last, as JsonValue::find takes it), skimmed
+// over the rest; nothing when the top level cannot be followed.
+std::optional<std::string_view> topLevelMember(std::string_view t, std::string_view name) {
+    std::size_t i = skipSpace(t, 0);
+    if (i >= t.size() || t[i] != '{') return std::nullopt;
+    std::optional<std::string_view> found;
+    i = skipSpace(t, i + 1);
+    while (i < t.size() && t[i] == '"') {
+        const std::size_t keyEnd = skipString(t, i);
+        if (keyEnd == std::string_view::npos) return std::nullopt;
+        const std::string_view key = t.substr(i + 1, keyEnd - i - 2);
+        // A name written with escapes is left to the full reader.
+        if (key.find('\\') != std::string_view::npos) return std::nullopt;
+        i = skipSpace(t, keyEnd);
+        if (i >= t.size() || t[i] != ':') return std::nullopt;
+        const std::size_t valueStart = skipSpace(t, i + 1);
+        const std::size_t valueEnd = skipValue(t, valueStart);
+        if (valueEnd == std::string_view::npos) return std::nullopt;
+        if (key == name) found = t.substr(valueStart, valueEnd - valueStart);
+        i = skipSpace(t, valueEnd);
+        if (i < t.size() && t[i] == ',') i = skipSpace(t, i + 1);
+    }
+    return found;
+}
+
+}  // namespace
+
+std::string readTrackTitle(engine::FileSystem& files, const std::string& file) {
+    std::string error;
+    const auto text = files.readFile(file, error);
+    if (!text) return {};
+    const auto properties = topLevelMember(*text, "properties");
+    if (!properties) return {};
+    auto tree = JsonTree::parse(std::string(*properties), error);
+    if (!tree || !tree->root().isArray()) return {};
+    const JsonValue list = tree->root();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const JsonValue p = list[i];
+        if (!p.isObject() || !p.find("name").isString() || p.find("name").string() != "title" ||
+            !p.find("value").exists())
+            continue;
+        const JsonValue value = p.find("value");
+        return value.isString() ? std::string(value.string()) : std::string();
+    }
+    return {};
+}
+
 TrackMap loadTrackMap(engine::FileSystem& files, const std::string& file) {
     std::string error;
     auto text = files.readFile(file, error);

@@ -98,6 +98,10 @@ TrackMap parseTrackMap(std::string_view json, const std::string& file);
 // Reads `file` (relative to the asset root) and parses it; a missing file throws the same
 // way.
 TrackMap loadTrackMap(engine::FileSystem& files, const std::string& file);
+// The map's "title" property alone, read without building or checking the rest of the map
+// (the track select shows every track's); empty when the file or its properties cannot be
+// read. A map that is broken elsewhere still names itself: its race screen says what is wrong.
+std::string readTrackTitle(engine::FileSystem& files, const std::string& file);
 
 // Plane geometry the loader, the builder and the checker share.
 namespace trackgeom {

@@ -1,5 +1,7 @@
 #include "screens/UiBuilder.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
@@ -7,14 +9,21 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scroller.h"
 #include "engine/ui/UiSystem.h"
+#include "frontend/BarFigure.h"
 
-namespace {
+float UiBuilder::touchSize(float designed) const {
+    return std::max(designed, screen_.engine().ui().millimetresToCanvas(Theme::kTouchMm));
+}
 
-constexpr float kPanelCorner = 18.0f;
-constexpr float kButtonCorner = 14.0f;
-
-}  // namespace
+float UiBuilder::boldTextWidth(const std::string& text, float fontSize) const {
+    constexpr float kBoldAdvancePerEm = 0.66f;
+    float glyphs = 0.0f;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) glyphs += 1.0f;
+    return glyphs * screen_.engine().ui().readableTextSize(fontSize) * kBoldAdvancePerEm;
+}
 
 engine::GameObject& UiBuilder::rectObject(std::string name, engine::GameObject* parent,
                                           const UiPlacement& at) {
@@ -37,8 +46,17 @@ engine::Image& UiBuilder::panel(std::string name, engine::GameObject* parent, co
     auto& image = rectObject(std::move(name), parent, at).addComponent<engine::Image>();
     image.sprite = "panel";
     image.color = color;
-    image.cornerRadius = kPanelCorner;
+    image.cornerRadius = Theme::kPanelCorner;
     image.preserveAspect = false;  // a nine-slice style backdrop fills its rectangle
+    return image;
+}
+
+engine::Image& UiBuilder::plainPanel(std::string name, engine::GameObject* parent,
+                                     const UiPlacement& at, engine::Color color) {
+    auto& image = rectObject(std::move(name), parent, at).addComponent<engine::Image>();
+    image.color = color;
+    image.cornerRadius = Theme::kPanelCorner;
+    image.preserveAspect = false;
     return image;
 }
 
@@ -78,20 +96,24 @@ engine::Image& UiBuilder::image(std::string name, engine::GameObject* parent, co
 
 engine::Button& UiBuilder::button(std::string name, engine::GameObject* parent,
                                   const UiPlacement& at, std::string text,
-                                  std::function<void()> onClick, engine::Color color) {
+                                  std::function<void()> onClick, engine::Color color,
+                                  float textSize) {
     const std::string labelName = name + "Text";
     engine::GameObject& object = rectObject(std::move(name), parent, at);
+    rectOf(object).minPhysicalMm = Theme::kTouchMm;
     auto& backdrop = object.addComponent<engine::Image>();
     backdrop.sprite = "button";
     backdrop.color = color;
-    backdrop.cornerRadius = kButtonCorner;
+    backdrop.cornerRadius = Theme::kButtonCorner;
     backdrop.preserveAspect = false;
     auto& button = object.addComponent<engine::Button>();
     button.onClick = std::move(onClick);
     engine::GameObject& caption = rectObject(labelName, &object, {});
     rectOf(caption).stretch({0.0f, 0.0f}, {1.0f, 1.0f}, 6.0f);
     auto& label = caption.addComponent<engine::Label>();
-    label.fontSize = screen_.engine().ui().readableTextSize(at.size.y * 0.38f);
+    label.fontSize =
+        screen_.engine().ui().readableTextSize(textSize > 0.0f ? textSize : at.size.y * 0.38f);
+    label.color = Theme::kText;
     label.bold = true;
     label.setText(std::move(text));
     return button;
@@ -99,4 +121,31 @@ engine::Button& UiBuilder::button(std::string name, engine::GameObject* parent,
 
 engine::Bar& UiBuilder::bar(std::string name, engine::GameObject* parent, const UiPlacement& at) {
     return rectObject(std::move(name), parent, at).addComponent<engine::Bar>();
+}
+
+engine::Bar& UiBuilder::barWithFigure(std::string name, engine::GameObject* parent,
+                                      const UiPlacement& at, engine::Color fill,
+                                      const UiPlacement& figureAt) {
+    const std::string figureName = name + "Figure";
+    engine::Bar& b = bar(std::move(name), parent, at);
+    b.fillColor = fill;
+    // Designed at the largest limit of any car: the garage sets a car's figures before its
+    // limits, so a smaller designed maximum would clip the first frame's figures.
+    b.setMaxValue(100.0f);
+    engine::Label& figure =
+        label(figureName, parent, figureAt, {22.0f, Theme::kText, engine::TextAlign::Left, true});
+    figure.gameObject().addComponent<BarFigure>().bar = &b;
+    return b;
+}
+
+UiBuilder::Strip UiBuilder::strip(engine::GameObject* parent, float centreY, float height) {
+    engine::GameObject& area =
+        group("scrollpanel", parent, {{0.5f, 0.0f}, {0, centreY}, {0, height}});
+    rectOf(area).anchorMin = {0.0f, 0.0f};
+    rectOf(area).anchorMax = {1.0f, 0.0f};
+    auto& scroller = area.addComponent<engine::Scroller>();
+    engine::Image& marker = image("center", &area, {{0.5f, 1.0f}, {0, 18}, {56, 32}}, "marker");
+    engine::GameObject& content = group("panel", &area, {{0.5f, 0.5f}, {0, 0}, {0, 0}});
+    scroller.content = &rectOf(content);
+    return {&scroller, &rectOf(content), &rectOf(marker.gameObject())};
 }

@@ -63,6 +63,18 @@ std::string SaveEncoding::generalFloatText(float value) {
     return generalText(value, 7);
 }
 
+std::size_t SaveEncoding::writeGeneralFloatText(char* out, std::size_t room, float value) {
+    // A whole number below 10^7 is its digits (the clocks' fields, every frame); -0 keeps
+    // its sign, as to_chars writes it.
+    if (value >= 0.0f && value < 1e7f && !std::signbit(value) && room >= 8) {
+        const auto whole = static_cast<std::int32_t>(value);
+        if (static_cast<float>(whole) == value)
+            return static_cast<std::size_t>(std::to_chars(out, out + room, whole).ptr - out);
+    }
+    auto result = std::to_chars(out, out + room, value, std::chars_format::general, 7);
+    return result.ec == std::errc() ? static_cast<std::size_t>(result.ptr - out) : 0;
+}
+
 float SaveEncoding::parseFloat(std::string_view text, float fallback) {
     return tryParseFloat(text).value_or(fallback);
 }

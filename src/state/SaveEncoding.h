@@ -27,6 +27,8 @@ class SaveEncoding {
     // General float text: up to 7 significant digits, like "%.7g", without the locale:
     // a whole value has no decimal point ("3000"), 12.5 is "12.5".
     static std::string generalFloatText(float value);
+    // The same text into `out` (32 characters are always enough); returns its length.
+    static std::size_t writeGeneralFloatText(char* out, std::size_t room, float value);
     // A whole text as a finite decimal float; garbage, overflow, "inf" and "nan" give the
     // fallback.
     static float parseFloat(std::string_view text, float fallback);

@@ -28,6 +28,12 @@ class TimeString {
     static std::string hundredthsField(float count);
     static std::string join(std::string_view minutes, std::string_view seconds,
                             std::string_view hundredths);
+    // The same texts written into `out`, whose room is kept: a clock that ticks every frame
+    // builds them without allocating.
+    static void writeWholeField(std::string& out, float value);
+    static void writeHundredthsField(std::string& out, float count);
+    static void joinInto(std::string& out, std::string_view minutes, std::string_view seconds,
+                         std::string_view hundredths);
     // A time string again from three parsed numbers: for the clock's own texts it gives
     // back the text that was parsed; "0:50:00" comes back as "00:50:00".
     static std::string rebuild(float minutes, float seconds, float hundredths);

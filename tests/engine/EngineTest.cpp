@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scroller.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/headless/HeadlessDisplay.h"
 
 namespace {
 
@@ -69,6 +70,60 @@ TEST_F(EngineTest, DeferredLoadDestroysOldScreenThenCreatesNewBeforeItsFirstFram
     auto* b = e().find("b")->getComponent<Recorder>();
     EXPECT_EQ(b->frames, 0);
     EXPECT_EQ(e().find("a"), nullptr);
+}
+
+namespace {
+
+// Keeps the number it was built with, plus one, for the next layout.
+class Counter : public engine::Component {
+  public:
+    void onCreate() override {
+        const auto& kept = gameObject().screen().kept();
+        const auto it = kept.find("count");
+        count = it != kept.end() ? it->second : 0.0f;
+    }
+    void keepForRelayout(engine::ScreenKeep& kept) const override { kept["count"] = count + 1; }
+    float count = 0;
+};
+
+}  // namespace
+
+// A window dragged to a new size: a screen that relays out is built once the size holds,
+// with what the old one kept; one that does not keeps its objects.
+TEST_F(EngineTest, AScreenThatRelaysOutIsBuiltAgainOnceTheDisplayHoldsANewSize) {
+    engine::HeadlessDisplay display(1280, 720, 96);
+    e().setRenderer(&display);
+    int builds = 0;
+    e().registerScreen("Menu", [&builds](engine::Screen& s) {
+        s.setRelaysOut(true);
+        ++builds;
+        s.createObject("counter").addComponent<Counter>();
+    });
+    e().registerScreen("Race", [&builds](engine::Screen& s) {
+        ++builds;
+        s.createObject("counter").addComponent<Counter>();
+    });
+    ASSERT_TRUE(e().loadScreenNow("Menu"));
+    for (int f = 0; f < 30; ++f) {  // a new size every frame: nothing is built
+        display.resize(1000.0f + static_cast<float>(f) * 10.0f, 600, 200);
+        e().frame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(builds, 1);
+    const int held = static_cast<int>(engine::Engine::kRelayoutAfter * 60.0f) + 2;
+    for (int f = 0; f < held; ++f) e().frame(1.0f / 60.0f);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(e().activeScreen()->laidOutFor(), (engine::Screen::Display{1290, 600, 200}));
+    EXPECT_EQ(e().find("counter")->getComponent<Counter>()->count, 1.0f);
+    for (int f = 0; f < 60; ++f) e().frame(1.0f / 60.0f);  // held, and followed: once
+    EXPECT_EQ(builds, 2);
+
+    ASSERT_TRUE(e().loadScreenNow("Race"));
+    engine::GameObject* counter = e().find("counter");
+    display.resize(2400, 1080, 400);
+    for (int f = 0; f < 60; ++f) e().frame(1.0f / 60.0f);
+    EXPECT_EQ(builds, 3);
+    EXPECT_EQ(e().find("counter"), counter);
+    e().setRenderer(nullptr);
 }
 
 TEST_F(EngineTest, FailingBuilderKeepsThePlayerOnTheOldScreen) {

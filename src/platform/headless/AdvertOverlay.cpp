@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/ui/Bar.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -60,7 +62,8 @@ Label& addLabel(Screen& screen, GameObject& parent, const char* name, const char
     o.addComponent<RectTransform>();
     Label& label = o.addComponent<Label>();
     label.setText(text);
-    label.fontSize = size;
+    // As the game's own text: never under its least readable size on a dense phone.
+    label.fontSize = screen.engine().ui().readableTextSize(size);
     label.color = kWhite;
     return label;
 }

@@ -14,6 +14,12 @@ class HeadlessDisplay : public Renderer {
     float pixelWidth() const override { return width_; }
     float pixelHeight() const override { return height_; }
     float dpi() const override { return dpi_; }
+    // The window resized or turned: screens that relay out follow it.
+    void resize(float pixelWidth, float pixelHeight, float dpi) {
+        width_ = pixelWidth;
+        height_ = pixelHeight;
+        dpi_ = dpi;
+    }
 
   private:
     float width_;

@@ -110,11 +110,29 @@ bool isThere(const fs::path& path) {
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
-std::string columnText(sqlite3_stmt* statement, int column) {
-    const unsigned char* text = sqlite3_column_text(statement, column);
-    return text ? std::string(reinterpret_cast<const char*>(text),
-                              static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
-                : std::string();
+// A text column as the bytes SQLite holds, embedded zeros and all; NULL reads as empty.
+std::string_view columnText(sqlite3_stmt* row, int column) {
+    const unsigned char* text = sqlite3_column_text(row, column);
+    if (!text) return {};
+    return {reinterpret_cast<const char*>(text),
+            static_cast<std::size_t>(sqlite3_column_bytes(row, column))};
+}
+
+// Hands every row of a query to onRow and answers SQLite's last code (SQLITE_DONE when all
+// were read). A table of that name but another shape fails to prepare: not a save file of
+// this game, said through foreignShape.
+template <typename OnRow>
+int eachRow(sqlite3* db, const char* sql, bool& foreignShape, OnRow&& onRow) {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &select, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(select);
+        foreignShape = rc == SQLITE_ERROR;
+        return rc;
+    }
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) onRow(select);
+    sqlite3_finalize(select);
+    return rc;
 }
 
 }  // namespace
@@ -340,8 +358,8 @@ SqliteStore::Outcome SqliteStore::checkSchema(bool& hasTable) {
     bool hasIndex = false;
     bool hasRecords = false, hasRecordsIndex = false;
     while (rc == SQLITE_OK && (rc = sqlite3_step(list)) == SQLITE_ROW) {
-        const std::string type = columnText(list, 0), name = columnText(list, 1);
-        const std::string table = columnText(list, 2), sql = columnText(list, 3);
+        const std::string_view type = columnText(list, 0), name = columnText(list, 1);
+        const std::string_view table = columnText(list, 2), sql = columnText(list, 3);
         if (type == "table" && name == "progress" && table == "progress" && sql == kTableAsKept &&
             !hasTable) {
             hasTable = true;
@@ -366,37 +384,26 @@ SqliteStore::Outcome SqliteStore::checkSchema(bool& hasTable) {
 }
 
 SqliteStore::Outcome SqliteStore::loadCache() {
-    sqlite3_stmt* select = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, int_value, text_value FROM progress", -1,
-                                &select, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(select);
-        // A table of that name but another shape: not a save file of this game.
-        if (rc == SQLITE_ERROR) return Outcome::Foreign;
-        return fail(rc);
-    }
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const unsigned char* key = sqlite3_column_text(select, 0);
-        const unsigned char* kind = sqlite3_column_text(select, 1);
-        if (!key || !kind) continue;
-        std::string_view keyText(reinterpret_cast<const char*>(key),
-                                 sqlite3_column_bytes(select, 0));
-        std::string_view kindText(reinterpret_cast<const char*>(kind));
-        // Rows the game could not have written read as absent: the key's default applies.
-        if (kindText == kKindInt && sqlite3_column_type(select, 2) == SQLITE_INTEGER) {
-            sqlite3_int64 value = sqlite3_column_int64(select, 2);
-            if (value >= INT_MIN && value <= INT_MAX) {
-                cache_.writeInt(keyText, static_cast<int>(value));
+    bool foreign = false;
+    const int rc = eachRow(
+        db_, "SELECT key, kind, int_value, text_value FROM progress", foreign,
+        [this](sqlite3_stmt* row) {
+            const unsigned char* kind = sqlite3_column_text(row, 1);
+            if (!sqlite3_column_text(row, 0) || !kind) return;
+            const std::string_view key = columnText(row, 0);
+            const std::string_view kindText(reinterpret_cast<const char*>(kind));
+            // Rows the game could not have written read as absent: the key's default applies.
+            if (kindText == kKindInt && sqlite3_column_type(row, 2) == SQLITE_INTEGER) {
+                sqlite3_int64 value = sqlite3_column_int64(row, 2);
+                if (value >= INT_MIN && value <= INT_MAX) {
+                    cache_.writeInt(key, static_cast<int>(value));
+                }
+            } else if (kindText == kKindText && sqlite3_column_type(row, 3) != SQLITE_NULL) {
+                cache_.writeText(key, columnText(row, 3));
             }
-        } else if (kindText == kKindText && sqlite3_column_type(select, 3) != SQLITE_NULL) {
-            const unsigned char* text = sqlite3_column_text(select, 3);
-            cache_.writeText(keyText, std::string_view(reinterpret_cast<const char*>(text),
-                                                       sqlite3_column_bytes(select, 3)));
-        }
-    }
-    sqlite3_finalize(select);
-    if (rc == SQLITE_DONE) return Outcome::Ready;
-    return fail(rc);
+        });
+    if (foreign) return Outcome::Foreign;
+    return rc == SQLITE_DONE ? Outcome::Ready : fail(rc);
 }
 
 SqliteStore::Outcome SqliteStore::loadRecords() {
@@ -410,27 +417,17 @@ SqliteStore::Outcome SqliteStore::loadRecords() {
     if (rc == SQLITE_DONE) return Outcome::Ready;
     if (rc != SQLITE_ROW) return fail(rc);
 
-    sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT key, data FROM records", -1, &select, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(select);
-        // A table of that name but another shape: not a save file of this game.
-        if (rc == SQLITE_ERROR) return Outcome::Foreign;
-        return fail(rc);
-    }
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const unsigned char* key = sqlite3_column_text(select, 0);
-        if (!key || sqlite3_column_type(select, 1) != SQLITE_BLOB) continue;
-        const void* data = sqlite3_column_blob(select, 1);
-        const int size = sqlite3_column_bytes(select, 1);
-        cache_.writeRecord(
-            std::string_view(reinterpret_cast<const char*>(key), sqlite3_column_bytes(select, 0)),
-            std::string_view(static_cast<const char*>(data),
-                             data ? static_cast<std::size_t>(size) : 0));
-    }
-    sqlite3_finalize(select);
-    if (rc == SQLITE_DONE) return Outcome::Ready;
-    return fail(rc);
+    bool foreign = false;
+    rc = eachRow(db_, "SELECT key, data FROM records", foreign, [this](sqlite3_stmt* row) {
+        if (!sqlite3_column_text(row, 0) || sqlite3_column_type(row, 1) != SQLITE_BLOB) return;
+        const void* data = sqlite3_column_blob(row, 1);
+        const int size = sqlite3_column_bytes(row, 1);
+        cache_.writeRecord(columnText(row, 0),
+                           std::string_view(static_cast<const char*>(data),
+                                            data ? static_cast<std::size_t>(size) : 0));
+    });
+    if (foreign) return Outcome::Foreign;
+    return rc == SQLITE_DONE ? Outcome::Ready : fail(rc);
 }
 
 SqliteStore::Outcome SqliteStore::prepareStatements() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <unordered_map>
 
 #include "engine/media/FilledPolygon.h"
 #include "platform/sdl/SpriteLook.h"
@@ -60,6 +61,33 @@ std::size_t GroundCache::paintedChunkCount() const {
         std::count_if(chunks_.begin(), chunks_.end(), [](const Chunk& c) { return c.valid; }));
 }
 
+std::size_t GroundCache::imagesWaiting() const {
+    return static_cast<std::size_t>(
+        std::count_if(images_.begin(), images_.end(), [](const Image& i) { return !i.decoded; }));
+}
+
+const SdlTextures::Pixels* GroundCache::pixelsOf(const Shape& shape) {
+    if (shape.image < 0) return nullptr;
+    Image& image = images_[static_cast<std::size_t>(shape.image)];
+    if (!image.decoded) {
+        image.pixels = textures_.pixels(image.name);
+        image.decoded = true;
+    }
+    return image.pixels;
+}
+
+void GroundCache::makeTexturesFor(int width, int height) {
+    if (renderer_ == nullptr || width <= 0 || height <= 0) return;
+    // The grid starts at the window's corner on the first frame: it shows this many.
+    const auto shown =
+        static_cast<std::size_t>(((width - 1) / kChunkSize + 1) * ((height - 1) / kChunkSize + 1));
+    while (chunks_.size() < shown) {
+        OwnedTexture texture = makeTexture();
+        if (texture == nullptr) return;
+        chunks_.push_back({0, 0, std::move(texture), 0, false});
+    }
+}
+
 void GroundCache::clear() {
     for (Chunk& chunk : chunks_) chunk.valid = false;
 }
@@ -97,6 +125,14 @@ void GroundCache::rebuild(std::span<const Piece> pieces, const View& view) {
     background_ = view.background;
     shapes_.clear();
     shapes_.reserve(pieces.size());
+    images_.clear();
+    nextImage_ = 0;
+    std::unordered_map<std::string, int> known;
+    const auto imageNamed = [&](std::string name) {
+        auto [it, added] = known.try_emplace(name, static_cast<int>(images_.size()));
+        if (added) images_.push_back({std::move(name), nullptr, false});
+        return it->second;
+    };
     for (const Piece& p : pieces) {
         Shape shape;
         shape.polygon = p.polygon;
@@ -105,8 +141,7 @@ void GroundCache::rebuild(std::span<const Piece> pieces, const View& view) {
         if (p.polygon != nullptr) {
             const FilledPolygon& polygon = *p.polygon;
             if (polygon.triangles().empty() || polygon.points().empty()) continue;
-            if (!polygon.texture().empty())
-                shape.pixels = textures_.pixels(polygon.texture() + ".png");
+            if (!polygon.texture().empty()) shape.image = imageNamed(polygon.texture() + ".png");
             const float r = p.rotation * kDegToRad;
             const float c = std::cos(r), s = std::sin(r);
             bool first = true;
@@ -124,7 +159,7 @@ void GroundCache::rebuild(std::span<const Piece> pieces, const View& view) {
                 shape.bottom = std::max(shape.bottom, y);
             }
         } else {
-            shape.pixels = textures_.pixels(p.image);
+            if (!p.image.empty()) shape.image = imageNamed(std::string(p.image));
             shape.size = p.size;
             shape.color = p.color;
             shape.shadow = p.shadow;
@@ -182,8 +217,8 @@ OwnedTexture GroundCache::makeTexture() {
 
 bool GroundCache::paint(Chunk& chunk) {
     ++built_;
-    const double left = static_cast<double>(chunk.x) * kChunkSize;
-    const double top = static_cast<double>(chunk.y) * kChunkSize;
+    const double left = originX_ + static_cast<double>(chunk.x) * kChunkSize;
+    const double top = originY_ + static_cast<double>(chunk.y) * kChunkSize;
     painter_.begin(left, top, unit_, background_);
     const auto l = static_cast<float>(left), t = static_cast<float>(top);
     const float r = l + kChunkSize, b = t + kChunkSize;
@@ -197,8 +232,10 @@ bool GroundCache::paint(Chunk& chunk) {
     for (std::size_t i = shapes_.size(); i-- > 0;) {
         const Shape& shape = shapes_[i];
         if (shape.polygon == nullptr || shape.left > l || shape.right < r || shape.top > t ||
-            shape.bottom < b || shape.polygon->color().a < 1.0f ||
-            (shape.pixels != nullptr && !shape.pixels->opaque))
+            shape.bottom < b || shape.polygon->color().a < 1.0f)
+            continue;
+        if (const SdlTextures::Pixels* pixels = pixelsOf(shape);
+            pixels != nullptr && !pixels->opaque)
             continue;
         if (painter_.covers(*shape.polygon, shape.position, shape.rotation)) {
             first = i;
@@ -208,14 +245,15 @@ bool GroundCache::paint(Chunk& chunk) {
     for (std::size_t i = first; i < shapes_.size(); ++i) {
         const Shape& shape = shapes_[i];
         if (!meets(shape)) continue;
+        const SdlTextures::Pixels* pixels = pixelsOf(shape);
         if (shape.polygon != nullptr) {
-            painter_.polygon(*shape.polygon, shape.position, shape.rotation, shape.pixels);
-        } else if (shape.pixels != nullptr) {
+            painter_.polygon(*shape.polygon, shape.position, shape.rotation, pixels);
+        } else if (pixels != nullptr) {
             if (shape.shadow)
-                painter_.image(*shape.pixels, shape.position + spritelook::kShadowOffset,
-                               shape.rotation, shape.size,
+                painter_.image(*pixels, shape.position + spritelook::kShadowOffset, shape.rotation,
+                               shape.size,
                                {0.0f, 0.0f, 0.0f, spritelook::kShadowAlpha * shape.color.a});
-            painter_.image(*shape.pixels, shape.position, shape.rotation, shape.size, shape.color);
+            painter_.image(*pixels, shape.position, shape.rotation, shape.size, shape.color);
         } else {
             // No picture: the box the renderer draws in its place.
             const Vec2 half = shape.size * 0.5f;
@@ -238,22 +276,26 @@ bool GroundCache::draw(std::span<const Piece> pieces, const View& view) {
         !std::isfinite(view.unit))
         return false;
     ++frame_;
+    // Chunks sit on whole pixels of the window: copies, never resampled. The window's
+    // pixel (offsetX, offsetY) shows world pixel (0, 0).
+    const double offsetX =
+        std::round(view.width * 0.5 - static_cast<double>(view.center.x) * view.unit);
+    const double offsetY =
+        std::round(view.height * 0.5 + static_cast<double>(view.center.y) * view.unit);
+    if (!std::isfinite(offsetX) || !std::isfinite(offsetY)) return false;
     const std::uint64_t sig = signature(pieces, view);
     if (!haveSignature_ || sig != signature_) {
         rebuild(pieces, view);
         signature_ = sig;
         haveSignature_ = true;
+        // The grid starts where the window does now: its first frame paints the fewest.
+        originX_ = -offsetX;
+        originY_ = -offsetY;
     }
-    // Chunks sit on whole pixels of the window: copies, never resampled.
-    const double offsetX =
-        std::round(view.width * 0.5 - static_cast<double>(view.center.x) * unit_);
-    const double offsetY =
-        std::round(view.height * 0.5 + static_cast<double>(view.center.y) * unit_);
-    if (!std::isfinite(offsetX) || !std::isfinite(offsetY)) return false;
-    const long x0 = floorDiv(-offsetX, kChunkSize),
-               x1 = floorDiv(view.width - 1 - offsetX, kChunkSize);
-    const long y0 = floorDiv(-offsetY, kChunkSize),
-               y1 = floorDiv(view.height - 1 - offsetY, kChunkSize);
+    const double gridX = offsetX + originX_, gridY = offsetY + originY_;  // chunk (0, 0)
+    const long x0 = floorDiv(-gridX, kChunkSize), x1 = floorDiv(view.width - 1 - gridX, kChunkSize);
+    const long y0 = floorDiv(-gridY, kChunkSize),
+               y1 = floorDiv(view.height - 1 - gridY, kChunkSize);
     // Room for the most chunks a window this size can meet, however the chunks fall: the
     // room kept does not change as the camera moves.
     const auto across = static_cast<std::size_t>((view.width - 1) / kChunkSize + 2),
@@ -263,10 +305,19 @@ bool GroundCache::draw(std::span<const Piece> pieces, const View& view) {
         for (long x = x0; x <= x1; ++x) {
             Chunk* chunk = chunkFor(x, y, capacity);
             if (chunk == nullptr) return false;  // no room for textures: draw it directly
-            const SDL_Rect dst{static_cast<int>(x * kChunkSize + offsetX),
-                               static_cast<int>(y * kChunkSize + offsetY), kChunkSize, kChunkSize};
+            const SDL_Rect dst{static_cast<int>(static_cast<double>(x) * kChunkSize + gridX),
+                               static_cast<int>(static_cast<double>(y) * kChunkSize + gridY),
+                               kChunkSize, kChunkSize};
             SDL_RenderCopy(renderer_, chunk->texture.get(), nullptr, &dst);
         }
+    }
+    // One image of the ground not needed yet, so a chunk coming into view seldom waits.
+    for (; nextImage_ < images_.size(); ++nextImage_) {
+        Image& image = images_[nextImage_];
+        if (image.decoded) continue;
+        image.pixels = textures_.pixels(image.name);
+        image.decoded = true;
+        break;
     }
     // The rest of the room kept, a few textures a frame: made now, while little else is.
     for (int i = 0; i < kSpareTexturesPerFrame && chunks_.size() < capacity; ++i) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,12 @@ class FilledPolygon;
 // scale, the window, the background or any of the pieces changes. The textures for the
 // chunks kept are all made within the first frames, a few each frame, so a race that
 // drives on into new ground paints into textures it has and makes none.
+//
+// Its first frame paints the chunks in view and nothing more: the chunk grid starts at the
+// view's top-left corner, so a window of 1280 x 720 meets 15 chunks instead of up to 24,
+// and an image is decoded when a chunk being painted needs it. The images of the rest of
+// the ground are decoded one a frame after that, so a chunk coming into view later seldom
+// waits for a decoder.
 class GroundCache {
   public:
     static constexpr int kChunkSize = 256;  // pixels a side
@@ -59,18 +66,29 @@ class GroundCache {
     bool draw(std::span<const Piece> pieces, const View& view);
     // Forgets every chunk (the next frame paints them anew).
     void clear();
+    // Makes now, while a screen loads, the textures for the chunks a first frame in a
+    // window this size shows, so that frame only paints them.
+    void makeTexturesFor(int width, int height);
     // Lets go of every chunk texture (the device lost them): they are made again as needed.
     void dropTextures();
 
     std::size_t chunkCount() const { return chunks_.size(); }
     std::size_t paintedChunkCount() const;
     std::uint64_t chunksBuilt() const { return built_; }  // each one an upload
+    // Images of the ground not decoded yet (decoded as chunks need them, or one a frame).
+    std::size_t imagesWaiting() const;
     std::uint64_t texturesMade() const { return made_; }
 
   private:
+    // An image some shapes are painted with, decoded when first needed.
+    struct Image {
+        std::string name;  // in sprites/
+        const SdlTextures::Pixels* pixels = nullptr;
+        bool decoded = false;
+    };
     struct Shape {
         const FilledPolygon* polygon = nullptr;
-        const SdlTextures::Pixels* pixels = nullptr;  // the texture, or the prop's picture
+        int image = -1;  // the texture, or the prop's picture, in images_; -1 for none
         Vec2 size;
         Color color;
         bool shadow = false;
@@ -89,6 +107,7 @@ class GroundCache {
     void rebuild(std::span<const Piece> pieces, const View& view);
     Chunk* chunkFor(long x, long y, std::size_t capacity);
     bool paint(Chunk& chunk);
+    const SdlTextures::Pixels* pixelsOf(const Shape& shape);
     OwnedTexture makeTexture();
 
     SDL_Renderer* renderer_;
@@ -98,6 +117,9 @@ class GroundCache {
     bool haveSignature_ = false;
     float unit_ = 1.0f;
     Color background_;
+    double originX_ = 0.0, originY_ = 0.0;  // world pixels of chunk (0, 0)'s top-left corner
+    std::vector<Image> images_;
+    std::size_t nextImage_ = 0;  // where the search for one not yet decoded goes on
     std::vector<Shape> shapes_;
     std::vector<Chunk> chunks_;
     GroundPainter painter_{kChunkSize};

@@ -39,6 +39,7 @@ class SdlGlyphAtlas {
     // cannot draw it or there is no texture.
     const Glyph* glyph(std::uint32_t codePoint);
     SDL_Texture* texture() const { return texture_.get(); }
+    bool tried() const { return tried_; }  // make() was called, or a glyph asked for
     // Textures made (one, or none when it could not be) and glyphs uploaded into it.
     int texturesMade() const { return made_; }
     int glyphsUploaded() const { return uploaded_; }

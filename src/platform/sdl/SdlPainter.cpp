@@ -18,8 +18,6 @@ namespace engine {
 namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-// The soft rubber dab that gives skid marks their edge.
-constexpr const char* kSkidImage = "skid.png";
 
 Uint8 toByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));

@@ -28,6 +28,9 @@ class SdlTranslucentFills;
 // fonts it draws with.
 class SdlPainter : public TextMeasure {
   public:
+    // The soft rubber dab that gives skid marks their edge.
+    static constexpr const char* kSkidImage = "skid.png";
+
     struct Caches {
         SdlTextures& textures;
         SdlTextCache& text;
@@ -52,6 +55,7 @@ class SdlPainter : public TextMeasure {
     // The ground that never moves is kept in chunk textures (on by default); off draws every
     // shape each frame, as a reference for the cached pixels.
     void setGroundCache(bool on) { groundCacheOn_ = on; }
+    bool groundCacheOn() const { return groundCacheOn_; }
 
   private:
     struct Mesh {

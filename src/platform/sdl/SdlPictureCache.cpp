@@ -8,11 +8,24 @@
 
 namespace engine {
 
+namespace {
+
+// Only the software renderer gains from pictures composed ahead: a GPU scales and tints in
+// the copy for nothing, and each switch of render target there flushes the frame's work so
+// far (1-3 ms a picture on Mesa's GL). Other renderers draw the images straight.
+bool composes(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return renderer != nullptr && SDL_RenderTargetSupported(renderer) == SDL_TRUE &&
+           SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+}  // namespace
+
 SdlPictureCache::SdlPictureCache(SDL_Renderer* renderer, SdlTextures& textures, int windowsKept)
     : renderer_(renderer),
       textures_(textures),
       windowsKept_(windowsKept),
-      supported_(renderer != nullptr && SDL_RenderTargetSupported(renderer) == SDL_TRUE) {}
+      supported_(composes(renderer)) {}
 
 SdlPictureCache::~SdlPictureCache() = default;
 
@@ -33,6 +46,8 @@ SdlPictureCache::Picture SdlPictureCache::get(const Look& look) {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return {};
     const std::int64_t size = std::int64_t{look.width} * look.height;
     if (pixels_ + size > std::int64_t{w} * h * windowsKept_) return {};
+    if (composedThisFrame_ >= kComposedPerFrame) return {};
+    ++composedThisFrame_;
     bool whole = true;
     OwnedTexture texture = compose(look, whole);
     if (texture == nullptr) return {};
@@ -93,6 +108,7 @@ OwnedTexture SdlPictureCache::compose(const Look& look, bool& whole) {
 }
 
 void SdlPictureCache::endFrame() {
+    composedThisFrame_ = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (!it->used) {
             pixels_ -= std::int64_t{it->look.width} * it->look.height;

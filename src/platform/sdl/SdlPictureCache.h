@@ -17,9 +17,14 @@ class SdlTextures;
 // with, so that a frame copies each one 1:1. The software renderer copies unscaled and
 // untinted pictures fast (a memory copy when opaque) but scales and tints pixel by pixel
 // in plain C. A picture not drawn in a frame is dropped at its end, and the pixels kept are
-// bounded: past that, the caller draws the image itself.
+// bounded: past that, the caller draws the image itself. So is the number composed in one
+// frame: a screen showing many new pictures at once (a race's HUD on its first frame) has
+// them composed over the frames that follow, drawn straight from their images until then.
+// Only the software renderer composes: a GPU's copies scale and tint for nothing.
 class SdlPictureCache {
   public:
+    static constexpr int kComposedPerFrame = 2;
+
     // Everything that decides a picture's pixels.
     struct Look {
         SDL_Texture* texture = nullptr;
@@ -43,7 +48,8 @@ class SdlPictureCache {
     SdlPictureCache& operator=(const SdlPictureCache&) = delete;
 
     // The picture in that look, composed now when it is new; no texture when it cannot be
-    // had (no drawing into textures here, or no room left).
+    // had (no drawing into textures here, no room left, or this frame has composed its
+    // share: asked again on a later frame, it is composed then).
     Picture get(const Look& look);
     // Drops the pictures that were not asked for since the last call.
     void endFrame();
@@ -73,6 +79,7 @@ class SdlPictureCache {
     std::vector<Entry> entries_;
     std::int64_t pixels_ = 0;
     std::uint64_t composed_ = 0;
+    int composedThisFrame_ = 0;
 };
 
 }  // namespace engine

@@ -3,8 +3,19 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
+#include <vector>
+
+#include "engine/Engine.h"
 #include "engine/Notices.h"
 #include "engine/Screen.h"
+#include "engine/media/FilledPolygon.h"
+#include "engine/media/SpriteLibrary.h"
+#include "engine/media/SpriteRenderer.h"
+#include "engine/media/Trail.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/sdl/GroundCache.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlPainter.h"
@@ -101,6 +112,41 @@ float SdlRenderer::windowHeight() const {
 
 void SdlRenderer::setGroundCache(bool on) {
     if (painter_ != nullptr) painter_->setGroundCache(on);
+}
+
+void SdlRenderer::prepare(const Screen& screen) {
+    if (renderer_ == nullptr) return;
+    SpriteLibrary& library = screen.engine().sprites();
+    bool ground = false;
+    std::vector<const Label*> labels;
+    for (const auto& o : screen.objects()) {
+        for (const auto& c : o->components()) {
+            const Component* component = c.get();
+            if (const auto* polygon = dynamic_cast<const FilledPolygon*>(component)) {
+                ground = true;
+                if (!polygon->texture().empty()) textures_->prefetch(polygon->texture() + ".png");
+            } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component)) {
+                textures_->prefetch(sprite->currentImage());
+            } else if (const auto* image = dynamic_cast<const Image*>(component)) {
+                if (image->sprite.empty()) continue;
+                if (const Sprite* picture = library.get(image->sprite))
+                    textures_->prefetch(picture->image);
+            } else if (dynamic_cast<const Trail*>(component) != nullptr) {
+                textures_->prefetch(SdlPainter::kSkidImage);
+            } else if (const auto* label = dynamic_cast<const Label*>(component)) {
+                if (!label->text().empty() && o->activeInHierarchy()) labels.push_back(label);
+            }
+        }
+    }
+    // While the decoders work: the labels shown set in their font (drawn, they are only
+    // composed), and textures for the ground in view.
+    const float scale = pixelHeight() / UiSystem::kReferenceHeight;
+    for (const Label* label : labels)
+        text_->get(label, label->text(), label->bold,
+                   static_cast<int>(std::lround(label->fontSize * scale)), 0);
+    if (ground && painter_->groundCacheOn())
+        groundCache_->makeTexturesFor(static_cast<int>(pixelWidth()),
+                                      static_cast<int>(pixelHeight()));
 }
 
 void SdlRenderer::render(const Screen& screen, float alpha) {

@@ -44,6 +44,9 @@ class SdlRenderer : public Renderer {
     const std::string& error() const { return error_; }
 
     void render(const Screen& screen, float alpha) override;
+    // Has the images of the screen's drawables decoded ahead, off this thread, and the
+    // labels shown set in their font.
+    void prepare(const Screen& screen) override;
     float pixelWidth() const override;
     float pixelHeight() const override;
     float dpi() const override;

@@ -282,8 +282,14 @@ void SdlTextCache::drawGlyphs(const Text& text, const Line& line, const Look& lo
 
 void SdlTextCache::keepAtlases(const Text& text, const Look& look) {
     if (text.font == nullptr || look.color.a == 0) return;
-    atlasFor(text.font, look.color).make();
-    if (look.shadowAlpha > 0) atlasFor(text.font, {0, 0, 0, look.shadowAlpha}).make();
+    const auto keep = [this](SdlGlyphAtlas& atlas) {
+        if (atlas.tried()) return;
+        if (keptThisFrame_ >= kAtlasesKeptPerFrame) return;
+        ++keptThisFrame_;
+        atlas.make();
+    };
+    keep(atlasFor(text.font, look.color));
+    if (look.shadowAlpha > 0) keep(atlasFor(text.font, {0, 0, 0, look.shadowAlpha}));
 }
 
 SdlGlyphAtlas& SdlTextCache::atlasFor(TTF_Font* font, SDL_Color color) {
@@ -319,6 +325,7 @@ void SdlTextCache::dropTextures() {
 
 void SdlTextCache::endFrame() {
     ++frame_;
+    keptThisFrame_ = 0;
     for (auto it = atlases_.begin(); it != atlases_.end();) {
         if (frame_ - it->second.usedAt > kAtlasFramesKept) {
             atlasesMade_ += it->second.glyphs->texturesMade();

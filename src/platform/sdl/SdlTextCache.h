@@ -81,7 +81,8 @@ class SdlTextCache {
     void drawGlyphs(const Text& text, const Line& line, const Look& look, SDL_Point textAt,
                     SDL_Point shadowAt, float fit);
     // Makes (or keeps) the atlases a text with figures would be drawn from in `look`, before
-    // it starts to count: its first change then makes nothing.
+    // it starts to count: its first change then makes nothing. A few a frame; the rest on
+    // the frames after (a text that changes before then has its atlas made as it is drawn).
     void keepAtlases(const Text& text, const Look& look);
     // Drops the entries that were not asked for since the last call, and the atlases not
     // used for a while.
@@ -108,6 +109,9 @@ class SdlTextCache {
     static constexpr int kLargestGlyphSize = 64;
     // An atlas not drawn from for this many frames is let go.
     static constexpr long kAtlasFramesKept = 120;
+    // Atlases made ahead of need (keepAtlases) in one frame: a screen with many counting
+    // labels has them made over its first frames, not all in its first.
+    static constexpr int kAtlasesKeptPerFrame = 2;
 
   private:
     struct Entry {
@@ -136,6 +140,7 @@ class SdlTextCache {
     std::map<const void*, Entry> entries_;
     std::map<std::pair<TTF_Font*, Uint32>, Atlas> atlases_;  // by face and colour
     long frame_ = 0;
+    int keptThisFrame_ = 0;  // atlases made ahead of need
     int rendered_ = 0;
     int composed_ = 0;
     int atlasesMade_ = 0;      // of atlases let go

@@ -42,6 +42,8 @@ class SdlWindow {
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
     void resize(int width, int height);
+    // Lays out as on a display this dense from now on (0: the display's own).
+    void setDpi(float dpi) { forcedDpi_ = dpi; }
 
     // Pixels per inch from what a display reports. `reported` is SDL's figure (in screen
     // points on macOS, in pixels elsewhere); out-of-range figures fall back to 96.
