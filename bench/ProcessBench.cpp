@@ -124,8 +124,9 @@ void BM_WindowRace(benchmark::State& state, const char* mode) {
         }
         state.SetIterationTime(run.seconds);
     }
-    for (const char* figure : {"p50", "p99", "max", "cpu", "peak", "private", "saves", "laps",
-                               "frames", "purchase_work", "purchase_cpu"})
+    for (const char* figure :
+         {"p50", "p99", "max", "cpu", "peak", "private", "saves", "laps", "frames", "purchase_work",
+          "purchase_cpu", "load_work", "countdown_work", "countdown_cpu"})
         state.counters[figure] = answer[figure].get<double>();
 }
 BENCHMARK_CAPTURE(BM_WindowRace, empty, "empty")

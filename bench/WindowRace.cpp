@@ -94,7 +94,7 @@ int runWindowRace(int level, const std::string& dataDir, const std::string& logP
         while (engine.time() < end) frame();
     };
 
-    long measuredFrom = 0, purchaseFrame = -1, racingFrom = -1, lapSaves = 0;
+    long measuredFrom = 0, purchaseFrame = -1, racingFrom = -1, lapSaves = 0, loadFrame = -1;
     if (empty) {
         game.start("Empty");
         seconds(1);
@@ -118,6 +118,7 @@ int runWindowRace(int level, const std::string& dataDir, const std::string& logP
         seconds(1);
         prepareRace(level, benchCar());
         engine.loadScreen(RaceScreen::name(level));
+        loadFrame = frames;
         frame();  // loads at its end
         CarController* car = raceController(game);
         if (car == nullptr) {
@@ -180,6 +181,16 @@ int runWindowRace(int level, const std::string& dataDir, const std::string& logP
     for (long i = measuredFrom + 1; i < frames; ++i) intervals.push_back(logged[i].interval * 1e-3);
     for (long i = racingFrom; i < frames; ++i) cpu.push_back(logged[i].cpu * 1e-3);
     for (long i = measuredFrom; i < frames; ++i) saves += logged[i].save;
+    // Entering the race: the frame that loads it, and the worst of the countdown's frames
+    // (from the race's first frame to the one before it starts), by their own wall time.
+    double loadWork = 0, countdownWork = 0, countdownCpu = 0;
+    if (loadFrame >= 0) {
+        loadWork = logged[loadFrame].work * 1e-3;
+        for (long i = loadFrame + 1; i < racingFrom - 1; ++i) {
+            countdownWork = std::max(countdownWork, logged[i].work * 1e-3);
+            countdownCpu = std::max(countdownCpu, logged[i].cpu * 1e-3);
+        }
+    }
     double cpuMean = 0;
     for (double c : cpu) cpuMean += c / static_cast<double>(cpu.size());
     const double purchaseWork = purchaseFrame >= 0 ? logged[purchaseFrame].work * 1e-3 : 0;
@@ -188,10 +199,11 @@ int runWindowRace(int level, const std::string& dataDir, const std::string& logP
         "{\"frames\": %zu, \"p50\": %.6f, \"p99\": %.6f, \"max\": %.6f, \"cpu\": %.7f, \"peak\": "
         "%ld, "
         "\"private\": %ld, \"saves\": %ld, \"laps\": %ld, \"purchase_work\": %.6f, "
-        "\"purchase_cpu\": %.6f}\n",
+        "\"purchase_cpu\": %.6f, \"load_work\": %.6f, \"countdown_work\": %.6f, "
+        "\"countdown_cpu\": %.6f}\n",
         intervals.size(), quantile(intervals, 0.5), quantile(intervals, 0.99),
         quantile(intervals, 1.0), cpuMean, peak, peakPrivate, saves, lapSaves, purchaseWork,
-        purchaseCpu);
+        purchaseCpu, loadWork, countdownWork, countdownCpu);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 
 #include "engine/media/FilledPolygon.h"
@@ -54,7 +55,14 @@ GroundCache::GroundCache(SDL_Renderer* renderer, SdlTextures& textures)
     }
 }
 
-GroundCache::~GroundCache() = default;
+GroundCache::~GroundCache() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& helper : helpers_) helper.join();
+}
 
 std::size_t GroundCache::paintedChunkCount() const {
     return static_cast<std::size_t>(
@@ -178,22 +186,22 @@ void GroundCache::rebuild(std::span<const Piece> pieces, const View& view) {
     }
 }
 
-GroundCache::Chunk* GroundCache::chunkFor(long x, long y, std::size_t capacity) {
+long GroundCache::place(long x, long y, std::size_t capacity) {
     Chunk* stale = nullptr;
     for (Chunk& chunk : chunks_) {
         if (chunk.valid && chunk.x == x && chunk.y == y) {
             chunk.seen = frame_;
-            return &chunk;
+            return &chunk - chunks_.data();
         }
         // The one to reuse: any dropped chunk, else the one seen longest ago (not this frame).
-        if (chunk.seen == frame_ && chunk.valid) continue;
+        if (chunk.pending || (chunk.seen == frame_ && chunk.valid)) continue;
         if (stale == nullptr || (stale->valid && (!chunk.valid || chunk.seen < stale->seen)))
             stale = &chunk;
     }
     if (stale == nullptr || (stale->valid && chunks_.size() < capacity)) {
         OwnedTexture texture = makeTexture();
         if (texture == nullptr) {
-            if (stale == nullptr) return nullptr;
+            if (stale == nullptr) return -1;
         } else {
             chunks_.push_back({x, y, std::move(texture), frame_, false});
             stale = &chunks_.back();
@@ -202,8 +210,11 @@ GroundCache::Chunk* GroundCache::chunkFor(long x, long y, std::size_t capacity) 
     stale->x = x;
     stale->y = y;
     stale->seen = frame_;
-    stale->valid = paint(*stale);
-    return stale->valid ? stale : nullptr;
+    stale->valid = false;
+    stale->pending = true;
+    const long index = stale - chunks_.data();
+    placed_.push_back(static_cast<std::size_t>(index));
+    return index;
 }
 
 OwnedTexture GroundCache::makeTexture() {
@@ -215,14 +226,111 @@ OwnedTexture GroundCache::makeTexture() {
     return texture;
 }
 
-bool GroundCache::paint(Chunk& chunk) {
+void GroundCache::resolveImagesFor(const Chunk& chunk) {
+    const auto l = static_cast<float>(originX_ + static_cast<double>(chunk.x) * kChunkSize);
+    const auto t = static_cast<float>(originY_ + static_cast<double>(chunk.y) * kChunkSize);
+    const float r = l + kChunkSize, b = t + kChunkSize, margin = 2.0f;
+    for (const Shape& shape : shapes_)
+        if (shape.image >= 0 && shape.right + margin >= l && shape.left - margin <= r &&
+            shape.bottom + margin >= t && shape.top - margin <= b)
+            pixelsOf(shape);
+}
+
+void GroundCache::upload(Chunk& chunk, const GroundPainter& painter) {
     ++built_;
+    chunk.valid = SDL_UpdateTexture(chunk.texture.get(), nullptr, painter.pixels(),
+                                    kChunkSize * static_cast<int>(sizeof(std::uint32_t))) == 0;
+    chunk.pending = false;
+}
+
+bool GroundCache::startHelpers() {
+    if (triedHelpers_) return !helpers_.empty();
+    triedHelpers_ = true;
+    constexpr std::size_t kHelpers = 2;
+    try {
+        for (std::size_t i = 0; i < kHelpers; ++i) {
+            helperPainters_.push_back(std::make_unique<GroundPainter>(kChunkSize));
+            holding_.push_back(0);
+            helpers_.emplace_back([this, i] { helperLoop(i); });
+        }
+    } catch (const std::system_error&) {
+        // As many as could be had; none paints alone, as before.
+    }
+    return !helpers_.empty();
+}
+
+void GroundCache::helperLoop(std::size_t me) {
+    GroundPainter& painter = *helperPainters_[me];
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        work_.wait(lock, [&] { return stopping_ || (!holding_[me] && nextJob_ < jobs_.size()); });
+        if (stopping_) return;
+        const std::size_t job = jobs_[nextJob_++];
+        lock.unlock();
+        paintInto(painter, chunks_[job]);
+        lock.lock();
+        holding_[me] = 1;
+        done_.push_back({job, me});
+        painted_.notify_all();
+    }
+}
+
+void GroundCache::paintPlaced() {
+    if (placed_.empty()) return;
+    for (std::size_t i : placed_) resolveImagesFor(chunks_[i]);
+    if (placed_.size() < kSharedFrom || !startHelpers()) {
+        for (std::size_t i : placed_) {
+            paintInto(painter_, chunks_[i]);
+            upload(chunks_[i], painter_);
+        }
+        placed_.clear();
+        return;
+    }
+    // The helpers paint beside this thread; it uploads what they painted and paints too
+    // while none is waiting. Nothing else touches the chunks or the shapes meanwhile.
+    std::unique_lock lock(mutex_);
+    jobs_ = placed_;
+    nextJob_ = 0;
+    work_.notify_all();
+    std::size_t uploaded = 0;
+    while (uploaded < jobs_.size()) {
+        if (!done_.empty()) {
+            const Painted painted = done_.front();
+            done_.pop_front();
+            lock.unlock();
+            upload(chunks_[painted.chunk], *helperPainters_[painted.helper]);
+            lock.lock();
+            holding_[painted.helper] = 0;
+            ++byHelpers_;
+            work_.notify_all();
+            ++uploaded;
+        } else if (nextJob_ < jobs_.size()) {
+            const std::size_t job = jobs_[nextJob_++];
+            lock.unlock();
+            paintInto(painter_, chunks_[job]);
+            upload(chunks_[job], painter_);
+            lock.lock();
+            ++uploaded;
+        } else {
+            painted_.wait(lock, [&] { return !done_.empty(); });
+        }
+    }
+    jobs_.clear();
+    nextJob_ = 0;
+    placed_.clear();
+}
+
+void GroundCache::paintInto(GroundPainter& painter, const Chunk& chunk) const {
     const double left = originX_ + static_cast<double>(chunk.x) * kChunkSize;
     const double top = originY_ + static_cast<double>(chunk.y) * kChunkSize;
-    painter_.begin(left, top, unit_, background_);
+    painter.begin(left, top, unit_, background_);
     const auto l = static_cast<float>(left), t = static_cast<float>(top);
     const float r = l + kChunkSize, b = t + kChunkSize;
     const float margin = 2.0f;
+    // Resolved on the drawing thread before (resolveImagesFor): only read here.
+    const auto resolved = [this](const Shape& shape) -> const SdlTextures::Pixels* {
+        return shape.image < 0 ? nullptr : images_[static_cast<std::size_t>(shape.image)].pixels;
+    };
     const auto meets = [&](const Shape& shape) {
         return shape.right + margin >= l && shape.left - margin <= r &&
                shape.bottom + margin >= t && shape.top - margin <= b;
@@ -234,10 +342,10 @@ bool GroundCache::paint(Chunk& chunk) {
         if (shape.polygon == nullptr || shape.left > l || shape.right < r || shape.top > t ||
             shape.bottom < b || shape.polygon->color().a < 1.0f)
             continue;
-        if (const SdlTextures::Pixels* pixels = pixelsOf(shape);
+        if (const SdlTextures::Pixels* pixels = resolved(shape);
             pixels != nullptr && !pixels->opaque)
             continue;
-        if (painter_.covers(*shape.polygon, shape.position, shape.rotation)) {
+        if (painter.covers(*shape.polygon, shape.position, shape.rotation)) {
             first = i;
             break;
         }
@@ -245,15 +353,15 @@ bool GroundCache::paint(Chunk& chunk) {
     for (std::size_t i = first; i < shapes_.size(); ++i) {
         const Shape& shape = shapes_[i];
         if (!meets(shape)) continue;
-        const SdlTextures::Pixels* pixels = pixelsOf(shape);
+        const SdlTextures::Pixels* pixels = resolved(shape);
         if (shape.polygon != nullptr) {
-            painter_.polygon(*shape.polygon, shape.position, shape.rotation, pixels);
+            painter.polygon(*shape.polygon, shape.position, shape.rotation, pixels);
         } else if (pixels != nullptr) {
             if (shape.shadow)
-                painter_.image(*pixels, shape.position + spritelook::kShadowOffset, shape.rotation,
-                               shape.size,
-                               {0.0f, 0.0f, 0.0f, spritelook::kShadowAlpha * shape.color.a});
-            painter_.image(*pixels, shape.position, shape.rotation, shape.size, shape.color);
+                painter.image(*pixels, shape.position + spritelook::kShadowOffset, shape.rotation,
+                              shape.size,
+                              {0.0f, 0.0f, 0.0f, spritelook::kShadowAlpha * shape.color.a});
+            painter.image(*pixels, shape.position, shape.rotation, shape.size, shape.color);
         } else {
             // No picture: the box the renderer draws in its place.
             const Vec2 half = shape.size * 0.5f;
@@ -263,12 +371,10 @@ bool GroundCache::paint(Chunk& chunk) {
                 {-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
             for (Vec2& v : corners) v = shape.position + Vec2{v.x * c - v.y * s, v.x * s + v.y * c};
             const Color tint = spritelook::kMissingTint;
-            painter_.fill(corners, {shape.color.r * tint.r, shape.color.g * tint.g,
-                                    shape.color.b * tint.b, shape.color.a * tint.a});
+            painter.fill(corners, {shape.color.r * tint.r, shape.color.g * tint.g,
+                                   shape.color.b * tint.b, shape.color.a * tint.a});
         }
     }
-    return SDL_UpdateTexture(chunk.texture.get(), nullptr, painter_.pixels(),
-                             kChunkSize * static_cast<int>(sizeof(std::uint32_t))) == 0;
 }
 
 bool GroundCache::draw(std::span<const Piece> pieces, const View& view) {
@@ -301,15 +407,28 @@ bool GroundCache::draw(std::span<const Piece> pieces, const View& view) {
     const auto across = static_cast<std::size_t>((view.width - 1) / kChunkSize + 2),
                down = static_cast<std::size_t>((view.height - 1) / kChunkSize + 2);
     const std::size_t capacity = (across + 2 * kSpareRing) * (down + 2 * kSpareRing);
-    for (long y = y0; y <= y1; ++y) {
-        for (long x = x0; x <= x1; ++x) {
-            Chunk* chunk = chunkFor(x, y, capacity);
-            if (chunk == nullptr) return false;  // no room for textures: draw it directly
-            const SDL_Rect dst{static_cast<int>(static_cast<double>(x) * kChunkSize + gridX),
-                               static_cast<int>(static_cast<double>(y) * kChunkSize + gridY),
-                               kChunkSize, kChunkSize};
-            SDL_RenderCopy(renderer_, chunk->texture.get(), nullptr, &dst);
+    shown_.clear();
+    placed_.clear();
+    bool room = true;
+    for (long y = y0; y <= y1 && room; ++y)
+        for (long x = x0; x <= x1 && room; ++x) {
+            const long index = place(x, y, capacity);
+            room = index >= 0;
+            if (room) shown_.push_back(static_cast<std::size_t>(index));
         }
+    if (room) paintPlaced();
+    for (std::size_t i : placed_) chunks_[i].pending = false;
+    placed_.clear();
+    // No room for textures, or one could not be filled: the caller draws the ground itself.
+    if (!room) return false;
+    for (std::size_t i : shown_)
+        if (!chunks_[i].valid) return false;
+    for (std::size_t i : shown_) {
+        const Chunk& chunk = chunks_[i];
+        const SDL_Rect dst{static_cast<int>(static_cast<double>(chunk.x) * kChunkSize + gridX),
+                           static_cast<int>(static_cast<double>(chunk.y) * kChunkSize + gridY),
+                           kChunkSize, kChunkSize};
+        SDL_RenderCopy(renderer_, chunk.texture.get(), nullptr, &dst);
     }
     // One image of the ground not needed yet, so a chunk coming into view seldom waits.
     for (; nextImage_ < images_.size(); ++nextImage_) {

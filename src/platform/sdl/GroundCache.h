@@ -1,9 +1,15 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/Vec2.h"
@@ -31,11 +37,14 @@ class FilledPolygon;
 // view's top-left corner, so a window of 1280 x 720 meets 15 chunks instead of up to 24,
 // and an image is decoded when a chunk being painted needs it. The images of the rest of
 // the ground are decoded one a frame after that, so a chunk coming into view later seldom
-// waits for a decoder.
+// waits for a decoder. A frame with several chunks to paint has two helper threads paint
+// beside it, each with a painter of its own; the uploads stay on the drawing thread.
 class GroundCache {
   public:
     static constexpr int kChunkSize = 256;  // pixels a side
     static constexpr int kSpareTexturesPerFrame = 2;
+    // Chunks to paint in one frame from which the helpers join in.
+    static constexpr std::size_t kSharedFrom = 4;
 
     // A piece of the ground where it lies: a shape, or else a prop's picture with its
     // shadow. All are painted in this order.
@@ -74,6 +83,8 @@ class GroundCache {
 
     std::size_t chunkCount() const { return chunks_.size(); }
     std::size_t paintedChunkCount() const;
+    // Chunks the helper threads painted so far (none where no thread can be had).
+    std::uint64_t chunksPaintedByHelpers() const { return byHelpers_; }
     std::uint64_t chunksBuilt() const { return built_; }  // each one an upload
     // Images of the ground not decoded yet (decoded as chunks need them, or one a frame).
     std::size_t imagesWaiting() const;
@@ -101,13 +112,23 @@ class GroundCache {
         OwnedTexture texture;
         std::uint64_t seen = 0;
         bool valid = false;
+        bool pending = false;  // placed this frame, to be painted
     };
 
     std::uint64_t signature(std::span<const Piece> pieces, const View& view) const;
     void rebuild(std::span<const Piece> pieces, const View& view);
-    Chunk* chunkFor(long x, long y, std::size_t capacity);
-    bool paint(Chunk& chunk);
+    // The chunk kept for (x, y), or one placed there to be painted; -1 when no texture.
+    long place(long x, long y, std::size_t capacity);
+    // Paints and uploads the chunks placed this frame, with the helpers when there are many.
+    void paintPlaced();
+    // Decodes the images of the shapes that meet the chunk, before it is painted.
+    void resolveImagesFor(const Chunk& chunk);
+    // Paints a chunk whose images are resolved; safe on any thread while nothing changes.
+    void paintInto(GroundPainter& painter, const Chunk& chunk) const;
+    void upload(Chunk& chunk, const GroundPainter& painter);
     const SdlTextures::Pixels* pixelsOf(const Shape& shape);
+    bool startHelpers();
+    void helperLoop(std::size_t me);
     OwnedTexture makeTexture();
 
     SDL_Renderer* renderer_;
@@ -123,9 +144,30 @@ class GroundCache {
     std::vector<Shape> shapes_;
     std::vector<Chunk> chunks_;
     GroundPainter painter_{kChunkSize};
+    std::vector<std::size_t> placed_;  // chunks placed this frame
+    std::vector<std::size_t> shown_;   // the chunks of the view, row by row
     std::uint64_t frame_ = 0;
     std::uint64_t built_ = 0;
     std::uint64_t made_ = 0;
+    std::uint64_t byHelpers_ = 0;
+
+    // The helpers: they take chunks in turn from jobs_, each paints one and holds it in its
+    // painter until the drawing thread has uploaded it.
+    struct Painted {
+        std::size_t chunk;
+        std::size_t helper;
+    };
+    std::mutex mutex_;
+    std::condition_variable work_;     // a chunk to paint, a painter let go, or stopping
+    std::condition_variable painted_;  // a helper painted a chunk
+    std::vector<std::size_t> jobs_;
+    std::size_t nextJob_ = 0;
+    std::deque<Painted> done_;
+    std::vector<std::unique_ptr<GroundPainter>> helperPainters_;
+    std::vector<char> holding_;  // a helper's painter waits for its upload
+    bool stopping_ = false;
+    bool triedHelpers_ = false;
+    std::vector<std::thread> helpers_;
 };
 
 }  // namespace engine
