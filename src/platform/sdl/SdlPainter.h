@@ -22,10 +22,11 @@ class SdlTextures;
 class SdlTranslucentFills;
 
 // Paints a frame's draw list through SDL_Renderer, request by request, from the caches of
-// textures, text and pictures: it decides nothing of what is drawn or where, only how SDL
-// draws it quickly (the ground from chunk textures, meshes of repeating textures, pictures
-// composed at the size they are copied). It also measures text for the list, with the same
-// fonts it draws with.
+// textures, text and pictures. It decides nothing of what is drawn, and of where only what
+// needs what it alone holds (a picture fitted to its own pixel size, a text's lines as its
+// fonts break them); the rest is how SDL draws it quickly: the ground from chunk textures,
+// meshes of repeating textures with only their cells in view, pictures composed at the size
+// they are copied. It also measures text for the list, with the fonts it draws with.
 class SdlPainter : public TextMeasure {
   public:
     // The soft rubber dab that gives skid marks their edge.
