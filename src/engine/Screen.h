@@ -43,8 +43,8 @@ class Screen {
     // A component with such a step was attached to `object` (GameObject calls it).
     void noteSteps(GameObject& object, bool physicsStep, bool frameStep);
     // Changes whenever an object, a component or a name is added or changed, or all are
-    // destroyed, and is
-    // never the same on two screens: whoever keeps a list of objects knows when to look again.
+    // destroyed, and is never the same on two screens: whoever keeps a list of objects knows
+    // when to look again.
     std::uint64_t revision() const { return revision_; }
     // A component was attached to one of the objects (GameObject calls it).
     void noteComponent() { touch(); }
