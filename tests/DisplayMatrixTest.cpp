@@ -370,3 +370,23 @@ TEST(DisplayMatrix, MenusFollowAWindowThatChangesSize) {
 }
 
 }  // namespace
+
+// The garage's figures read as gauges, not stubs, however large the readable text makes
+// their captions: the first car's Speed bar (38 of the best car's 65) spans a fifth of its
+// panel at least, and lies under or beside its texts, never on them.
+TEST(DisplayMatrix, TheGaragesBarsReadAsGaugesOnEveryDisplay) {
+    for (const Display& d : kDisplays) {
+        DisplayRun r(d);
+        const Box panel = Box::of(r.run("show stats")["rect"]);
+        for (const char* bar : {"speedBar", "accelBar", "tractBar", "damageBar"}) {
+            const Box b = Box::of(r.run(std::string("show ") + bar)["rect"]);
+            const Box caption = Box::of(r.run(std::string("show ") + bar + "Caption")["rect"]);
+            const Box figure = Box::of(r.run(std::string("show ") + bar + "Figure")["rect"]);
+            EXPECT_FALSE(b.overlaps(caption, 1.0f)) << d.name << " " << bar;
+            EXPECT_FALSE(b.overlaps(figure, 1.0f)) << d.name << " " << bar;
+            if (std::string(bar) == "speedBar") {
+                EXPECT_GE(b.w, panel.w / 5.0f) << d.name;
+            }
+        }
+    }
+}
