@@ -370,3 +370,36 @@ TEST(DisplayMatrix, MenusFollowAWindowThatChangesSize) {
 }
 
 }  // namespace
+
+// The figures read as gauges, not stubs, however large the readable text makes their
+// captions, and lie under or beside their texts, never on them: in the garage the first
+// car's Speed bar (38 of the best car's 65) spans a fifth of its panel at least, in the
+// shop 10 mm at least.
+TEST(DisplayMatrix, TheFiguresBarsReadAsGaugesOnEveryDisplay) {
+    auto checkBars = [](DisplayRun& r, const Display& d, std::initializer_list<const char*> bars,
+                        float leastSpeedBar) {
+        for (const char* bar : bars) {
+            const std::string name = bar;
+            const Box b = Box::of(r.run("show " + name)["rect"]);
+            const Box caption = Box::of(r.run("show " + name + "Caption")["rect"]);
+            const Box figure = Box::of(r.run("show " + name + "Figure")["rect"]);
+            EXPECT_FALSE(b.overlaps(caption, 1.0f)) << d.name << " " << bar;
+            EXPECT_FALSE(b.overlaps(figure, 1.0f)) << d.name << " " << bar;
+            if (name == "speedBar") {
+                EXPECT_GE(b.w, leastSpeedBar) << d.name;
+            }
+        }
+    };
+    for (const Display& d : kDisplays) {
+        DisplayRun r(d);
+        checkBars(r, d, {"speedBar", "accelBar", "tractBar", "damageBar"},
+                  Box::of(r.run("show stats")["rect"]).w / 5.0f);
+        r.run("click Settings_Clicked");
+        r.run("click raceButton");  // the first car bought, its shop open
+        r.run("click upgradeButton");
+        r.run("frames 2");
+        ASSERT_EQ(r.run("screen")["screen"], "upgrade_car") << d.name;
+        checkBars(r, d, {"speedBar", "handlingBar", "tractBar", "damageBar"},
+                  10.0f * d.dpi / 25.4f);
+    }
+}

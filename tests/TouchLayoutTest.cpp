@@ -20,6 +20,7 @@
 #include "platform/headless/HeadlessDisplay.h"
 #include "race/CarController.h"
 #include "screens/RaceHud.h"
+#include "screens/Theme.h"
 
 namespace {
 
@@ -103,8 +104,8 @@ TEST_P(TouchLayoutOnDisplay, ControlsAreBigSquareApartAndOnScreen) {
     for (const char* name : kTouchControls) {
         SCOPED_TRACE(name);
         const engine::CanvasRect r = layout.rect(name);
-        EXPECT_GE(layout.mm(r.width), RaceHud::kMinTouchMm - 1e-3f);
-        EXPECT_GE(layout.mm(r.height), RaceHud::kMinTouchMm - 1e-3f);
+        EXPECT_GE(layout.mm(r.width), Theme::kTouchMm - 1e-3f);
+        EXPECT_GE(layout.mm(r.height), Theme::kTouchMm - 1e-3f);
         EXPECT_NEAR(r.width / r.height, 1.0f, 1e-4f) << "stretched";
         EXPECT_GE(r.x, 0.0f);
         EXPECT_GE(r.y, 0.0f);
@@ -166,8 +167,8 @@ TEST(TouchLayout, PauseButtonGrowsToTheMinimumOnAShortDisplay) {
     TouchLayout layout;
     layout.show({"compact", 1136, 640, 326});
     // At its laid-out size it would be under the minimum here.
-    ASSERT_LT(layout.mm(RaceHud::kPauseSize), RaceHud::kMinTouchMm);
-    EXPECT_NEAR(layout.mm(layout.rect("PauseClicked").width), RaceHud::kMinTouchMm, 1e-3f);
+    ASSERT_LT(layout.mm(RaceHud::kPauseSize), Theme::kTouchMm);
+    EXPECT_NEAR(layout.mm(layout.rect("PauseClicked").width), Theme::kTouchMm, 1e-3f);
 }
 
 }  // namespace

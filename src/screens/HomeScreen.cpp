@@ -54,6 +54,85 @@ constexpr StatRow kStatRows[] = {
     {"Damage", &Car_Select::damageBar, "damageBar", Theme::kDamageFill},
 };
 
+constexpr float kStatsWidth = 560.0f;
+constexpr float kStatsHeight = 214.0f;
+constexpr float kStatsSide = 20.0f;        // the panel's texts from its sides
+constexpr float kStatsEnd = 8.0f;          // ... and from its top and bottom, stacked
+constexpr float kLeastBarBeside = 220.0f;  // shorter beside its texts, a bar reads as a stub
+constexpr float kLeastBottomEdge = 8.0f;   // how far stacked figures may grow downwards
+constexpr float kGaugeHeight = 8.0f;
+constexpr float kGaugeGap = 3.0f;    // a gauge under its texts
+constexpr float kColumnGap = 16.0f;  // between stacked columns
+constexpr float kCellGap = 8.0f;     // between stacked rows
+
+// Where the figure rows go. As designed, each row is caption, bar and figure side by side;
+// where the readable texts leave the bar too short to read (a small dense phone), the bar
+// lies under its caption and figure as a thin gauge, in one column where the four rows fit
+// the panel's height (grown downwards into the bottom margin), else in two.
+struct StatsLayout {
+    struct Cell {
+        engine::Vec2 caption, bar, figure;  // each box's left middle
+    };
+    bool stacked = false;
+    int columns = 1;
+    bool oneLine = true;  // stacked: the caption and the figure share a line
+    float captionW = 0, figureW = 0, figureH = 0, line = 0, barX = 0, barW = 0, barH = 26;
+    float cellW = 0, cellH = 0, height = kStatsHeight, bottomEdge = kBottomEdge;
+
+    Cell cell(std::size_t i) const {
+        const float n = static_cast<float>(i);
+        if (!stacked) {
+            const float y = 36.0f + 48.0f * n;
+            return {{kStatsSide, y}, {barX, y}, {kStatsWidth - 18.0f - figureW, y}};
+        }
+        const auto col = static_cast<float>(i % static_cast<std::size_t>(columns));
+        const auto row = static_cast<float>(i / static_cast<std::size_t>(columns));
+        const float left = kStatsSide + col * (cellW + kColumnGap);
+        const float top = kStatsEnd + row * (cellH + kCellGap);
+        const float middle = top + line * 0.5f;
+        const engine::Vec2 figure = oneLine ? engine::Vec2{left + cellW - figureW, middle}
+                                            : engine::Vec2{left, middle + line};
+        const float textLines = oneLine ? 1.0f : 2.0f;
+        return {{left, middle},
+                {left, top + textLines * line + kGaugeGap + kGaugeHeight * 0.5f},
+                figure};
+    }
+};
+
+StatsLayout statsLayout(const UiBuilder& ui, float readableText) {
+    StatsLayout l;
+    l.captionW = std::max(128.0f, ui.boldTextWidth("Handling", 24) + 8.0f);
+    l.figureW = std::max(90.0f, ui.boldTextWidth("00 / 00", 22) + 6.0f);
+    l.line = std::max(34.0f, readableText * 1.1f);
+    l.figureH = std::max(30.0f, l.line - 4.0f);
+    l.barX = kStatsSide + l.captionW + 4.0f;
+    l.barW = kStatsWidth - 18.0f - l.figureW - 10.0f - l.barX;
+    if (l.barW >= kLeastBarBeside) return l;
+
+    // Stacked, a text's box is as tall as its line and no taller.
+    l.stacked = true;
+    l.line = std::max(30.0f, readableText * 1.04f);
+    l.barH = kGaugeHeight;
+    l.figureH = l.line;
+    const float tallest = kStatsHeight + kBottomEdge - kLeastBottomEdge;
+    for (int columns = 1; columns <= 2; ++columns) {
+        l.columns = columns;
+        l.cellW = (kStatsWidth - 2.0f * kStatsSide - static_cast<float>(columns - 1) * kColumnGap) /
+                  static_cast<float>(columns);
+        l.oneLine = l.captionW + kColumnGap + l.figureW <= l.cellW;
+        l.cellH = (l.oneLine ? 1.0f : 2.0f) * l.line + kGaugeGap + kGaugeHeight;
+        const float rows = 4.0f / static_cast<float>(columns);
+        l.height = 2.0f * kStatsEnd + rows * l.cellH + (rows - 1.0f) * kCellGap;
+        if (l.height <= tallest) break;
+    }
+    l.barX = kStatsSide;
+    l.barW = l.cellW;
+    // Taller than designed, the panel keeps its top and takes from the bottom margin.
+    l.bottomEdge =
+        std::max(kLeastBottomEdge, kBottomEdge - std::max(0.0f, l.height - kStatsHeight));
+    return l;
+}
+
 }  // namespace
 
 void buildHomeScreen(engine::Screen& screen) {
@@ -131,29 +210,23 @@ void buildHomeScreen(engine::Screen& screen) {
     }
 
     // The centred car's figures, centred as a group with the buttons on any aspect.
-    auto& stats = ui.plainPanel("stats", nullptr,
-                                {{0.5f, 1}, {-kBottomRowSide, -kBottomEdge}, {560, 214}, {0, 1}},
-                                Theme::kPanel);
+    const StatsLayout layout = statsLayout(ui, screen.engine().ui().readableTextSize(24));
+    auto& stats = ui.plainPanel(
+        "stats", nullptr,
+        {{0.5f, 1}, {-kBottomRowSide, -layout.bottomEdge}, {kStatsWidth, layout.height}, {0, 1}},
+        Theme::kPanel);
     stats.gameObject().addComponent<Car_Stats>();
-    // Caption, bar and figure share the panel's width: where the least readable text is
-    // larger than designed (a small phone), the bars give way to the texts.
-    const float captionW = std::max(128.0f, ui.boldTextWidth("Handling", 24) + 8.0f);
-    const float figureW = std::max(90.0f, ui.boldTextWidth("00 / 00", 22) + 6.0f);
-    const float barX = 20.0f + captionW + 4.0f;
-    const float figureX = 560.0f - 18.0f - figureW;
-    const float barW = figureX - 10.0f - barX;
-    const float rowH = std::max(34.0f, screen.engine().ui().readableTextSize(24) * 1.1f);
-    cs.slideleft = &UiBuilder::rectOf(
-        ui.group("slideleft", &stats.gameObject(), {{0, 0}, {barX, 0}, {barW, 4}, {0, 0}}));
-    float rowY = 36.0f;
-    for (const StatRow& row : kStatRows) {
+    cs.slideleft = &UiBuilder::rectOf(ui.group(
+        "slideleft", &stats.gameObject(), {{0, 0}, {layout.barX, 0}, {layout.barW, 4}, {0, 0}}));
+    for (std::size_t i = 0; i < std::size(kStatRows); ++i) {
+        const StatRow& row = kStatRows[i];
+        const StatsLayout::Cell c = layout.cell(i);
         ui.label(std::string(row.name) + "Caption", &stats.gameObject(),
-                 {{0, 0}, {20, rowY}, {captionW, rowH}, {0, 0.5f}},
+                 {{0, 0}, c.caption, {layout.captionW, layout.line}, {0, 0.5f}},
                  {24, Theme::kMuted, TextAlign::Left, true}, row.caption);
         cs.*row.bar = &ui.barWithFigure(
-            row.name, &stats.gameObject(), {{0, 0}, {barX, rowY}, {barW, 26}, {0, 0.5f}}, row.fill,
-            {{0, 0}, {figureX, rowY}, {figureW, std::max(30.0f, rowH - 4.0f)}, {0, 0.5f}});
-        rowY += 48.0f;
+            row.name, &stats.gameObject(), {{0, 0}, c.bar, {layout.barW, layout.barH}, {0, 0.5f}},
+            row.fill, {{0, 0}, c.figure, {layout.figureW, layout.figureH}, {0, 0.5f}});
     }
 
     auto& race = ui.button(

@@ -78,7 +78,7 @@ HudPlan planHud(const engine::UiSystem& system) {
     HudPlan p;
     constexpr float kSmallestText = 17.0f;
     const float readable = system.readableTextSize(kSmallestText) / kSmallestText;
-    p.pause = std::max(RaceHud::kPauseSize, system.millimetresToCanvas(RaceHud::kMinTouchMm));
+    p.pause = std::max(RaceHud::kPauseSize, system.millimetresToCanvas(Theme::kTouchMm));
     const float room = system.canvasSize().x - 3.0f * kCardMargin - p.pause - kPauseClearance;
     p.k = std::clamp(readable, 1.0f,
                      std::max(1.0f, room / (kLeftCardWidth + kRightCardWidth + kCardMargin)));
@@ -236,13 +236,13 @@ void buildSpeedCard(UiBuilder& ui, CarController& c, const HudPlan& plan) {
 }
 
 // A touch control drawn by its icon: its whole square is the hit area and it never gets
-// smaller than kMinTouchMm on the display. A pointer that went down on it stays with it
+// smaller than Theme::kTouchMm on the display. A pointer that went down on it stays with it
 // when the thumb slides off.
 engine::Button& touchControl(UiBuilder& ui, const char* name, const char* sprite,
                              const UiPlacement& at) {
     engine::Image& image = ui.image(name, nullptr, at, sprite, kPedalTint);
     engine::GameObject& object = image.gameObject();
-    UiBuilder::rectOf(object).minPhysicalMm = RaceHud::kMinTouchMm;
+    UiBuilder::rectOf(object).minPhysicalMm = Theme::kTouchMm;
     return object.addComponent<engine::Button>();
 }
 
@@ -259,7 +259,7 @@ void buildControls(UiBuilder& ui, CarController& c) {
     const float inner = RaceHud::kEdgeMargin;
     // A pedal grown to a thumb's size keeps its gap to the next one.
     const float pedalSize = std::max(
-        RaceHud::kPedalSize, ui.screen().engine().ui().millimetresToCanvas(RaceHud::kMinTouchMm));
+        RaceHud::kPedalSize, ui.screen().engine().ui().millimetresToCanvas(Theme::kTouchMm));
     const float outer = RaceHud::kEdgeMargin + pedalSize + RaceHud::kPedalGap;
     pedal<TurnLeft>(ui, "TurnLeft", "pedal_left", kBottomLeft, inner);
     pedal<TurnRight>(ui, "TurnRight", "pedal_right", kBottomLeft, outer);

@@ -14,10 +14,9 @@ class CarController;
 //
 // Every rectangle is anchored to a corner of the canvas (720 units high, as wide as the
 // display's aspect), so nothing stretches from 4:3 to 21:9; the pedals and the pause
-// button never shrink below kMinTouchMm on the actual display, and since the canvas
+// button never shrink below Theme::kTouchMm on the actual display, and since the canvas
 // scales with the screen they are physically larger on a tablet.
 struct RaceHud {
-    static constexpr float kMinTouchMm = 9.0f;
     static constexpr float kPedalSize = 170.0f;  // canvas units, square hit area
     static constexpr float kPauseSize = 112.0f;
     static constexpr float kEdgeMargin = 24.0f;

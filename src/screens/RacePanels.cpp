@@ -68,7 +68,7 @@ struct Metrics {
     const engine::Engine& engine;
     const engine::UiSystem& ui;
     float touch(float designed) const {
-        return std::max(designed, ui.millimetresToCanvas(kTouchMm));
+        return std::max(designed, ui.millimetresToCanvas(Theme::kTouchMm));
     }
     float text(float designed) const { return ui.readableTextSize(designed); }
     // A box that holds `lines` lines of text of that designed size.
@@ -88,7 +88,6 @@ struct Metrics {
             r != nullptr ? r->pixelHeight() : engine::UiSystem::kReferenceHeight,
             r != nullptr ? r->dpi() : 0.0f, ui.canvasScale());
     }
-    static constexpr float kTouchMm = 9.0f;
     static constexpr float kLineHeight = 1.25f;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Vec2.h"
+#include "engine/ui/UiSystem.h"
 #include "state/StarColors.h"
 
 // The game's colours and sizes, for every screen's builder (screens/UiBuilder): the menus,
@@ -45,7 +46,7 @@ struct Theme {
     static constexpr engine::Color kDamageFill{0.93f, 0.30f, 0.36f, 1.0f};
 
     // Sizes, in canvas units but the touch size.
-    static constexpr float kTouchMm = 9.0f;  // a touch control's least size on any display
+    static constexpr float kTouchMm = engine::UiSystem::kLeastTouchMm;  // on any display
     static constexpr float kPanelCorner = 18.0f;
     static constexpr float kButtonCorner = 16.0f;
 };

@@ -80,7 +80,11 @@ void buildUpgradeScreen(engine::Screen& screen) {
     const float gridLeft = margin + backW + gap;
     const float gridTop = 22.0f + headH + 12.0f;
     const float cellW = (canvas.x - gridLeft - margin - gap) * 0.5f;
-    const float cellH = touch + 16.0f;
+    // Beside a thumb-wide button the texts leave a bar no room: it runs under the whole
+    // row as a thin gauge.
+    constexpr float kGaugeH = 10.0f, kGaugeGap = 8.0f;
+    const float cellTop = touch + 16.0f;  // the texts and the button
+    const float cellH = cellTop + kGaugeH + kGaugeGap;
     engine::GameObject* group =
         &ui.group("upgrade_rows", nullptr,
                   grid ? UiPlacement{{0, 0},
@@ -98,7 +102,7 @@ void buildUpgradeScreen(engine::Screen& screen) {
     const float barW = 260.0f - (figureW - 90.0f);
     shop.slideleft = &UiBuilder::rectOf(
         ui.group("slideleft", group,
-                 {{0, 0}, {grid ? 12.0f : 140.0f, 0}, {grid ? textW : barW, 4}, {0, 0}}));
+                 {{0, 0}, {grid ? 12.0f : 140.0f, 0}, {grid ? cellW - 24.0f : barW, 4}, {0, 0}}));
     const UiTextStyle caption{22, Theme::kMuted, TextAlign::Left, true};
     struct Row {
         const char* caption;
@@ -126,18 +130,20 @@ void buildUpgradeScreen(engine::Screen& screen) {
             buyAt[x] = {500, y};
             continue;
         }
-        // Caption, figure and bar one under the other, the button on the right.
+        // Caption over figure beside the button, the gauge under both.
         const float left = static_cast<float>(x % 2) * (cellW + gap);
         const float top = static_cast<float>(x / 2) * (cellH + gap);
         ui.plainPanel(std::string(table[x].bar) + "Row", group,
                       {{0, 0}, {left, top}, {cellW, cellH}, {0, 0}}, Theme::kPanel);
-        const float middle = top + cellH * 0.5f;
+        const float middle = top + cellTop * 0.5f;
         ui.label(std::string(table[x].bar) + "Caption", group,
-                 {{0, 0}, {left + 12.0f, middle - line}, {textW, line}, {0, 0.5f}}, caption,
+                 {{0, 0}, {left + 12.0f, middle - line * 0.5f}, {textW, line}, {0, 0.5f}}, caption,
                  table[x].caption);
         *bars[x] = &ui.barWithFigure(
-            table[x].bar, group, {{0, 0}, {left + 12.0f, middle + line}, {textW, 26}, {0, 0.5f}},
-            table[x].fill, {{0, 0}, {left + 12.0f, middle}, {textW, line}, {0, 0.5f}});
+            table[x].bar, group,
+            {{0, 0}, {left + 12.0f, top + cellTop}, {cellW - 24.0f, kGaugeH}, {0, 0}},
+            table[x].fill,
+            {{0, 0}, {left + 12.0f, middle + line * 0.5f}, {textW, line}, {0, 0.5f}});
         buyAt[x] = {left + cellW - 12.0f - buyW, middle};
     }
     shop.upgrade_Engine = &buyButton<upgrade_Engine>(ui, "upgrade_Engine", group, buyAt[0], buyW);

@@ -36,6 +36,7 @@ class UiSystem {
     // however dense it is.
     float readableTextSize(float designedSize) const;
     static constexpr float kLeastTextMm = 2.05f;  // 2 mm and the renderer's rounding
+    static constexpr float kLeastTouchMm = 9.0f;  // a thumb's width: a control's least side
     // A canvas rectangle in the window's own coordinates (those its pointer events use),
     // and an object's on-screen rectangle there (nullopt for objects that are no UI).
     CanvasRect canvasToWindow(const CanvasRect& r) const;

@@ -101,7 +101,7 @@ AdvertOverlay& AdvertOverlay::build(Screen& screen) {
     GameObject& close = screen.createObject(kCloseButtonName, &root);
     RectTransform& closeRect = close.addComponent<RectTransform>();
     closeRect.place({1, 0}, {-30, 30}, {170, 64}, {1, 0});
-    closeRect.minPhysicalMm = 9.0f;
+    closeRect.minPhysicalMm = UiSystem::kLeastTouchMm;
     Image& closeImage = close.addComponent<Image>();
     closeImage.color = kCloseColor;
     closeImage.cornerRadius = 10.0f;
