@@ -69,7 +69,38 @@ float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     return (a + ab * t - p).length();
 }
 
+namespace {
+// Whether any two non-neighbouring edges cross: the edges in order of their left ends, each
+// against those that start before it ends along x, so a long outline costs little more than
+// its sort.
+bool anyCrossing(const std::vector<Vec2>& polygon) {
+    const int n = int(polygon.size());
+    struct Edge {
+        float minX, maxX;
+        int index;
+    };
+    std::vector<Edge> edges(std::size_t(n > 0 ? n : 0));
+    for (int i = 0; i < n; ++i) {
+        const Vec2 a = polygon[i], b = polygon[(i + 1) % n];
+        edges[std::size_t(i)] = {std::min(a.x, b.x), std::max(a.x, b.x), i};
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.minX < r.minX; });
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        for (std::size_t m = k + 1; m < edges.size() && edges[m].minX <= edges[k].maxX; ++m) {
+            const int i = std::min(edges[k].index, edges[m].index);
+            const int j = std::max(edges[k].index, edges[m].index);
+            if (j - i < 2 || (i == 0 && j == n - 1)) continue;  // neighbours
+            if (segmentsCross(polygon[i], polygon[(i + 1) % n], polygon[j], polygon[(j + 1) % n]))
+                return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
 std::optional<std::pair<int, int>> selfCrossing(const std::vector<Vec2>& polygon) {
+    if (!anyCrossing(polygon)) return std::nullopt;
+    // The first crossing in edge order, for the message.
     const int n = int(polygon.size());
     for (int i = 0; i < n; ++i) {
         const Vec2 a = polygon[i], b = polygon[(i + 1) % n];
