@@ -124,7 +124,8 @@ class JsonParser {
     }
 
     std::uint32_t addNode(Kind kind) {
-        tree_.nodes_.push_back({kind});
+        JsonTree::Node& node = tree_.nodes_.emplace_back();
+        node.kind = kind;
         return static_cast<std::uint32_t>(tree_.nodes_.size() - 1);
     }
 
@@ -203,8 +204,8 @@ class JsonParser {
             }
         }
         JsonTree::Node& n = tree_.nodes_[node];
-        n.first = static_cast<std::uint32_t>(tree_.members_.size());
-        n.count = static_cast<std::uint32_t>(stack_.size() - mark);
+        n.span.first = static_cast<std::uint32_t>(tree_.members_.size());
+        n.span.count = static_cast<std::uint32_t>(stack_.size() - mark);
         tree_.members_.insert(tree_.members_.end(), stack_.begin() + static_cast<long>(mark),
                               stack_.end());
         stack_.resize(mark);
@@ -248,11 +249,11 @@ class JsonParser {
         JsonTree::Node& n = tree_.nodes_[out];
         if (decoded != nullptr) {
             n.decoded = true;
-            n.first = static_cast<std::uint32_t>(decodedStart);
-            n.count = static_cast<std::uint32_t>(decoded->size() - decodedStart);
+            n.span.first = static_cast<std::uint32_t>(decodedStart);
+            n.span.count = static_cast<std::uint32_t>(decoded->size() - decodedStart);
         } else {
-            n.first = static_cast<std::uint32_t>(start - begin_);
-            n.count = static_cast<std::uint32_t>(p_ - start);
+            n.span.first = static_cast<std::uint32_t>(start - begin_);
+            n.span.count = static_cast<std::uint32_t>(p_ - start);
         }
         ++p_;  // the closing quote
         return true;
@@ -323,36 +324,67 @@ class JsonParser {
 
     bool number() {
         const char* start = p_;
-        bool whole = true;
-        if (*p_ == '-') ++p_;
+        // The digits are gathered on the way: most numbers of a map (coordinates with a few
+        // decimals) are a whole mantissa and a small power of ten, which one exact multiply
+        // or divide rounds correctly. Anything longer goes to from_chars.
+        constexpr std::uint64_t kExactMantissa = 1ULL << 53;
+        constexpr std::uint64_t kMantissaRoom = 100000000000000000ULL;  // 10^17: ten more fit
+        std::uint64_t mantissa = 0;
+        bool exact = true;  // the mantissa holds every digit
+        int exponent = 0;   // the power of ten the mantissa is scaled by
+        const bool negative = *p_ == '-';
+        if (negative) ++p_;
         if (p_ == end_ || !isDigit(*p_)) return fail("a number needs digits");
+        auto digit = [&](char c, bool fraction) {
+            if (mantissa < kMantissaRoom) {
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+                exponent -= fraction ? 1 : 0;
+            } else {
+                exact = false;
+            }
+        };
+        bool whole = true;
         if (*p_ == '0') {
             ++p_;
         } else {
-            while (p_ != end_ && isDigit(*p_)) ++p_;
+            while (p_ != end_ && isDigit(*p_)) digit(*p_++, false);
         }
         if (p_ != end_ && *p_ == '.') {
             whole = false;
             ++p_;
             if (p_ == end_ || !isDigit(*p_)) return fail("a number needs digits after its point");
-            while (p_ != end_ && isDigit(*p_)) ++p_;
+            while (p_ != end_ && isDigit(*p_)) digit(*p_++, true);
         }
         if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
             whole = false;
             ++p_;
-            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            bool down = false;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) down = *p_++ == '-';
             if (p_ == end_ || !isDigit(*p_)) return fail("a number needs digits in its exponent");
-            while (p_ != end_ && isDigit(*p_)) ++p_;
+            int written = 0;
+            while (p_ != end_ && isDigit(*p_)) {
+                if (written < 10000) written = written * 10 + (*p_ - '0');
+                ++p_;
+            }
+            exponent += down ? -written : written;
         }
         const std::uint32_t node = addNode(Kind::Number);
         JsonTree::Node& n = tree_.nodes_[node];
-        if (whole) {
-            long long integer = 0;
-            constexpr long long kExact = 1LL << 53;
-            const auto [end, ec] = std::from_chars(start, p_, integer);
-            if (ec == std::errc() && end == p_ && integer > -kExact && integer < kExact) {
+        if (exact && mantissa < kExactMantissa) {
+            const double m = static_cast<double>(mantissa);
+            if (whole) {
                 n.kind = Kind::Integer;
-                n.number = static_cast<double>(integer);
+                n.number = negative ? -m : m;
+                if (mantissa == 0) n.number = 0;  // "-0" is the integer 0
+                return true;
+            }
+            // Powers of ten up to 10^22 are exact doubles.
+            static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            if (exponent >= -22 && exponent <= 22) {
+                const double value = exponent < 0 ? m / kPowers[-exponent] : m * kPowers[exponent];
+                n.number = negative ? -value : value;
                 return true;
             }
         }
@@ -389,8 +421,9 @@ std::optional<JsonTree> JsonTree::parse(std::string text, std::string& error) {
     }
     JsonTree tree;
     tree.text_ = std::move(text);
-    // About one node for every dozen bytes of a pretty-printed file.
-    tree.nodes_.reserve(tree.text_.size() / 12 + 1);
+    // A pretty-printed map holds about one node for every eleven bytes and a member for
+    // every twenty; room that is reserved but never written costs no memory.
+    tree.nodes_.reserve(tree.text_.size() / 8 + 1);
     tree.members_.reserve(tree.text_.size() / 12 + 1);
     if (!JsonParser(tree).run(error)) return std::nullopt;
     return tree;
@@ -440,24 +473,24 @@ std::string_view JsonValue::string() const {
 }
 
 std::size_t JsonValue::size() const {
-    return isArray() || isObject() ? tree_->nodes_[node_].count : 0;
+    return isArray() || isObject() ? tree_->nodes_[node_].span.count : 0;
 }
 
 JsonValue JsonValue::operator[](std::size_t index) const {
     if (index >= size()) return {};
-    return {tree_, tree_->members_[tree_->nodes_[node_].first + index].node};
+    return {tree_, tree_->members_[tree_->nodes_[node_].span.first + index].node};
 }
 
 std::string_view JsonValue::key(std::size_t index) const {
     if (!isObject() || index >= size()) return {};
-    return tree_->textOf(tree_->nodes_[tree_->members_[tree_->nodes_[node_].first + index].key]);
+    return tree_->textOf(tree_->nodes_[tree_->members_[tree_->nodes_[node_].span.first + index].key]);
 }
 
 JsonValue JsonValue::find(std::string_view name) const {
     if (!isObject()) return {};
     const JsonTree::Node& n = tree_->nodes_[node_];
-    for (std::size_t i = n.count; i-- > 0;) {
-        const JsonTree::Member& m = tree_->members_[n.first + i];
+    for (std::size_t i = n.span.count; i-- > 0;) {
+        const JsonTree::Member& m = tree_->members_[n.span.first + i];
         if (tree_->textOf(tree_->nodes_[m.key]) == name) return {tree_, m.node};
     }
     return {};

@@ -73,12 +73,19 @@ class JsonTree {
     friend class JsonValue;
     friend class JsonParser;
     enum class Kind : std::uint8_t { Null, False, True, Number, Integer, String, Array, Object };
+    struct Span {
+        std::uint32_t first;  // strings: offset; containers: first index into members_
+        std::uint32_t count;  // strings: length; containers: number of members
+    };
+    // Sixteen bytes: a number has no span and a string or container no number, and a big
+    // map's nodes are a good part of what a parse touches.
     struct Node {
         Kind kind = Kind::Null;
-        bool decoded = false;     // a string whose text lies in decoded_, not in text_
-        std::uint32_t first = 0;  // strings: offset; containers: first index into members_
-        std::uint32_t count = 0;  // strings: length; containers: number of members
-        double number = 0;
+        bool decoded = false;  // a string whose text lies in decoded_, not in text_
+        union {
+            Span span;
+            double number = 0;
+        };
     };
     struct Member {
         std::uint32_t node = 0;
@@ -87,7 +94,7 @@ class JsonTree {
 
     JsonTree() = default;
     std::string_view textOf(const Node& node) const {
-        return std::string_view(node.decoded ? decoded_ : text_).substr(node.first, node.count);
+        return std::string_view(node.decoded ? decoded_ : text_).substr(node.span.first, node.span.count);
     }
 
     std::string text_;

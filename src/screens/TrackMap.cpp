@@ -69,7 +69,38 @@ float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     return (a + ab * t - p).length();
 }
 
+namespace {
+// Whether any two non-neighbouring edges cross: the edges in order of their left ends, each
+// against those that start before it ends along x, so a long outline costs little more than
+// its sort.
+bool anyCrossing(const std::vector<Vec2>& polygon) {
+    const int n = int(polygon.size());
+    struct Edge {
+        float minX, maxX;
+        int index;
+    };
+    std::vector<Edge> edges(std::size_t(n > 0 ? n : 0));
+    for (int i = 0; i < n; ++i) {
+        const Vec2 a = polygon[i], b = polygon[(i + 1) % n];
+        edges[std::size_t(i)] = {std::min(a.x, b.x), std::max(a.x, b.x), i};
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.minX < r.minX; });
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        for (std::size_t m = k + 1; m < edges.size() && edges[m].minX <= edges[k].maxX; ++m) {
+            const int i = std::min(edges[k].index, edges[m].index);
+            const int j = std::max(edges[k].index, edges[m].index);
+            if (j - i < 2 || (i == 0 && j == n - 1)) continue;  // neighbours
+            if (segmentsCross(polygon[i], polygon[(i + 1) % n], polygon[j], polygon[(j + 1) % n]))
+                return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
 std::optional<std::pair<int, int>> selfCrossing(const std::vector<Vec2>& polygon) {
+    if (!anyCrossing(polygon)) return std::nullopt;
+    // The first crossing in edge order, for the message.
     const int n = int(polygon.size());
     for (int i = 0; i < n; ++i) {
         const Vec2 a = polygon[i], b = polygon[(i + 1) % n];
@@ -227,7 +258,11 @@ class Reader {
     // A member that must be text (or a flag) when it is there at all; `fallback` when not.
     std::string text(JsonValue object, const char* key, const std::string& where,
                      std::string_view fallback = {}) const;
-    bool flag(JsonValue object, const char* key, const std::string& where) const;
+    // The same for a member already looked up, `key` naming it.
+    float asNumber(JsonValue v, std::string_view key, const std::string& where) const;
+    std::string asText(JsonValue v, std::string_view key, const std::string& where,
+                     std::string_view fallback = {}) const;
+    bool asFlag(JsonValue v, std::string_view key, const std::string& where) const;
     void readLayers(JsonValue layers, const std::string& path);
     RawObject readObject(JsonValue object, const std::string& layerName);
     void readHundredths(const RawObject& o, JsonValue list,
@@ -247,23 +282,29 @@ class Reader {
 };
 
 float Reader::number(JsonValue object, const char* key, const std::string& where) const {
-    const JsonValue v = object.find(key);
-    if (!v.isNumber()) fail(file_, where + ": \"" + key + "\" must be a number");
+    return asNumber(object.find(key), key, where);
+}
+
+float Reader::asNumber(JsonValue v, std::string_view key, const std::string& where) const {
+    if (!v.isNumber()) fail(file_, where + ": \"" + std::string(key) + "\" must be a number");
     return float(v.number());
 }
 
 std::string Reader::text(JsonValue object, const char* key, const std::string& where,
                          std::string_view fallback) const {
-    const JsonValue v = object.find(key);
+    return asText(object.find(key), key, where, fallback);
+}
+
+std::string Reader::asText(JsonValue v, std::string_view key, const std::string& where,
+                         std::string_view fallback) const {
     if (!v.exists()) return std::string(fallback);
-    if (!v.isString()) fail(file_, where + ": \"" + key + "\" must be text");
+    if (!v.isString()) fail(file_, where + ": \"" + std::string(key) + "\" must be text");
     return std::string(v.string());
 }
 
-bool Reader::flag(JsonValue object, const char* key, const std::string& where) const {
-    const JsonValue v = object.find(key);
+bool Reader::asFlag(JsonValue v, std::string_view key, const std::string& where) const {
     if (!v.exists()) return false;
-    if (!v.isBool()) fail(file_, where + ": \"" + key + "\" must be true or false");
+    if (!v.isBool()) fail(file_, where + ": \"" + std::string(key) + "\" must be true or false");
     return v.boolean();
 }
 
@@ -374,31 +415,87 @@ RawObject Reader::readObject(JsonValue object, const std::string& layerName) {
     if (!object.isObject())
         fail(file_, "layer \"" + layerName + "\": an object entry is not a JSON object");
     RawObject o;
-    const JsonValue idValue = object.find("id");
+    // The members an object may have, found in one pass (the last of two alike counts, as
+    // with find); a map has thousands of objects of a dozen members each.
+    JsonValue idValue, nameValue, typeValue, classValue, gid, textValue, ellipse, xValue, yValue,
+        rotationValue, properties, polygonList, polylineList, pointValue, width, height;
+    for (std::size_t i = 0, members = object.size(); i < members; ++i) {
+        const std::string_view key = object.key(i);
+        JsonValue* slot = nullptr;
+        switch (key.empty() ? '\0' : key[0]) {
+            case 'c':
+                if (key == "class") slot = &classValue;
+                break;
+            case 'e':
+                if (key == "ellipse") slot = &ellipse;
+                break;
+            case 'g':
+                if (key == "gid") slot = &gid;
+                break;
+            case 'h':
+                if (key == "height") slot = &height;
+                break;
+            case 'i':
+                if (key == "id") slot = &idValue;
+                break;
+            case 'n':
+                if (key == "name") slot = &nameValue;
+                break;
+            case 'p':
+                if (key == "polygon")
+                    slot = &polygonList;
+                else if (key == "polyline")
+                    slot = &polylineList;
+                else if (key == "point")
+                    slot = &pointValue;
+                else if (key == "properties")
+                    slot = &properties;
+                break;
+            case 'r':
+                if (key == "rotation") slot = &rotationValue;
+                break;
+            case 't':
+                if (key == "type")
+                    slot = &typeValue;
+                else if (key == "text")
+                    slot = &textValue;
+                break;
+            case 'w':
+                if (key == "width") slot = &width;
+                break;
+            case 'x':
+                if (key == "x") slot = &xValue;
+                break;
+            case 'y':
+                if (key == "y") slot = &yValue;
+                break;
+            default:
+                break;
+        }
+        if (slot != nullptr) *slot = object[i];
+    }
     const std::string id =
         idValue.isInteger() ? std::to_string(idValue.integer()) : std::string("?");
     const std::string unnamed = "object " + id + " in layer \"" + layerName + "\"";
-    o.name = text(object, "name", unnamed);
-    o.type = text(object, "type", unnamed);
-    if (o.type.empty()) o.type = text(object, "class", unnamed);  // Tiled 1.9 calls it class
+    o.name = asText(nameValue, "name", unnamed);
+    o.type = asText(typeValue, "type", unnamed);
+    if (o.type.empty()) o.type = asText(classValue, "class", unnamed);  // Tiled 1.9 calls it class
     o.label = "object " + id + (o.name.empty() ? "" : " \"" + o.name + "\"") + " in layer \"" +
               layerName + "\"";
-    if (object.find("gid").exists())
+    if (gid.exists())
         failAt(o, "tile objects are not used: draw a polygon or a point");
-    if (object.find("text").exists()) failAt(o, "text objects are not used");
-    if (flag(object, "ellipse", o.label)) failAt(o, "ellipses are not used: draw a polygon");
+    if (textValue.exists()) failAt(o, "text objects are not used");
+    if (asFlag(ellipse, "ellipse", o.label)) failAt(o, "ellipses are not used: draw a polygon");
     if (o.type.empty()) failAt(o, "has no type (set its Class in Tiled)");
-    const double x = number(object, "x", o.label), y = number(object, "y", o.label);
+    const double x = asNumber(xValue, "x", o.label), y = asNumber(yValue, "y", o.label);
     const double rotation =
-        object.find("rotation").exists() ? number(object, "rotation", o.label) : 0.0;
+        rotationValue.exists() ? asNumber(rotationValue, "rotation", o.label) : 0.0;
     o.position = toWorld(x, y);
     o.rotation = float(-rotation);  // Tiled turns clockwise on screen
-    o.properties = object.find("properties");
+    o.properties = properties;
 
     // Points relative to the origin in Tiled's pixels (y down), turned about the origin.
     std::vector<std::pair<double, double>> local;
-    const JsonValue polygonList = object.find("polygon");
-    const JsonValue polylineList = object.find("polyline");
     if (polygonList.exists() || polylineList.exists()) {
         const bool polygon = polygonList.exists();
         o.shape = polygon ? Shape::Polygon : Shape::Polyline;
@@ -412,18 +509,26 @@ RawObject Reader::readObject(JsonValue object, const std::string& layerName) {
                               std::to_string(TrackMapLimits::kMaxPointsPerShape) + " are read");
             local.reserve(list.size());
             for (std::size_t i = 0; i < list.size(); ++i) {
+                // One pass over the point's members (the last "x" counts, as with find).
                 const JsonValue p = list[i];
-                const JsonValue px = p.find("x"), py = p.find("y");
+                JsonValue px, py;
+                for (std::size_t k = 0, members = p.size(); k < members; ++k) {
+                    const std::string_view key = p.key(k);
+                    if (key == "x")
+                        px = p[k];
+                    else if (key == "y")
+                        py = p[k];
+                }
                 if (!px.isNumber() || !py.isNumber())
                     failAt(o, "a point must have numbers \"x\" and \"y\"");
                 local.emplace_back(px.number(), py.number());
             }
         }
-    } else if (flag(object, "point", o.label)) {
+    } else if (asFlag(pointValue, "point", o.label)) {
         o.shape = Shape::Point;
     } else {
-        const double w = object.find("width").exists() ? number(object, "width", o.label) : 0.0;
-        const double h = object.find("height").exists() ? number(object, "height", o.label) : 0.0;
+        const double w = width.exists() ? asNumber(width, "width", o.label) : 0.0;
+        const double h = height.exists() ? asNumber(height, "height", o.label) : 0.0;
         if (w <= 0 && h <= 0) {
             o.shape = Shape::Point;  // an empty rectangle is what a click in Tiled makes
         } else {

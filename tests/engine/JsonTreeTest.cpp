@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,6 +67,31 @@ TEST(JsonTree, ReadsValuesMembersAndEscapes) {
     EXPECT_EQ(list.find("n").exists(), false);
     EXPECT_EQ(tree.depth(), 3);
     EXPECT_EQ(parsed("7").depth(), 0);
+}
+
+// Short numbers are read by a quick path; every number, short or long, reads as the
+// nearest double, as from_chars gives it (but "-0", which is the integer 0).
+TEST(JsonTree, ReadsEveryNumberAsTheNearestDouble) {
+    const char* const cases[] = {
+        "0", "0.0", "-0.0", "0.1", "0.3", "17.9", "-3280.0", "3744.04", "1e22", "1e23",
+        "1E+2", "2.5e-3", "1e-22", "1e-23", "123456789.123456789", "9007199254740991",
+        "9007199254740992", "9007199254740993", "123456789012345678901234567890",
+        "0.30000000000000004", "1.7976931348623157e308", "4.9e-324", "-12.345e-6",
+        "0.000000000000000000000000001", "100000000000000000000000e-10"};
+    for (const char* text : cases) {
+        double expected = 0;
+        const std::string_view view(text);
+        std::from_chars(view.data(), view.data() + view.size(), expected);
+        const JsonTree tree = parsed(text);
+        const double got = tree.root().number();
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+            << text << " read as " << got << ", not " << expected;
+    }
+    EXPECT_TRUE(parsed("-0").root().isInteger());
+    EXPECT_FALSE(std::signbit(parsed("-0").root().number()));  // the integer 0
+    EXPECT_TRUE(std::signbit(parsed("-0.0").root().number()));
+    EXPECT_TRUE(parsed("9007199254740991").root().isInteger());
+    EXPECT_FALSE(parsed("9007199254740992").root().isInteger());
 }
 
 TEST(JsonTree, RefusesWhatIsNotJsonAndSaysWhere) {
