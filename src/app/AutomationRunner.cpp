@@ -329,6 +329,8 @@ json AutomationRunner::objects() const {
     if (screen == nullptr) return json{{"objects", list}};
     const engine::UiSystem& ui = engine_.ui();
     const float pixelsPerUnit = ui.canvasToWindow({0.0f, 0.0f, 0.0f, 1.0f}).height;
+    const engine::Vec2 canvas = ui.canvasSize();
+    const engine::CanvasRect window = ui.canvasToWindow({0.0f, 0.0f, canvas.x, canvas.y});
     for (const auto& owned : screen->objects()) {
         const engine::GameObject& o = *owned;
         if (!o.activeInHierarchy()) continue;
@@ -361,12 +363,14 @@ json AutomationRunner::objects() const {
             if (auto* caption = o.getComponentInChildren<engine::Label>())
                 j["text"] = caption->text();
         }
-        // What a scroll area lets be seen of the object across.
+        // What a scroll area lets be seen of the object: only across, as it is drawn (a
+        // lifted card may rise above its strip), so the window's whole height.
         bool inScrollArea = false;
         for (const engine::GameObject* p = o.parent(); p != nullptr && !inScrollArea;
              p = p->parent())
             if (p->getComponent<engine::Scroller>() != nullptr) {
-                if (auto area = ui.windowRect(*p)) j["clip"] = rectJson(*area);
+                if (auto area = ui.windowRect(*p))
+                    j["clip"] = rectJson({area->x, window.y, area->width, window.height});
                 inScrollArea = true;
             }
         // A handler-less button outside a scroll area is a layer that swallows touches (a

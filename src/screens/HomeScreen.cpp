@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -177,6 +178,7 @@ void buildHomeScreen(engine::Screen& screen) {
 
     // The car strip.
     const UiBuilder::Strip strip = ui.strip(nullptr, kStripCentreY, kStripHeight);
+    std::vector<StripCardLift*> lifts;
     cs.scrollpanel = &strip.scroller->gameObject();
     cs.panel = strip.content;
     cs.center = strip.center;
@@ -191,6 +193,7 @@ void buildHomeScreen(engine::Screen& screen) {
         auto& object = card.gameObject();
         cs.bttn.push_back(&object.addComponent<engine::Button>());
         auto& lift = object.addComponent<StripCardLift>();
+        lifts.push_back(&lift);
         lift.center = strip.center;
         lift.spacing = kCardSpacing;
         lift.restColor = Theme::kCard;
@@ -268,4 +271,15 @@ void buildHomeScreen(engine::Screen& screen) {
     auto& sound = ui.button("soundToggle", nullptr, {anchor, position, {switchWidth, 54.0f}, pivot},
                             "", {}, Theme::kQuiet, kSwitchText);
     ScreenSound::makeSwitch(sound);
+
+    // The centred card rises only as far as the header lets it: on a phone whose thumb-sized
+    // header reaches down to the strip, it grows in place instead of riding over a control.
+    float headerBottom = rowMiddle + 30.0f;
+    if (!moreCashBelow) headerBottom = std::max(headerBottom, rowTop + ui.touchSize(60.0f));
+    if (anchor.y == 0.0f)
+        headerBottom = std::max(headerBottom, position.y + switchHeight * (1.0f - pivot.y));
+    for (StripCardLift* lift : lifts) {
+        const float restTop = kStripCentreY - kCardSize.y * (1.0f + lift->grow) * 0.5f;
+        lift->lift = std::clamp(restTop - kRowGap - headerBottom, 0.0f, lift->lift);
+    }
 }

@@ -29,6 +29,7 @@ namespace {
 
 constexpr float kCardSpacing = 330.0f;
 constexpr engine::Vec2 kCardSize{300.0f, 330.0f};
+constexpr float kStripCentreY = 345.0f;  // the designed strip, under the header
 
 using engine::TextAlign;
 
@@ -249,7 +250,7 @@ void buildLevelSelectScreen(engine::Screen& screen) {
     const UiBuilder::Strip strip =
         sideColumns ? ui.strip(&tracksPage.gameObject(), (stripTop + stripBottom) * 0.5f,
                                stripBottom - stripTop)
-                    : ui.strip(&tracksPage.gameObject(), 345.0f, 360.0f);
+                    : ui.strip(&tracksPage.gameObject(), kStripCentreY, 360.0f);
     const CardLayout cardLayout =
         sideColumns ? CardLayout::stacked(ui, stripBottom - stripTop) : CardLayout::designed(ui);
     if (sideColumns) {
@@ -274,6 +275,13 @@ void buildLevelSelectScreen(engine::Screen& screen) {
         lift.spacing = cardLayout.spacing;
         lift.restColor = Theme::kCard;
         lift.liftedColor = Theme::kCardLifted;
+        if (!sideColumns) {
+            // The centred card rises only as far as the header and the tabs under it let it.
+            const float above =
+                22.0f + headerH + (tabsInHeader ? 0.0f : 8.0f + std::max(52.0f, touch));
+            const float restTop = kStripCentreY - cardLayout.size.y * (1.0f + lift.grow) * 0.5f;
+            lift.lift = std::clamp(restTop - 4.0f - above, 0.0f, lift.lift);
+        }
     }
     // This screen's design supplies the strip's distance tables, one entry per card.
     cs.distance.assign(cs.bttn.size(), 0.0f);
