@@ -483,7 +483,8 @@ JsonValue JsonValue::operator[](std::size_t index) const {
 
 std::string_view JsonValue::key(std::size_t index) const {
     if (!isObject() || index >= size()) return {};
-    return tree_->textOf(tree_->nodes_[tree_->members_[tree_->nodes_[node_].span.first + index].key]);
+    return tree_->textOf(
+        tree_->nodes_[tree_->members_[tree_->nodes_[node_].span.first + index].key]);
 }
 
 JsonValue JsonValue::find(std::string_view name) const {

@@ -94,7 +94,8 @@ class JsonTree {
 
     JsonTree() = default;
     std::string_view textOf(const Node& node) const {
-        return std::string_view(node.decoded ? decoded_ : text_).substr(node.span.first, node.span.count);
+        return std::string_view(node.decoded ? decoded_ : text_)
+            .substr(node.span.first, node.span.count);
     }
 
     std::string text_;

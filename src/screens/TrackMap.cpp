@@ -84,7 +84,8 @@ bool anyCrossing(const std::vector<Vec2>& polygon) {
         const Vec2 a = polygon[i], b = polygon[(i + 1) % n];
         edges[std::size_t(i)] = {std::min(a.x, b.x), std::max(a.x, b.x), i};
     }
-    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.minX < r.minX; });
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& l, const Edge& r) { return l.minX < r.minX; });
     for (std::size_t k = 0; k < edges.size(); ++k) {
         for (std::size_t m = k + 1; m < edges.size() && edges[m].minX <= edges[k].maxX; ++m) {
             const int i = std::min(edges[k].index, edges[m].index);
@@ -261,7 +262,7 @@ class Reader {
     // The same for a member already looked up, `key` naming it.
     float asNumber(JsonValue v, std::string_view key, const std::string& where) const;
     std::string asText(JsonValue v, std::string_view key, const std::string& where,
-                     std::string_view fallback = {}) const;
+                       std::string_view fallback = {}) const;
     bool asFlag(JsonValue v, std::string_view key, const std::string& where) const;
     void readLayers(JsonValue layers, const std::string& path);
     RawObject readObject(JsonValue object, const std::string& layerName);
@@ -296,7 +297,7 @@ std::string Reader::text(JsonValue object, const char* key, const std::string& w
 }
 
 std::string Reader::asText(JsonValue v, std::string_view key, const std::string& where,
-                         std::string_view fallback) const {
+                           std::string_view fallback) const {
     if (!v.exists()) return std::string(fallback);
     if (!v.isString()) fail(file_, where + ": \"" + std::string(key) + "\" must be text");
     return std::string(v.string());
@@ -482,8 +483,7 @@ RawObject Reader::readObject(JsonValue object, const std::string& layerName) {
     if (o.type.empty()) o.type = asText(classValue, "class", unnamed);  // Tiled 1.9 calls it class
     o.label = "object " + id + (o.name.empty() ? "" : " \"" + o.name + "\"") + " in layer \"" +
               layerName + "\"";
-    if (gid.exists())
-        failAt(o, "tile objects are not used: draw a polygon or a point");
+    if (gid.exists()) failAt(o, "tile objects are not used: draw a polygon or a point");
     if (textValue.exists()) failAt(o, "text objects are not used");
     if (asFlag(ellipse, "ellipse", o.label)) failAt(o, "ellipses are not used: draw a polygon");
     if (o.type.empty()) failAt(o, "has no type (set its Class in Tiled)");
