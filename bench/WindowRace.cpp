@@ -95,6 +95,7 @@ int runWindowRace(int level, const std::string& dataDir, const std::string& logP
     };
 
     long measuredFrom = 0, purchaseFrame = -1, racingFrom = -1, lapSaves = 0, loadFrame = -1;
+    long jumpFrame = -1;
     if (empty) {
         game.start("Empty");
         seconds(1);
@@ -125,9 +126,13 @@ int runWindowRace(int level, const std::string& dataDir, const std::string& logP
             std::printf("{\"error\": \"the race did not load\"}\n");
             return 3;
         }
-        // A lap takes longer than the race is timed for: the car starts the race seven
-        // tenths of the way round, and the checkpoints behind it are passed for it when the
-        // countdown ends, so the lap is counted, and saved, some seconds in.
+        // The countdown's first frame as a player sees it, the car on the start line.
+        frame();
+        // A lap takes longer than the race is timed for: the car is moved seven tenths of
+        // the way round, and the checkpoints behind it are passed for it when the countdown
+        // ends, so the lap is counted, and saved, some seconds in. The frame after the move
+        // paints a whole new view, which no player's countdown does: it is left out of the
+        // countdown's figures (the race's frame times still count it).
         const std::vector<engine::Vec2> line = racingLine(game, level);
         const engine::GameObject* finish = engine.find("finishLine");
         if (line.size() < 2 || finish == nullptr) {
@@ -145,6 +150,7 @@ int runWindowRace(int level, const std::string& dataDir, const std::string& logP
         std::istringstream place("place " + std::to_string(line[from].x) + " " +
                                  std::to_string(line[from].y) + " " + std::to_string(angle) + "\n");
         game.runner().run(place, answers);
+        jumpFrame = frames;
         frame();
         Autopilot pilot(engine, line);
         engine.setPhysicsStepHook([&] { pilot.step(*car); });
@@ -187,6 +193,7 @@ int runWindowRace(int level, const std::string& dataDir, const std::string& logP
     if (loadFrame >= 0) {
         loadWork = logged[loadFrame].work * 1e-3;
         for (long i = loadFrame + 1; i < racingFrom - 1; ++i) {
+            if (i == jumpFrame) continue;
             countdownWork = std::max(countdownWork, logged[i].work * 1e-3);
             countdownCpu = std::max(countdownCpu, logged[i].cpu * 1e-3);
         }

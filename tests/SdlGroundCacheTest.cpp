@@ -311,11 +311,11 @@ void buildGroundWithFarPatches(engine::Screen& s) {
 
 }  // namespace
 
-// Entering a screen, the first frame paints the chunks in view and no more (on a grid that
-// starts at the window's corner, the fewest that cover it), into textures made while the
-// screen loaded, with nothing missing; the images only the ground out of view needs are
-// decoded one a frame after the view is painted.
-TEST(GroundCacheEntry, TheFirstFramePaintsTheViewAndTheRestComesAfter) {
+// Entering a screen, its load paints the chunks in view and no more (on a grid that starts
+// at the window's corner, the fewest that cover it), with nothing missing, and the first
+// frame only shows them; the images only the ground out of view needs are decoded one a
+// frame after that.
+TEST(GroundCacheEntry, TheLoadPaintsTheViewAndTheRestComesAfter) {
     Stage stage(kWidth, kHeight, buildGroundWithFarPatches);
     sdltest::writeSprite(stage.folder, "stripes", 64, 64, 32.0f, kRed, kBlue);
     sdltest::writeSprite(stage.folder, "crate", 32, 32, 32.0f, kYellow, kGreen, true);
@@ -330,9 +330,10 @@ TEST(GroundCacheEntry, TheFirstFramePaintsTheViewAndTheRestComesAfter) {
                    static_cast<std::size_t>((kWidth - 1) / engine::GroundCache::kChunkSize + 1),
                down = static_cast<std::size_t>((kHeight - 1) / engine::GroundCache::kChunkSize + 1);
     EXPECT_GE(cache->chunkCount(), across * down) << "the view's textures were not made ahead";
+    EXPECT_EQ(cache->chunksBuilt(), across * down) << "the view was not painted by the load";
 
     const Kept first(stage.frame());
-    EXPECT_EQ(cache->chunksBuilt(), across * down);
+    EXPECT_EQ(cache->chunksBuilt(), across * down) << "the first frame painted again";
     EXPECT_EQ(cache->paintedChunkCount(), across * down);
     EXPECT_EQ(cache->imagesWaiting(), 1u) << "the far patches' images are not left for later";
     // Only the spare chunks' textures are new in the first frame.

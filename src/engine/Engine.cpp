@@ -100,6 +100,10 @@ bool Engine::buildScreen(const std::string& name, ScreenKeep kept) {
             object.components()[c]->onCreate();
     }
     for (const auto& o : screen_->objects()) o->rememberPreviousTransform();
+    // What the first frame would do once for a new screen is done in this frame, which
+    // builds it anyway: the pair search over every new body, the ground in view.
+    screen_->physics().findNewContacts();
+    if (services_.renderer != nullptr) services_.renderer->settle(*screen_);
     // Whatever set-up wrote belongs with the screen's first state, and a new screen (a
     // race's result among them) starts with every save so far in the file.
     commitStore(true);

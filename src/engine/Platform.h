@@ -48,6 +48,10 @@ class Renderer {
     // A new screen is built and its creation hooks are about to run: what its first frame
     // needs may be begun now (images decoded on other threads while the hooks run).
     virtual void prepare(const Screen& /*screen*/) {}
+    // The new screen's creation hooks have run and it stands as its first frame will show
+    // it: that frame's slow work (the ground in view painted, the pictures its drawables
+    // need) may be done now, drawing nothing, so the first frame keeps the usual pace.
+    virtual void settle(const Screen& /*screen*/) {}
     // Pixels of the drawable area and dots per inch of the display.
     virtual float pixelWidth() const = 0;
     virtual float pixelHeight() const = 0;

@@ -88,6 +88,12 @@ void PhysicsWorld::step(float dt) {
         if (auto* body = reinterpret_cast<RigidBody*>(b->GetUserData().pointer)) body->followBody();
 }
 
+void PhysicsWorld::findNewContacts() {
+    // A step of no time searches for new pairs and updates their contacts, and integrates
+    // nothing; the first real step then finds its pairs made.
+    world_->Step(0.0f, kVelocityIterations, kPositionIterations);
+}
+
 void PhysicsWorld::rememberPreviousTransforms() {
     for (b2Body* b = world_->GetBodyList(); b != nullptr; b = b->GetNext())
         if (auto* body = reinterpret_cast<RigidBody*>(b->GetUserData().pointer))

@@ -30,6 +30,10 @@ class PhysicsWorld {
 
     // Integrates dt seconds, then moves every body's object to its body.
     void step(float dt);
+    // Finds the pairs of bodies that touch or may soon, as the next step would first,
+    // moving nothing: a new world's search over all its bodies done ahead of its first step.
+    // The zone events it finds are delivered with that step's.
+    void findNewContacts();
     // Keeps each body object's transform as the previous one, for render interpolation.
     void rememberPreviousTransforms();
     // Delivers the zone enters and leaves that the last step(s) produced, in the order

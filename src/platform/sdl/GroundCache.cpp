@@ -377,7 +377,7 @@ void GroundCache::paintInto(GroundPainter& painter, const Chunk& chunk) const {
     }
 }
 
-bool GroundCache::draw(std::span<const Piece> pieces, const View& view) {
+bool GroundCache::paintView(std::span<const Piece> pieces, const View& view) {
     if (renderer_ == nullptr || view.width <= 0 || view.height <= 0 || !(view.unit > 0.0f) ||
         !std::isfinite(view.unit))
         return false;
@@ -398,21 +398,23 @@ bool GroundCache::draw(std::span<const Piece> pieces, const View& view) {
         originX_ = -offsetX;
         originY_ = -offsetY;
     }
-    const double gridX = offsetX + originX_, gridY = offsetY + originY_;  // chunk (0, 0)
-    const long x0 = floorDiv(-gridX, kChunkSize), x1 = floorDiv(view.width - 1 - gridX, kChunkSize);
-    const long y0 = floorDiv(-gridY, kChunkSize),
-               y1 = floorDiv(view.height - 1 - gridY, kChunkSize);
+    gridX_ = offsetX + originX_;  // chunk (0, 0)
+    gridY_ = offsetY + originY_;
+    const long x0 = floorDiv(-gridX_, kChunkSize),
+               x1 = floorDiv(view.width - 1 - gridX_, kChunkSize);
+    const long y0 = floorDiv(-gridY_, kChunkSize),
+               y1 = floorDiv(view.height - 1 - gridY_, kChunkSize);
     // Room for the most chunks a window this size can meet, however the chunks fall: the
     // room kept does not change as the camera moves.
     const auto across = static_cast<std::size_t>((view.width - 1) / kChunkSize + 2),
                down = static_cast<std::size_t>((view.height - 1) / kChunkSize + 2);
-    const std::size_t capacity = (across + 2 * kSpareRing) * (down + 2 * kSpareRing);
+    capacity_ = (across + 2 * kSpareRing) * (down + 2 * kSpareRing);
     shown_.clear();
     placed_.clear();
     bool room = true;
     for (long y = y0; y <= y1 && room; ++y)
         for (long x = x0; x <= x1 && room; ++x) {
-            const long index = place(x, y, capacity);
+            const long index = place(x, y, capacity_);
             room = index >= 0;
             if (room) shown_.push_back(static_cast<std::size_t>(index));
         }
@@ -423,10 +425,15 @@ bool GroundCache::draw(std::span<const Piece> pieces, const View& view) {
     if (!room) return false;
     for (std::size_t i : shown_)
         if (!chunks_[i].valid) return false;
+    return true;
+}
+
+bool GroundCache::draw(std::span<const Piece> pieces, const View& view) {
+    if (!paintView(pieces, view)) return false;
     for (std::size_t i : shown_) {
         const Chunk& chunk = chunks_[i];
-        const SDL_Rect dst{static_cast<int>(static_cast<double>(chunk.x) * kChunkSize + gridX),
-                           static_cast<int>(static_cast<double>(chunk.y) * kChunkSize + gridY),
+        const SDL_Rect dst{static_cast<int>(static_cast<double>(chunk.x) * kChunkSize + gridX_),
+                           static_cast<int>(static_cast<double>(chunk.y) * kChunkSize + gridY_),
                            kChunkSize, kChunkSize};
         SDL_RenderCopy(renderer_, chunk.texture.get(), nullptr, &dst);
     }
@@ -439,13 +446,13 @@ bool GroundCache::draw(std::span<const Piece> pieces, const View& view) {
         break;
     }
     // The rest of the room kept, a few textures a frame: made now, while little else is.
-    for (int i = 0; i < kSpareTexturesPerFrame && chunks_.size() < capacity; ++i) {
+    for (int i = 0; i < kSpareTexturesPerFrame && chunks_.size() < capacity_; ++i) {
         OwnedTexture texture = makeTexture();
         if (texture == nullptr) break;
         chunks_.push_back({0, 0, std::move(texture), 0, false});
     }
     // A window made smaller leaves more chunks than now fit: let the oldest go.
-    while (chunks_.size() > capacity) {
+    while (chunks_.size() > capacity_) {
         auto oldest =
             std::min_element(chunks_.begin(), chunks_.end(),
                              [](const Chunk& a, const Chunk& b) { return a.seen < b.seen; });

@@ -73,6 +73,9 @@ class GroundCache {
     // Draws the pieces over the whole window (the background colour where none lies).
     // False when no chunk texture can be had: the caller draws them itself.
     bool draw(std::span<const Piece> pieces, const View& view);
+    // Paints and uploads the chunks of the view that are not painted yet, drawing nothing:
+    // a screen's first view made while it loads. False as for draw.
+    bool paintView(std::span<const Piece> pieces, const View& view);
     // Forgets every chunk (the next frame paints them anew).
     void clear();
     // Makes now, while a screen loads, the textures for the chunks a first frame in a
@@ -139,6 +142,8 @@ class GroundCache {
     float unit_ = 1.0f;
     Color background_;
     double originX_ = 0.0, originY_ = 0.0;  // world pixels of chunk (0, 0)'s top-left corner
+    double gridX_ = 0.0, gridY_ = 0.0;      // window pixels of chunk (0, 0) in the last view
+    std::size_t capacity_ = 0;              // chunks kept for the last view's window
     std::vector<Image> images_;
     std::size_t nextImage_ = 0;  // where the search for one not yet decoded goes on
     std::vector<Shape> shapes_;

@@ -66,18 +66,33 @@ void SdlPainter::paint(const DrawList& list) {
     const SDL_Color bg = toSdl(list.background());
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer_);
+    loadPictures(list);
+    // The ground from the chunk cache, else shape by shape.
+    if (!collectGround(list) || !caches_.ground.draw(ground_, groundView(list)))
+        for (const DrawRequest& request : list.ground())
+            if (list.inView(request)) paintWorld(list, request);
+    for (const DrawRequest& request : list.world()) paintWorld(list, request);
+    for (const DrawRequest& request : list.canvas()) paintCanvas(list, request);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
 
+void SdlPainter::paintAhead(const DrawList& list) {
+    loadPictures(list);
+    if (collectGround(list)) caches_.ground.paintView(ground_, groundView(list));
+}
+
+void SdlPainter::loadPictures(const DrawList& list) {
     // Textures made now, not on the frame that first shows them: the dab of skid marks
     // before the race's first slide, a pooled spark or puff before the first hit or drift.
-    if (list.drawablesRevision() != loadedRevision_) {
-        loadedRevision_ = list.drawablesRevision();
-        if (list.hasTrails()) caches_.textures.get(kSkidImage, true);
-        for (const std::string& image : list.spriteImages()) caches_.textures.get(image);
-    }
+    if (list.drawablesRevision() == loadedRevision_) return;
+    loadedRevision_ = list.drawablesRevision();
+    if (list.hasTrails()) caches_.textures.get(kSkidImage, true);
+    for (const std::string& image : list.spriteImages()) caches_.textures.get(image);
+}
 
-    // The ground from the chunk cache, else shape by shape.
-    const WorldView& view = list.view();
+bool SdlPainter::collectGround(const DrawList& list) {
     ground_.clear();
+    if (!groundCacheOn_) return false;
     for (const DrawRequest& request : list.ground()) {
         GroundCache::Piece piece;
         if (const auto* polygon = std::get_if<PolygonDraw>(&request)) {
@@ -94,14 +109,13 @@ void SdlPainter::paint(const DrawList& list) {
         }
         ground_.push_back(piece);
     }
-    if (!groundCacheOn_ || ground_.empty() ||
-        !caches_.ground.draw(ground_, {view.center, view.unit, static_cast<int>(view.width),
-                                       static_cast<int>(view.height), list.background()}))
-        for (const DrawRequest& request : list.ground())
-            if (list.inView(request)) paintWorld(list, request);
-    for (const DrawRequest& request : list.world()) paintWorld(list, request);
-    for (const DrawRequest& request : list.canvas()) paintCanvas(list, request);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    return !ground_.empty();
+}
+
+GroundCache::View SdlPainter::groundView(const DrawList& list) const {
+    const WorldView& view = list.view();
+    return {view.center, view.unit, static_cast<int>(view.width), static_cast<int>(view.height),
+            list.background()};
 }
 
 void SdlPainter::endFrame() {

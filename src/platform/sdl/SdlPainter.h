@@ -44,6 +44,9 @@ class SdlPainter : public TextMeasure {
 
     // Clears to the list's background and paints the world, the UI and the notices.
     void paint(const DrawList& list);
+    // Does now, drawing nothing, what painting the list would do once: the textures of its
+    // pictures made, the ground in its view painted into chunks.
+    void paintAhead(const DrawList& list);
     // Lets go of what the last frames painted and this one did not.
     void endFrame();
     // The textures were lost: the pictures the screen may show are loaded again before the
@@ -67,6 +70,11 @@ class SdlPainter : public TextMeasure {
         bool used = true;
     };
 
+    void loadPictures(const DrawList& list);
+    // The ground of the list as the chunk cache takes it, in ground_; false where the cache
+    // is off or there is no ground.
+    bool collectGround(const DrawList& list);
+    GroundCache::View groundView(const DrawList& list) const;
     void paintWorld(const DrawList& list, const DrawRequest& request);
     void paintCanvas(const DrawList& list, const DrawRequest& request);
     void drawPolygon(const WorldView& view, const PolygonDraw& polygon);

@@ -149,6 +149,12 @@ void SdlRenderer::prepare(const Screen& screen) {
                                       static_cast<int>(pixelHeight()));
 }
 
+void SdlRenderer::settle(const Screen& screen) {
+    if (renderer_ == nullptr) return;
+    list_.build(screen, 1.0f, {pixelWidth(), pixelHeight()}, *painter_);
+    painter_->paintAhead(list_);
+}
+
 void SdlRenderer::render(const Screen& screen, float alpha) {
     if (renderer_ == nullptr) return;
     resets_.apply();

@@ -47,6 +47,7 @@ class SdlRenderer : public Renderer {
     // Has the images of the screen's drawables decoded ahead, off this thread, and the
     // labels shown set in their font.
     void prepare(const Screen& screen) override;
+    void settle(const Screen& screen) override;
     float pixelWidth() const override;
     float pixelHeight() const override;
     float dpi() const override;
