@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/Autopilot.h"
 #include "app/Game.h"
@@ -14,9 +16,11 @@
 #include "engine/Screen.h"
 #include "engine/media/SoundSource.h"
 #include "engine/store/KeyValueStore.h"
+#include "platform/headless/SilentAudio.h"
 #include "race/CarController.h"
 #include "screens/MusicPlayer.h"
 #include "screens/RaceScreen.h"
+#include "screens/SoundPreload.h"
 #include "screens/UiSounds.h"
 #include "state/ProgressKeys.h"
 #include "state/passingData.h"
@@ -44,6 +48,32 @@ class Music : public ::testing::Test {
 
     Game game_;
 };
+
+// Entering a race reads no sound file: the track select loads the race's clips, one a frame,
+// once it has been up a little while; and those are all the clips a race plays.
+TEST_F(Music, TheTrackSelectLoadsTheRaceSoundsWhileItIdles) {
+    const auto* audio = dynamic_cast<const engine::SilentAudio*>(&engine().audio());
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(engine().loadScreenNow("Level_Select"));
+    const std::vector<std::string> clips = RaceScreen::soundClips();
+    run("frames 20");
+    for (const std::string& clip : clips) EXPECT_FALSE(audio->loaded(clip)) << clip << " too soon";
+    run("frames " + std::to_string(static_cast<int>(SoundPreload::kAfter * 60) + 1 +
+                                   static_cast<int>(clips.size())));
+    for (const std::string& clip : clips) EXPECT_TRUE(audio->loaded(clip)) << clip;
+
+    race(1);
+    int sources = 0;
+    for (const auto& object : engine().activeScreen()->objects())
+        for (const auto& component : object->components()) {
+            const auto* source = dynamic_cast<const engine::SoundSource*>(component.get());
+            if (source == nullptr) continue;
+            ++sources;
+            EXPECT_NE(std::find(clips.begin(), clips.end(), source->clip()), clips.end())
+                << source->clip() << " is played by a race but not loaded ahead";
+        }
+    EXPECT_EQ(sources, static_cast<int>(clips.size()));
+}
 
 TEST_F(Music, EachMenuPlaysTheMenuLoop) {
     for (const char* screen : {"Home_Screen", "Level_Select", "upgrade_car"}) {

@@ -1,10 +1,13 @@
 #include "screens/GameScreens.h"
 
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "screens/HomeScreen.h"
 #include "screens/LevelSelectScreen.h"
 #include "screens/RaceScreen.h"
 #include "screens/ScreenSound.h"
+#include "screens/SoundPreload.h"
 #include "screens/UpgradeScreen.h"
 
 namespace {
@@ -20,12 +23,18 @@ engine::ScreenBuilder withMenuSound(void (*build)(engine::Screen&)) {
     };
 }
 
+// The track select leads into a race: the race's sounds are loaded while it idles.
+void buildTrackSelect(engine::Screen& screen) {
+    buildLevelSelectScreen(screen);
+    screen.createObject("soundPreload").addComponent<SoundPreload>(RaceScreen::soundClips());
+}
+
 }  // namespace
 
 void registerGameScreens(engine::Engine& engine) {
     // Screens are added here as they are built.
     engine.registerScreen("Home_Screen", withMenuSound(buildHomeScreen));
-    engine.registerScreen("Level_Select", withMenuSound(buildLevelSelectScreen));
+    engine.registerScreen("Level_Select", withMenuSound(buildTrackSelect));
     engine.registerScreen("upgrade_car", withMenuSound(buildUpgradeScreen));
     RaceScreen::registerAll(engine);  // "Level 1" .. "Level 16"
 }

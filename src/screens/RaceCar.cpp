@@ -56,11 +56,30 @@ engine::GameObject& wheel(engine::Screen& screen, engine::GameObject& car, std::
     return object;
 }
 
-engine::SoundSource& sound(engine::GameObject& car, const char* clip, bool loop, float volume) {
-    return car.addComponent<engine::SoundSource>(clip, loop, volume);
-}
+// The car's sounds: engine notes loop and cross-fade by switching; the start-up and the
+// blip play once.
+struct CarSound {
+    const char* clip;
+    bool loop;
+    float volume;
+    engine::SoundSource* AudioScript::*source;
+};
+constexpr CarSound kCarSounds[] = {
+    {"startup", false, 0.8f, &AudioScript::Startup},
+    {"idle", true, 0.55f, &AudioScript::Idle},
+    {"low_revs", true, 0.65f, &AudioScript::Low_Revs},
+    {"high_revs", true, 0.7f, &AudioScript::High_Revs},
+    {"skid", true, 0.6f, &AudioScript::Skid},
+    {"accel", false, 0.7f, &AudioScript::Accel},
+};
 
 }  // namespace
+
+std::vector<std::string> RaceCar::soundClips() {
+    std::vector<std::string> clips;
+    for (const CarSound& s : kCarSounds) clips.emplace_back(s.clip);
+    return clips;
+}
 
 std::string RaceCar::spriteName(int carIndex) {
     return "car_" + std::to_string(carIndex);
@@ -89,14 +108,9 @@ RaceCarParts RaceCar::build(engine::Screen& screen, const TrackLayout& track,
     controller.Sounds_On = true;
     controller.driftFactorSlippy = tuning.driftFactorSlippy;
 
-    // Engine notes loop and cross-fade by switching; the start-up and the blip play once.
     auto& audio = car.addComponent<AudioScript>();
-    audio.Startup = &sound(car, "startup", false, 0.8f);
-    audio.Idle = &sound(car, "idle", true, 0.55f);
-    audio.Low_Revs = &sound(car, "low_revs", true, 0.65f);
-    audio.High_Revs = &sound(car, "high_revs", true, 0.7f);
-    audio.Skid = &sound(car, "skid", true, 0.6f);
-    audio.Accel = &sound(car, "accel", false, 0.7f);
+    for (const CarSound& s : kCarSounds)
+        audio.*s.source = &car.addComponent<engine::SoundSource>(s.clip, s.loop, s.volume);
     controller.AudioS = &audio;
 
     RaceCarParts parts;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Vec2.h"
 
@@ -52,4 +53,6 @@ struct RaceCar {
 
     // "car_" followed by the car index: the sprite the chosen car is drawn with.
     static std::string spriteName(int carIndex);
+    // The clips of the car's sounds.
+    static std::vector<std::string> soundClips();
 };

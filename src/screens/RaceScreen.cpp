@@ -55,7 +55,13 @@ void RaceScreen::build(engine::Screen& screen, int level) {
     RaceParticles::build(screen, *car.car, cameraObject, controller);
     if (engine::Button* sound = PauseExtras::addButton(screen, "soundToggle", 1, ""))
         ScreenSound::makeSwitch(*sound);
-    ScreenSound::build(screen, "race_music", &controller);
+    ScreenSound::build(screen, kMusic, &controller);
+}
+
+std::vector<std::string> RaceScreen::soundClips() {
+    std::vector<std::string> clips = RaceCar::soundClips();
+    clips.emplace_back(kMusic);
+    return clips;
 }
 
 void RaceScreen::registerAll(engine::Engine& engine) {

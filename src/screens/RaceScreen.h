@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -12,6 +13,7 @@ class Screen;
 // and the follow camera.
 struct RaceScreen {
     static constexpr int kCount = 16;
+    static constexpr const char* kMusic = "race_music";
 
     // "Level " followed by 1..16.
     static std::string name(int level);
@@ -22,4 +24,6 @@ struct RaceScreen {
     // engine then keeps the player where they were and shows the message.
     static void build(engine::Screen& screen, int level);
     static void registerAll(engine::Engine& engine);
+    // Every sound clip a race plays: its music and the car's.
+    static std::vector<std::string> soundClips();
 };

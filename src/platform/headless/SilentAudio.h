@@ -41,6 +41,8 @@ class SilentAudio : public AudioBackend {
     // For tests: voices playing now, and play() calls that gave a voice.
     std::size_t playingCount() const { return playing_.size(); }
     int playCount() const { return plays_; }
+    // For tests: whether a clip of this name was loaded.
+    bool loaded(std::string_view name) const { return clips_.contains(name); }
 
   private:
     static constexpr std::size_t kVoices = 32;
