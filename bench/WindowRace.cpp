@@ -117,6 +117,9 @@ int runWindowRace(int level, const std::string& dataDir, const std::string& logP
             return 3;
         }
         seconds(1);
+        // A second on the track select, as a player choosing a track spends at least.
+        engine.loadScreen("Level_Select");
+        seconds(1);
         prepareRace(level, benchCar());
         engine.loadScreen(RaceScreen::name(level));
         loadFrame = frames;
