@@ -301,7 +301,6 @@ void GroundCache::paintPlaced() {
             upload(chunks_[painted.chunk], *helperPainters_[painted.helper]);
             lock.lock();
             holding_[painted.helper] = 0;
-            ++byHelpers_;
             work_.notify_all();
             ++uploaded;
         } else if (nextJob_ < jobs_.size()) {

@@ -86,8 +86,6 @@ class GroundCache {
 
     std::size_t chunkCount() const { return chunks_.size(); }
     std::size_t paintedChunkCount() const;
-    // Chunks the helper threads painted so far (none where no thread can be had).
-    std::uint64_t chunksPaintedByHelpers() const { return byHelpers_; }
     std::uint64_t chunksBuilt() const { return built_; }  // each one an upload
     // Images of the ground not decoded yet (decoded as chunks need them, or one a frame).
     std::size_t imagesWaiting() const;
@@ -154,7 +152,6 @@ class GroundCache {
     std::uint64_t frame_ = 0;
     std::uint64_t built_ = 0;
     std::uint64_t made_ = 0;
-    std::uint64_t byHelpers_ = 0;
 
     // The helpers: they take chunks in turn from jobs_, each paints one and holds it in its
     // painter until the drawing thread has uploaded it.
