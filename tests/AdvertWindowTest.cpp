@@ -9,6 +9,7 @@
 #include <string>
 
 #include "SdlTestStage.h"
+#include "WindowTestSession.h"
 #include "app/Game.h"
 #include "app/WindowMain.h"
 #include "engine/Engine.h"
@@ -32,14 +33,7 @@ constexpr Rgb kCloseColor{217, 217, 224};
 class AdvertWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        sdltest::prepareEnvironment();
-        WindowSession::Options o;
-        o.hidden = true;
-        o.vsync = false;
-        o.software = true;
-        o.inMemory = true;
-        o.echoNotices = false;
-        session = std::make_unique<WindowSession>(o);
+        session = std::make_unique<WindowSession>(sdltest::hiddenWindow());
         ASSERT_TRUE(session->ok()) << session->error();
         passingData::resetForTests();
         passingData::currentcarTopSpeed = 16;

@@ -25,10 +25,10 @@ using sdltest::Rgb;
 using sdltest::Stage;
 
 constexpr int kWidth = 640, kHeight = 360;
-constexpr Rgb kRed{230, 30, 30};
-constexpr Rgb kYellow{240, 220, 20};
-constexpr Rgb kFrame{30, 200, 60};
-constexpr Rgb kGround{40, 60, 230};
+using sdltest::kRed;
+using sdltest::kYellow;
+constexpr Rgb kFrame = sdltest::kGreen;
+constexpr Rgb kGround = sdltest::kBlue;
 
 std::vector<std::uint32_t> pixelsOf(const SDL_Surface& s) {
     std::vector<std::uint32_t> out;

@@ -20,10 +20,10 @@ using sdltest::Rgb;
 using sdltest::Stage;
 
 constexpr int kWidth = 640, kHeight = 360;
-constexpr Rgb kRed{230, 30, 30};
-constexpr Rgb kBlue{40, 60, 230};
-constexpr Rgb kYellow{240, 220, 20};
-constexpr Rgb kGreen{30, 200, 60};
+using sdltest::kBlue;
+using sdltest::kGreen;
+using sdltest::kRed;
+using sdltest::kYellow;
 constexpr Rgb kCyan{20, 220, 230};
 // Where two triangles of a shape meet, the rasteriser may leave a hairline of background;
 // where it does depends on the fraction of a pixel the shape sits at. A few such lines

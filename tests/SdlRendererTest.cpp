@@ -26,10 +26,10 @@ using sdltest::color;
 using sdltest::Rgb;
 using sdltest::Stage;
 
-constexpr Rgb kRed{230, 30, 30};
-constexpr Rgb kGreen{30, 200, 60};
-constexpr Rgb kBlue{40, 60, 230};
-constexpr Rgb kYellow{240, 220, 20};
+using sdltest::kBlue;
+using sdltest::kGreen;
+using sdltest::kRed;
+using sdltest::kYellow;
 
 void box(engine::Screen& s, const char* name, Rgb c, engine::Vec2 anchor, engine::Vec2 position,
          engine::Vec2 size, engine::Vec2 pivot) {

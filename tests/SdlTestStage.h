@@ -47,6 +47,12 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
+// The test pictures' colours: far enough apart that no pixel of one passes for another.
+inline constexpr Rgb kRed{230, 30, 30};
+inline constexpr Rgb kGreen{30, 200, 60};
+inline constexpr Rgb kBlue{40, 60, 230};
+inline constexpr Rgb kYellow{240, 220, 20};
+
 // Writes sprites/<name>.png (left half `left`, right half `right`) and its sidecar.
 inline void writeSprite(const TempFolder& folder, const std::string& name, int width, int height,
                         float pixelsPerUnit, Rgb left, Rgb right, bool withShape = false) {

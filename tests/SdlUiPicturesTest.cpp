@@ -29,9 +29,9 @@ using sdltest::color;
 using sdltest::Rgb;
 using sdltest::Stage;
 
-constexpr Rgb kRed{230, 30, 30};
-constexpr Rgb kBlue{40, 60, 230};
-constexpr Rgb kGreen{30, 200, 60};
+using sdltest::kBlue;
+using sdltest::kGreen;
+using sdltest::kRed;
 constexpr Rgb kWhite{255, 255, 255};
 
 int difference(Rgb a, Rgb b) {
