@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <numbers>
 
 namespace engine {
 
@@ -31,6 +32,12 @@ struct Vec2 {
 
     float length() const { return std::sqrt(x * x + y * y); }
     constexpr float dot(Vec2 o) const { return x * o.x + y * o.y; }
+    // This vector turned counter-clockwise by `degrees`.
+    Vec2 rotated(float degrees) const {
+        const float r = degrees * std::numbers::pi_v<float> / 180.0f;
+        const float c = std::cos(r), s = std::sin(r);
+        return {x * c - y * s, x * s + y * c};
+    }
 };
 
 constexpr Vec2 operator*(float s, Vec2 v) {
@@ -41,6 +48,8 @@ constexpr Vec2 operator*(float s, Vec2 v) {
 struct Color {
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
     constexpr bool operator==(const Color&) const = default;
+    // Component by component: a colour tinted by another.
+    constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -27,7 +26,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 // Pixels a polygon's outline may spill past its points when drawn.
 constexpr float kPolygonMargin = 2.0f;
 constexpr float kNoticeFont = 22.0f;
@@ -40,20 +38,10 @@ constexpr Color kHintInk{0.7f, 0.7f, 0.75f, 1.0f};
 // A UI picture that cannot be had is a faint box in its colour times this.
 constexpr Color kMissingPicture{0.5f, 0.5f, 0.55f, 0.3f};
 
-Color times(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
 // Whether a colour's alpha is anything at all once made 8 bits: a clear picture (a cover
 // not in use) shows nothing, not even worth a copy.
 bool seen(Color c) {
     return std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255.0f) > 0;
-}
-
-Vec2 rotate(Vec2 v, float degrees) {
-    const float r = degrees * kDegToRad;
-    const float c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
 // Sprites with a body's outline stand up off the ground: they cast a shadow.
@@ -89,7 +77,7 @@ Pose DrawList::interpolatedPose(const GameObject& object, float alpha) {
     if (carrier == &object) return pose;
     // Ride along: the carrier's motion from now back to the drawn pose, applied to the rider.
     const float back = pose.rotation - carrier->rotation();
-    return {pose.position + rotate(object.position() - carrier->position(), back),
+    return {pose.position + (object.position() - carrier->position()).rotated(back),
             object.rotation() + back};
 }
 
@@ -316,7 +304,7 @@ void DrawList::addUi(const Screen& screen, float scale) {
         const auto* button = object.getComponent<Button>();
         const Color state = button != nullptr ? button->stateColor() : Color{};
         const auto* image = object.getComponent<Image>();
-        const Color color = image != nullptr ? times(image->color, state) : Color{};
+        const Color color = image != nullptr ? image->color * state : Color{};
         if (image != nullptr && seen(color)) {
             const float radius = image->cornerRadius * scale;
             if (image->sprite.empty()) {
@@ -328,7 +316,7 @@ void DrawList::addUi(const Screen& screen, float scale) {
                 picture.color = color;
                 picture.keepAspect = image->preserveAspect;
                 picture.radius = radius;
-                picture.missing = times(color, kMissingPicture);
+                picture.missing = color * kMissingPicture;
                 if (sprite != nullptr) {
                     picture.image = sprite->image;
                     picture.border = image->preserveAspect ? 0 : sprite->border;

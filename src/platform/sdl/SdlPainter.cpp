@@ -31,16 +31,6 @@ std::uint32_t packed(SDL_Color c) {
     return std::uint32_t{c.r} << 24 | std::uint32_t{c.g} << 16 | std::uint32_t{c.b} << 8 | c.a;
 }
 
-Color times(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
-Vec2 rotate(Vec2 v, float degrees) {
-    const float r = degrees * kDegToRad;
-    const float c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 // Also puts blending back on: ground may have drawn the same texture without it.
 void tint(SDL_Texture* texture, Color c) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -53,6 +43,8 @@ void tint(SDL_Texture* texture, Color c) {
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, Caches caches)
     : renderer_(renderer), caches_(caches) {}
+
+SdlPainter::~SdlPainter() = default;
 
 std::optional<TextMeasure::Extent> SdlPainter::measure(const void* key, std::string_view text,
                                                        bool bold, int pixelSize, int wrapWidth) {
@@ -158,17 +150,23 @@ void SdlPainter::drawPolygon(const WorldView& view, const PolygonDraw& draw) {
     if (!polygon.texture().empty()) texture = caches_.textures.get(polygon.texture() + ".png");
     const SDL_Color color = toSdl(polygon.color());
     const float margin = 2.0f;
-    std::vector<SDL_Vertex> out;
-    out.reserve(mesh.mesh.vertices.size());
+    // The polygon's turn, worked out once for all its points.
+    const float turn = pose.rotation * kDegToRad;
+    const float cos = std::cos(turn), sin = std::sin(turn);
+    const auto placed = [&](Vec2 v) {
+        return view.toPixels(pose.position + Vec2{v.x * cos - v.y * sin, v.x * sin + v.y * cos});
+    };
+    std::vector<SDL_Vertex>& out = vertices_;
+    out.clear();
     // Only the cells of the mesh that meet the frame.
     for (const TiledMesh::Cell& cell : mesh.mesh.cells) {
-        const Vec2 c = view.toPixels(pose.position + rotate(cell.center, pose.rotation));
+        const Vec2 c = placed(cell.center);
         const float r = cell.radius * view.unit + margin;
         if (c.x + r < 0.0f || c.y + r < 0.0f || c.x - r > view.width || c.y - r > view.height)
             continue;
         for (int i = cell.first; i < cell.first + cell.count; ++i) {
             const TiledMesh::Vertex& v = mesh.mesh.vertices[static_cast<std::size_t>(i)];
-            const Vec2 p = view.toPixels(pose.position + rotate(v.position, pose.rotation));
+            const Vec2 p = placed(v.position);
             out.push_back({{p.x, p.y}, color, {v.uv.x, v.uv.y}});
         }
     }
@@ -181,8 +179,8 @@ void SdlPainter::drawPolygon(const WorldView& view, const PolygonDraw& draw) {
 
 void SdlPainter::drawTrail(const DrawList& list, const TrailDraw& trail) {
     const float half = trail.halfWidth;
-    std::vector<SDL_Vertex> out;
-    out.reserve(trail.count * 6);
+    std::vector<SDL_Vertex>& out = vertices_;
+    out.clear();
     for (const TrailSegment& segment : list.segments(trail)) {
         const Vec2 a = segment.from, b = segment.to;
         const Vec2 d = b - a;
@@ -228,13 +226,14 @@ void SdlPainter::drawSprite(const WorldView& view, const SpriteDraw& sprite) {
         return;
     }
     // No picture: a plain marker of the right size and turn, so the object is still seen.
-    const SDL_Color c = toSdl(times(color, spritelook::kMissingTint));
+    const SDL_Color c = toSdl(color * spritelook::kMissingTint);
     SDL_Vertex v[6];
     const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     Vec2 p[4];
     for (int i = 0; i < 4; ++i)
-        p[i] = view.toPixels(pose.position +
-                             rotate({corners[i].x * size.x, corners[i].y * size.y}, pose.rotation));
+        p[i] = view.toPixels(
+            pose.position +
+            Vec2{corners[i].x * size.x, corners[i].y * size.y}.rotated(pose.rotation));
     const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < 6; ++i) v[i] = {{p[order[i]].x, p[order[i]].y}, c, {0, 0}};
     SDL_RenderGeometry(renderer_, nullptr, v, 6, nullptr, 0);
@@ -287,8 +286,8 @@ void SdlPainter::drawLine(const DrawList& list, const LineDraw& line) {
     if (n < 2) return;
     const float half = line.halfWidth;
     const SDL_Color c = toSdl(line.color);
-    std::vector<SDL_Vertex> out;
-    out.reserve(n * 12);
+    std::vector<SDL_Vertex>& out = vertices_;
+    out.clear();
     const std::size_t segments = line.closed ? n : n - 1;
     for (std::size_t i = 0; i < segments; ++i) {
         const Vec2 a = points[i], b = points[(i + 1) % n];

@@ -11,6 +11,7 @@
 #include "platform/sdl/TiledMesh.h"
 
 struct SDL_FRect;
+struct SDL_Vertex;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -41,6 +42,7 @@ class SdlPainter : public TextMeasure {
     };
 
     SdlPainter(SDL_Renderer* renderer, Caches caches);
+    ~SdlPainter();  // where SDL_Vertex is known
 
     // Clears to the list's background and paints the world, the UI and the notices.
     void paint(const DrawList& list);
@@ -93,6 +95,8 @@ class SdlPainter : public TextMeasure {
     Caches caches_;
     std::map<const FilledPolygon*, Mesh> meshes_;
     std::vector<GroundCache::Piece> ground_;
+    // The vertices of the shape being drawn, kept with their room from frame to frame.
+    std::vector<SDL_Vertex> vertices_;
     std::uint64_t loadedRevision_ = 0;  // of the list's drawables whose pictures were loaded
     bool groundCacheOn_ = true;
 };
